@@ -1,0 +1,71 @@
+# Front door: `make` builds the six programs into build/bin, `make test` builds
+# and runs every test, `make demo` starts KORVINEX in a fresh copy of examples/.
+
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+PREFIX     ?= /usr/local
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+FUZZ_SECONDS ?= 20
+WERROR     := $(if $(CI),ON,OFF)
+
+DEB_PACKAGES := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev \
+                libncurses-dev tmux clang libclang-rt-14-dev
+# One header or tool per package, to tell what is missing.
+DEB_PROBES := /usr/bin/cmake /usr/bin/g++ /usr/include/gtest/gtest.h /usr/include/gmock/gmock.h \
+              /usr/include/benchmark/benchmark.h /usr/include/ncursesw/ncurses.h /usr/bin/tmux \
+              /usr/bin/clang++
+
+.PHONY: all build test unit-asan fuzz demo install deps clean
+
+all: build
+
+deps:
+	@missing=0; for f in $(DEB_PROBES); do [ -e $$f ] || missing=1; done; \
+	if [ $$missing = 1 ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $(DEB_PACKAGES); \
+	  else \
+	    echo "Missing build packages. Run:"; \
+	    echo "  sudo apt-get install -y $(DEB_PACKAGES)"; exit 1; \
+	  fi; \
+	fi
+
+$(BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVINEX_WERROR=$(WERROR)
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build unit-asan fuzz
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+unit-asan: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKORVINEX_SANITIZE=ON \
+	  -DKORVINEX_BENCH=OFF -DKORVINEX_WERROR=$(WERROR)
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) -L unit
+
+# Short bounded libFuzzer runs, when clang is there.
+fuzz: deps
+	@if command -v clang++ >/dev/null; then \
+	  CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVINEX_FUZZ=ON \
+	    -DKORVINEX_BENCH=OFF && \
+	  cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers && \
+	  for f in $(FUZZ_BUILD)/fuzz/*_fuzz; do \
+	    [ -x "$$f" ] || continue; echo "fuzz: $$f"; \
+	    "$$f" -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=0 >/dev/null 2>$$f.log \
+	      || { tail -n 40 $$f.log; exit 1; }; \
+	  done; \
+	else echo "clang++ not found: fuzz runs skipped"; fi
+
+demo: build
+	rm -rf demo && cp -r examples demo
+	cd demo && COMSPEC=$${COMSPEC:-$${SHELL:-/bin/sh}} ../$(BUILD)/bin/korvinex
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) demo

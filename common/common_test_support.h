@@ -1,0 +1,24 @@
+// Helpers shared by the unit tests: a fresh temporary directory to work in.
+#pragma once
+
+#include <string>
+
+namespace korvinex::testing {
+
+// Makes a fresh empty directory, changes into it, and removes it on destruction.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::string previous_;
+};
+
+// Whole contents of a host file, and writing one.
+std::string readHostFile(const std::string& path);
+void writeHostFile(const std::string& path, const std::string& bytes);
+
+}  // namespace korvinex::testing

@@ -1,0 +1,74 @@
+// Where KORVINEX meets the host: DOS names to host paths (drives, backslashes,
+// case-insensitive matching), chaining to the next program, the DOS escape's
+// child program, the environment, the printer destination and free memory.
+// Only dos.cc calls exec, fork and the case-insensitive directory lookup.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvinex {
+
+// --- Names and paths ---------------------------------------------------------
+
+// Host path of an existing file or of one to open: drive X: maps to
+// $KORVINEX_DRIVE_X (unmapped: the current directory), backslashes separate,
+// a leading backslash starts at the drive's root; each component is matched
+// case-insensitively against what exists, the rest is kept as typed.
+std::string hostPath(std::string_view dosName);
+
+// Host paths of every existing file matching the DOS name, where the last
+// component may hold * and ? (matched the DOS way, case-insensitively).
+std::vector<std::string> matchingFiles(std::string_view dosPattern);
+
+// Two DOS names denote the same file: same device and inode when both exist,
+// else equal resolved paths ignoring case.
+bool sameFile(std::string_view a, std::string_view b);
+
+// --- Programs ---------------------------------------------------------------
+
+// Checks the program name ("IF" empty, over 14 characters or not a valid DOS
+// name; "CT" extension not .EXE/.OVR, none taken as .OVR; "CM" not found in
+// the program directory) and throws ChainRequest. A registered overlay (.OVR)
+// is called in place instead and keeps the caller's memory.
+[[noreturn]] void chainTo(std::string_view program);
+
+// Registers an overlay linked into this program, e.g. "KORVINE5.OVR".
+void registerOverlay(std::string_view name, std::function<void()> entry);
+
+// The program directory: $KORVINEX_HOME, else the running executable's folder.
+std::string programDirectory();
+
+// Host path of program file NAME.EXE in the program directory (lower-case
+// file, matched case-insensitively), or empty if absent.
+std::string findProgram(std::string_view program);
+
+// Replaces this process with the chained program (execv, environment passed
+// on). Returns only if the exec failed, with "CY" as lastErrorCode.
+void execProgram(const std::string& hostProgramPath);
+
+// Runs a child program with the terminal handed over and waits; 0 on success,
+// else a non-zero failure code (an empty path is a failed start).
+int runProgram(std::string_view programPath, std::string_view commandLine);
+
+// Value of the first environment entry NAME=..., case-sensitive; empty if none.
+std::string getEnvironment(std::string_view name);
+
+// --- Printer and memory -------------------------------------------------------
+
+// The printer destination: $KORVINEX_PRINTER, a file (appended to) or
+// "|command"; unset: PRINTER.TXT in the current directory.
+std::string printerDestination();
+// True when the destination can be opened (file for appending, command on PATH).
+bool printerDestinationReady();
+// Sends bytes to the printer; a job to a "|command" ends at closePrinterJob.
+void printerWrite(std::string_view bytes);
+void closePrinterJob();
+
+// The memory the system could still give, capped at 2^31-1 bytes.
+int64_t largestFreeBlock();
+
+}  // namespace korvinex

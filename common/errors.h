@@ -1,0 +1,37 @@
+// The few ways control leaves a statement in KORVINEX: a run-time error code,
+// the end of a channel that has an end handler, and leaving a job or a program.
+// Each is an exception; each is caught only where the system says control goes.
+#pragma once
+
+#include <string>
+#include <utility>
+
+namespace korvinex {
+
+// A failing operation: carries the two-letter code ("OE", "ME", "EF", ...).
+struct RuntimeError {
+  std::string code;
+};
+
+// A read met the end of a channel that has an end handler, or an open of such
+// a channel failed. The handler is the catch around the reads.
+struct EndOfFile {
+  int channel;
+};
+
+// ESC or an empty answer: abandon the job and show the main menu (in a module:
+// close all files and chain KORVINEX.EXE).
+struct BackToMenu {};
+
+// End the program with this exit status (0 normal, 1 error screen, 3 key
+// script ended, 130 Ctrl-C).
+struct ProgramEnd {
+  int status = 0;
+};
+
+// chainTo accepted the program name; main closes what is open and execs.
+struct ChainRequest {
+  std::string program;  // the DOS name as given, e.g. "KORVINE1.EXE"
+};
+
+}  // namespace korvinex

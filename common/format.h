@@ -1,0 +1,29 @@
+// The format language of every formatted output: text fields "&", "!" and
+// "/../", numeric fields "##.##", escapes and literals. One engine serves
+// files, the screen and the printer; only the overflow's number form differs.
+#pragma once
+
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace korvinex {
+
+// A text value for a text field or a number for a numeric field.
+using FormatValue = std::variant<std::string, double>;
+
+// File: overflow shows the free number text; Display (screen, printer): its
+// leading blank or minus sign.
+enum class FormatTarget { File, Display };
+
+// The text of one formatted statement, without a line end: each value takes
+// the format up to its field (the format restarting when exhausted), then the
+// literals up to the next field. "NS", "NN", "UN" as RuntimeError.
+std::string formatValues(std::string_view format, std::span<const FormatValue> values,
+                         FormatTarget target);
+std::string formatValues(std::string_view format, std::initializer_list<FormatValue> values,
+                         FormatTarget target);
+
+}  // namespace korvinex

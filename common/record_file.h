@@ -1,0 +1,94 @@
+// Record files through the 20 numbered channels: sequential (line) files and
+// fixed-length record files, read as items, lines or bytes and written as
+// items or formatted lines, with the system's exact bytes on disk.
+//
+// Errors throw RuntimeError{code}; the end of a channel that has an end
+// handler (or a failed open of one) throws EndOfFile{channel}. A write that
+// fails or falls short always throws RuntimeError{"DW"}. Every file name is a
+// DOS name, turned into a host path by dos.h.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "common/format.h"
+
+namespace korvinex {
+
+inline constexpr int kChannelCount = 20;
+inline constexpr int kMaxTextLength = 32760;
+inline constexpr int kMaxRecordLength = 32762;  // data + CR LF of a fixed-length record
+
+// A character item (written quoted), an integer or a real (written as number text).
+using Item = std::variant<std::string, int32_t, double>;
+
+// Opens an existing file for reading and writing, positioned at its start.
+// recordLength 0 is a sequential file; bufferUnits of 128 bytes, 1..128.
+// REQUIRES a free channel 1..20 ("NF", "DF", "BN"). Failure: EndOfFile when the
+// channel has an end handler, else "OE".
+void openFile(int channel, std::string_view name, int32_t recordLength, int bufferUnits);
+
+// Creates the file or truncates an existing one (a case-insensitive match is
+// reused). Failure: "ME", no handler consulted.
+void createFile(int channel, std::string_view name, int32_t recordLength, int bufferUnits);
+
+// Marks the channel as having an end handler; it survives a failed open and
+// is cleared by closeFile and deleteFile. clearEndHandler removes the mark.
+void setEndHandler(int channel);
+void clearEndHandler(int channel);
+
+// Next character item. A bare LF ends an item as CR does; a last item without
+// a line end is delivered, and the end is met at the next read.
+std::string readItem(int channel);
+// Next item as a 32-bit integer (optional sign, digits to the first non-digit).
+int32_t readIntegerItem(int channel);
+// Next item as a real (spaces dropped, 50 characters kept, number parsing).
+double readRealItem(int channel);
+// Next whole line without its CR LF (fixed-length: exactly L-2 bytes).
+std::string readLine(int channel);
+// Next byte whatever its value; the end only at the physical end of the file.
+int readByte(int channel);
+
+// Writes the items as one line and ends it (fixed-length: filled to L-2, "ER").
+void writeItems(int channel, std::initializer_list<Item> items);
+void writeItems(int channel, std::span<const Item> items);
+// Writes the values through the format (format.h) and ends the line.
+void writeFormatted(int channel, std::string_view format, std::initializer_list<FormatValue> values);
+void writeFormatted(int channel, std::string_view format, std::span<const FormatValue> values);
+// Writes one text through "&" and ends the line: the common case of a whole record line.
+void writeLine(int channel, std::string_view text);
+
+// Positions a fixed-length file (one buffer unit) at record k >= 1 for the
+// next read or write ("RU", "RB", "IR").
+void seekRecord(int channel, int32_t k);
+// Positions a sequential file at its end for appending; 0, or -1 when the
+// file cannot be positioned.
+int seekAppend(int channel);
+
+// Writes out the buffer and closes ("CU", "CE").
+void closeFile(int channel);
+// Writes out the buffer, closes and removes the file ("DU").
+void deleteFile(int channel);
+// closeFile on every open channel.
+void closeAllFiles();
+// True when the channel is open.
+bool channelOpen(int channel);
+// The first free channel from 20 downwards, or 0 when none is free.
+int freeChannel();
+
+// Total size in KB, rounded up, of every file matching the DOS name
+// (wildcards * and ?); 0 when none matches or all are empty.
+int64_t fileSizeKb(std::string_view name);
+
+// Removes the file by name if it exists (open on a free channel + deleteFile).
+void removeFile(std::string_view name);
+
+// The code of the last error thrown by the layer, empty if none.
+std::string lastErrorCode();
+void setLastErrorCode(std::string code);
+
+}  // namespace korvinex

@@ -1,0 +1,2 @@
+#include "common/terminal_ncurses.h"
+

@@ -1,0 +1,28 @@
+// The system's text ordering (shorter first, then bytes), upper-casing of
+// a..z, the pattern search with ? # ! and backslash, and the contains tests.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace korvinex {
+
+// <0, 0 or >0: a shorter text is less; equal lengths compare bytes unsigned.
+int compareText(std::string_view a, std::string_view b);
+
+// A copy with a..z changed to A..Z; every other byte unchanged.
+std::string toUpper(std::string_view text);
+
+// Position (from 1) of the first match of pattern in text at or after start,
+// or 0. start < 1 throws RuntimeError{"MP"}.
+int findPattern(std::string_view pattern, std::string_view text, int start);
+
+enum class ContainsKind { All, Any };  // "CTALL" and "CTANY"
+
+// The contains tests: patterns are stored upper-case; the field is upper-cased
+// here. All: every pattern found; Any: at least one.
+bool containsTest(ContainsKind kind, std::span<const std::string> patterns,
+                  std::string_view field);
+
+}  // namespace korvinex
