@@ -61,6 +61,8 @@ void writeFormatted(int channel, std::string_view format, std::initializer_list<
 void writeFormatted(int channel, std::string_view format, std::span<const FormatValue> values);
 // Writes one text through "&" and ends the line: the common case of a whole record line.
 void writeLine(int channel, std::string_view text);
+// Writes bytes as they stand, no line end: the print statements into a disk file.
+void writeRaw(int channel, std::string_view bytes);
 
 // Positions a fixed-length file (one buffer unit) at record k >= 1 for the
 // next read or write ("RU", "RB", "IR").
