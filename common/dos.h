@@ -47,8 +47,19 @@ std::string programDirectory();
 std::string findProgram(std::string_view program);
 
 // Replaces this process with the chained program (execv, environment passed
-// on). Returns only if the exec failed, with "CY" as lastErrorCode.
+// on). Returns only if the exec failed, with lastErrorCode "CM" (the file has
+// gone), "CX" (no memory for it) or "CY" (it cannot be read or run).
 void execProgram(const std::string& hostProgramPath);
+
+// Key bytes a program has read ahead travel across the exec of a chain in
+// this environment variable, hex-encoded since they may hold NUL bytes.
+inline constexpr const char* kHandedOverKeysVariable = "KORVINEX_PENDING_KEYS";
+// Puts the bytes into the environment for the program about to be exec'd
+// (none: removes the variable).
+void handOverKeys(std::string_view bytes);
+// The bytes the previous program handed over, to be read before standard
+// input; removes the variable so that no later child sees them again.
+std::string takeHandedOverKeys();
 
 // Runs a child program with the terminal handed over and waits; 0 on success,
 // else a non-zero failure code (an empty path is a failed start).
