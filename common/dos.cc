@@ -392,41 +392,6 @@ void execProgram(const std::string& hostProgramPath) {
     setLastErrorCode("CY");
 }
 
-void handOverKeys(std::string_view bytes) {
-  if (bytes.empty()) {
-    unsetenv(kHandedOverKeysVariable);
-    return;
-  }
-  static const char kHex[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(bytes.size() * 2);
-  for (unsigned char c : bytes) {
-    hex += kHex[c >> 4];
-    hex += kHex[c & 15];
-  }
-  setenv(kHandedOverKeysVariable, hex.c_str(), 1);
-}
-
-std::string takeHandedOverKeys() {
-  const char* value = std::getenv(kHandedOverKeysVariable);
-  std::string hex = value ? value : "";
-  unsetenv(kHandedOverKeysVariable);
-  auto digit = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  std::string bytes;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-    int high = digit(hex[i]);
-    int low = digit(hex[i + 1]);
-    if (high < 0 || low < 0) break;
-    bytes += static_cast<char>(high * 16 + low);
-  }
-  return bytes;
-}
-
 int runProgram(std::string_view programPath, std::string_view commandLine) {
   if (programPath.empty()) return 2;
   std::string path(programPath);

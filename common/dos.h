@@ -51,18 +51,11 @@ std::string findProgram(std::string_view program);
 // gone), "CX" (no memory for it) or "CY" (it cannot be read or run).
 void execProgram(const std::string& hostProgramPath);
 
-// Key bytes a program has read ahead travel across the exec of a chain in
-// this environment variable, hex-encoded since they may hold NUL bytes.
-inline constexpr const char* kHandedOverKeysVariable = "KORVINEX_PENDING_KEYS";
-// Puts the bytes into the environment for the program about to be exec'd
-// (none: removes the variable).
-void handOverKeys(std::string_view bytes);
-// The bytes the previous program handed over, to be read before standard
-// input; removes the variable so that no later child sees them again.
-std::string takeHandedOverKeys();
-
-// Runs a child program with the terminal handed over and waits; 0 on success,
-// else a non-zero failure code (an empty path is a failed start).
+// Runs a child program and waits for it; 0 when it started (whatever it
+// returned), else the DOS error code of the failed start (2 not found, 5
+// access denied, 8 no memory, 11 bad format; an empty path is 2). The command
+// line is split at blanks into the child's arguments, never given to a shell.
+// Ctrl-C belongs to the child meanwhile. The caller hands the terminal over.
 int runProgram(std::string_view programPath, std::string_view commandLine);
 
 // Value of the first environment entry NAME=..., case-sensitive; empty if none.
@@ -75,8 +68,13 @@ std::string getEnvironment(std::string_view name);
 std::string printerDestination();
 // True when the destination can be opened (file for appending, command on PATH).
 bool printerDestinationReady();
-// Sends bytes to the printer; a job to a "|command" ends at closePrinterJob.
+// Sends bytes to the printer as they stand (callers end lines with CR LF).
+// The first write of a job opens the destination; bytes are written in
+// blocks. A destination that cannot be opened or refuses the bytes: "DW".
 void printerWrite(std::string_view bytes);
+// Ends the job: writes what is left, closes the file or the command's input
+// and waits for the command; "DW" when any of it failed (a command ending
+// with a non-zero status included). Nothing happens without an open job.
 void closePrinterJob();
 
 // The memory the system could still give, capped at 2^31-1 bytes.

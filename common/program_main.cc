@@ -91,14 +91,13 @@ void Frame::chain(const std::string& program) {
     setLastErrorCode("CM");
     throw RuntimeError{"CM"};
   }
-  std::string keys = console().pendingInput();
+  // The console writes the chain snapshot and hands the terminal over with
+  // the keys it has read ahead, which travel in the environment.
   console().finish(SnapshotReason::Chain);
   std::fflush(nullptr);
-  handOverKeys(keys);
   execProgram(path);
   // Still here: the exec failed. The terminal is taken back before the error
   // screen shows why.
-  handOverKeys("");
   console().resume();
   std::string code = lastErrorCode();
   if (code.empty()) code = "CY";
