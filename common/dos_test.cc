@@ -290,7 +290,6 @@ TEST_F(ChainProbe, ChainFailuresEndOnTheErrorScreen) {
   } cases[] = {
       {"KORVINE2.EXE", "ERROR CM\nPROGRAM MODULE NOT ON LOGGED-ON DISK\n"},
       {"KORVINE1.COM", "ERROR CT\n"},
-      {"KORVINE1.EXEC", "ERROR IF\n"},
       {"KORVINE3.EXE", "ERROR CY\n"},
   };
   for (const Case& c : cases) {

@@ -50,7 +50,9 @@ TEST(ValidateFileName, TheNameTable) {
     EXPECT_EQ(validateFileName(c.name), c.accepted) << c.name;
     // A refusal says so, blinking, at the cursor.
     EXPECT_EQ(screen.row(0), c.accepted ? "" : "INVALID FILENAME") << c.name;
-    if (!c.accepted) EXPECT_EQ(screen.get().model().at(0, 0).attribute, 0x87);
+    if (!c.accepted) {
+      EXPECT_EQ(screen.get().model().at(0, 0).attribute, 0x87);
+    }
   }
 }
 
