@@ -25,8 +25,10 @@ constexpr IntegerRef integer(IntegerRef r) { return r; }
 constexpr RealRef real(RealRef r) { return r; }
 
 using T = JobItemType;
-#define KX_ITEM(pos, type, ctor, member, meaning) \
-  JobItem { {pos, T::type, meaning}, ctor([](JobParameters& j) -> auto& { return j.member; }) }
+#define KX_ITEM(pos, type, ctor, member, meaning)                                      \
+  JobItem {                                                                            \
+    {pos, T::type, meaning}, ctor([](JobParameters & j) -> auto& { return j.member; }) \
+  }
 
 // The one definition of line 1: position, type, meaning and where it lives.
 const JobItem kJobItems[kJobItemCount] = {
@@ -49,7 +51,8 @@ const JobItem kJobItems[kJobItemCount] = {
     KX_ITEM(17, Text, text, outputFile, "output file name as entered"),
     KX_ITEM(18, Text, text, rejectFile, "rejected-records file name; empty for none"),
     KX_ITEM(19, Text, text, item19, "N for options 1, 2, 3; empty otherwise"),
-    KX_ITEM(20, Integer, integer, outputRecordLength, "output record length incl. CR LF; 0 variable"),
+    KX_ITEM(20, Integer, integer, outputRecordLength,
+            "output record length incl. CR LF; 0 variable"),
     KX_ITEM(21, Text, text, sortOrder, "sort order A or D"),
     KX_ITEM(22, Integer, integer, sortCharacters, "characters of the sort field in the key"),
     KX_ITEM(23, Integer, integer, compareValueLength, "length of the one-value comparison value"),
@@ -184,9 +187,9 @@ std::string onWorkDrive(std::string_view workDrive, std::string_view name) {
 
 void writeMultiFieldSort(std::string_view workDrive, const MultiFieldSort& sort) {
   withNewFile(onWorkDrive(workDrive, kMultiSortFile), [&](int channel) {
-    writeItems(channel, {sort.lesserFields, sort.majorCharacters, sort.secondField,
-                         sort.secondCharacters, sort.thirdField, sort.thirdCharacters,
-                         sort.secondQualifier, sort.thirdQualifier});
+    writeItems(channel,
+               {sort.lesserFields, sort.majorCharacters, sort.secondField, sort.secondCharacters,
+                sort.thirdField, sort.thirdCharacters, sort.secondQualifier, sort.thirdQualifier});
   });
 }
 
