@@ -1,1 +1,252 @@
 #include "common/number_text.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace korvinex {
+namespace {
+
+// The shortest digit count of an expansion that is exact enough to round
+// correctly to the held digits.
+constexpr int kExpansionDigits = 17;
+
+// Significant digits of the free format.
+constexpr int kFreeDigits = 12;
+
+// Value-of-text reads this many characters at most.
+constexpr std::size_t kValueOfTextLook = 255;
+
+// Beyond these decimal exponents (0.d x 10^e) a double overflows or is zero.
+constexpr long long kOverflowExponent = 310;
+constexpr long long kUnderflowExponent = -330;
+
+void stripTrailingZeros(DecimalNumber& number) {
+  while (number.count > 0 && number.digits[number.count - 1] == '0') --number.count;
+  if (number.count == 0) {
+    number.exponent = 0;
+    number.negative = false;
+  }
+}
+
+double largest(bool negative) { return negative ? -DBL_MAX : DBL_MAX; }
+
+}  // namespace
+
+void roundSignificant(DecimalNumber& number, int keep) {
+  if (keep < 0) keep = 0;
+  if (number.count <= keep) {
+    stripTrailingZeros(number);
+    return;
+  }
+  bool up = number.digits[keep] >= '5';
+  number.count = keep;
+  if (up) {
+    int i = keep - 1;
+    while (i >= 0 && number.digits[i] == '9') {
+      number.digits[i] = '0';
+      --i;
+    }
+    if (i < 0) {
+      // Carried past the first digit: 0.999.. x 10^e became 0.1 x 10^(e+1).
+      number.digits[0] = '1';
+      number.count = 1;
+      ++number.exponent;
+    } else {
+      ++number.digits[i];
+    }
+  }
+  stripTrailingZeros(number);
+}
+
+DecimalNumber decimalOf(double value) {
+  DecimalNumber number;
+  if (std::isnan(value) || value == 0) return number;
+  if (std::isinf(value)) value = largest(value < 0);
+  number.negative = value < 0;
+  char text[64];
+  auto result = std::to_chars(text, text + sizeof text, std::fabs(value),
+                              std::chars_format::scientific, kExpansionDigits - 1);
+  // text is d.dddddddddddddddde[+-]xx
+  const char* p = text;
+  number.digits[number.count++] = *p++;
+  if (*p == '.') ++p;
+  while (p < result.ptr && *p != 'e') {
+    if (number.count < static_cast<int>(sizeof number.digits)) number.digits[number.count] = *p;
+    ++number.count;
+    ++p;
+  }
+  if (number.count > static_cast<int>(sizeof number.digits)) {
+    number.count = static_cast<int>(sizeof number.digits);
+  }
+  int exponent = 0;
+  if (p < result.ptr && *p == 'e') {
+    ++p;
+    bool negativeExponent = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    std::from_chars(p, result.ptr, exponent);
+    if (negativeExponent) exponent = -exponent;
+  }
+  number.exponent = exponent + 1;
+  roundSignificant(number, kHeldDigits);
+  return number;
+}
+
+std::string numberText(double value) {
+  DecimalNumber number = decimalOf(value);
+  if (number.count == 0) return "0";
+  roundSignificant(number, kFreeDigits);
+  std::string text;
+  text.reserve(24);
+  if (number.negative) text += '-';
+  const int e = number.exponent;
+  if (e >= -1 && e <= kFreeDigits) {
+    // 0.01 <= |v| < 1E12: plain decimal.
+    if (e <= 0) {
+      text += "0.";
+      text.append(static_cast<std::size_t>(-e), '0');
+      text.append(number.digits, static_cast<std::size_t>(number.count));
+    } else {
+      for (int i = 0; i < e; ++i) text += i < number.count ? number.digits[i] : '0';
+      if (number.count > e) {
+        text += '.';
+        text.append(number.digits + e, static_cast<std::size_t>(number.count - e));
+      }
+    }
+    return text;
+  }
+  text += number.digits[0];
+  if (number.count > 1) {
+    text += '.';
+    text.append(number.digits + 1, static_cast<std::size_t>(number.count - 1));
+  }
+  text += 'E';
+  int scientific = e - 1;
+  if (scientific < 0) {
+    text += '-';
+    scientific = -scientific;
+  }
+  if (scientific < 10) text += '0';
+  text += std::to_string(scientific);
+  return text;
+}
+
+std::string displayNumberText(double value, bool moreFollows) {
+  std::string free = numberText(value);
+  std::string text;
+  text.reserve(free.size() + 3);
+  if (free[0] != '-') text += ' ';
+  for (std::size_t i = 0; i < free.size(); ++i) {
+    text += free[i];
+    if (free[i] == 'E' && (i + 1 >= free.size() || free[i + 1] != '-')) text += ' ';
+  }
+  if (moreFollows) text += ' ';
+  return text;
+}
+
+double parseNumber(std::string_view text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+
+  // value = 0.d1 d2 ... x 10^exponent over every significant digit read;
+  // only the first kHeldDigits + 1 are kept, enough to round.
+  DecimalNumber number;
+  number.negative = negative;
+  long long exponent = 0;
+  bool anyDigit = false;
+  bool point = false;
+  for (; i < n; ++i) {
+    char c = text[i];
+    if (c == '.') {
+      if (point) break;
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    anyDigit = true;
+    if (number.count == 0 && c == '0') {
+      if (point) --exponent;  // a leading zero of the fraction
+      continue;
+    }
+    if (number.count < kHeldDigits + 1) {
+      number.digits[number.count++] = c;
+    }
+    if (!point) ++exponent;
+  }
+  if (!anyDigit) return 0;
+
+  if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    while (i < n && text[i] == ' ') ++i;
+    bool negativeExponent = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+      negativeExponent = text[i] == '-';
+      ++i;
+    }
+    int written = 0;
+    for (int taken = 0; taken < 2 && i < n && text[i] >= '0' && text[i] <= '9'; ++taken, ++i) {
+      written = written * 10 + (text[i] - '0');
+    }
+    exponent += negativeExponent ? -written : written;
+  }
+  if (number.count == 0) return 0;
+
+  number.exponent = 0;  // kept apart: exponent may exceed an int on long texts
+  roundSignificant(number, kHeldDigits);
+  if (number.count == 0) return 0;
+  exponent += number.exponent;  // 1 when rounding carried past the first digit
+  if (exponent > kOverflowExponent) return largest(negative);
+  if (exponent < kUnderflowExponent) return 0;
+
+  char buffer[48];
+  char* p = buffer;
+  *p++ = '0';
+  *p++ = '.';
+  for (int k = 0; k < number.count; ++k) *p++ = number.digits[k];
+  *p++ = 'e';
+  p = std::to_chars(p, buffer + sizeof buffer, exponent).ptr;
+  double value = 0;
+  auto result = std::from_chars(buffer, p, value);
+  if (result.ec == std::errc::result_out_of_range) {
+    return exponent > 0 ? largest(negative) : 0.0;
+  }
+  return negative ? -value : value;
+}
+
+double valueOfText(std::string_view text) {
+  return parseNumber(text.substr(0, std::min(text.size(), kValueOfTextLook)));
+}
+
+int32_t parseIntegerItem(std::string_view text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  // Magnitude, stopped just past the 32-bit range so it cannot overflow.
+  constexpr int64_t kLimit = int64_t{INT32_MAX} + 1;
+  int64_t magnitude = 0;
+  for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
+    magnitude = magnitude * 10 + (text[i] - '0');
+    if (magnitude > kLimit) magnitude = kLimit;
+  }
+  if (negative) return static_cast<int32_t>(-magnitude);
+  return static_cast<int32_t>(std::min(magnitude, int64_t{INT32_MAX}));
+}
+
+}  // namespace korvinex

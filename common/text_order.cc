@@ -1,1 +1,108 @@
 #include "common/text_order.h"
+
+#include <cstddef>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "common/errors.h"
+
+namespace korvinex {
+namespace {
+
+bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// A letter, or a byte above 127 that is one once its bits 5 and 7 are
+// cleared: the upper half of the PC character set holds accented letters
+// there.
+bool isLetter(unsigned char c) {
+  if (c >= 128) c &= static_cast<unsigned char>(~0xA0);
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Number of positions of a pattern: a backslash and the character after it
+// are one. A backslash at the very end stands for itself.
+std::size_t patternWidth(std::string_view pattern) {
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < pattern.size(); ++i, ++width) {
+    if (pattern[i] == '\\' && i + 1 < pattern.size()) ++i;
+  }
+  return width;
+}
+
+// Whether the pattern matches the text from its first character on; the text
+// holds at least the pattern's width.
+bool matchesAt(std::string_view pattern, const char* text) {
+  for (std::size_t i = 0; i < pattern.size(); ++i, ++text) {
+    char p = pattern[i];
+    unsigned char c = static_cast<unsigned char>(*text);
+    switch (p) {
+      case '?':
+        break;
+      case '#':
+        if (!isDigit(c)) return false;
+        break;
+      case '!':
+        if (!isLetter(c)) return false;
+        break;
+      case '\\':
+        if (i + 1 < pattern.size()) p = pattern[++i];
+        [[fallthrough]];
+      default:
+        if (static_cast<char>(c) != p) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int compareText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  if (a.empty()) return 0;
+  int order = std::memcmp(a.data(), b.data(), a.size());
+  return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+std::string toUpper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+int findPattern(std::string_view pattern, std::string_view text, int start) {
+  if (start < 1) throw RuntimeError{"MP"};
+  const std::size_t length = text.size();
+  const std::size_t first = static_cast<std::size_t>(start) - 1;
+  if (pattern.empty() || text.empty() || first >= length) return 0;
+  const std::size_t width = patternWidth(pattern);
+  if (width > length - first) return 0;
+  const std::size_t last = length - width;  // last candidate, from 0
+
+  // The common case, one literal character, is a plain byte search.
+  if (pattern.size() == 1 && pattern[0] != '?' && pattern[0] != '#' && pattern[0] != '!') {
+    const void* hit = std::memchr(text.data() + first, pattern[0], last - first + 1);
+    if (hit == nullptr) return 0;
+    return static_cast<int>(static_cast<const char*>(hit) - text.data()) + 1;
+  }
+  for (std::size_t c = first; c <= last; ++c) {
+    if (matchesAt(pattern, text.data() + c)) return static_cast<int>(c) + 1;
+  }
+  return 0;
+}
+
+bool containsTest(ContainsKind kind, std::span<const std::string> patterns,
+                  std::string_view field) {
+  const std::string upper = toUpper(field);
+  for (const std::string& pattern : patterns) {
+    bool found = findPattern(pattern, upper, 1) != 0;
+    if (kind == ContainsKind::Any && found) return true;
+    if (kind == ContainsKind::All && !found) return false;
+  }
+  return kind == ContainsKind::All;
+}
+
+}  // namespace korvinex

@@ -15,14 +15,17 @@ int compareText(std::string_view a, std::string_view b);
 std::string toUpper(std::string_view text);
 
 // Position (from 1) of the first match of pattern in text at or after start,
-// or 0. start < 1 throws RuntimeError{"MP"}.
+// or 0 (also for an empty pattern or text, or start past the end). Pattern
+// positions: ? any byte, # a digit, ! a letter (also a byte above 127 that is
+// one with bits 5 and 7 cleared), a backslash and the next character that
+// character, any other character itself; a backslash at the end stands for
+// itself. start < 1 throws RuntimeError{"MP"}.
 int findPattern(std::string_view pattern, std::string_view text, int start);
 
 enum class ContainsKind { All, Any };  // "CTALL" and "CTANY"
 
 // The contains tests: patterns are stored upper-case; the field is upper-cased
 // here. All: every pattern found; Any: at least one.
-bool containsTest(ContainsKind kind, std::span<const std::string> patterns,
-                  std::string_view field);
+bool containsTest(ContainsKind kind, std::span<const std::string> patterns, std::string_view field);
 
 }  // namespace korvinex

@@ -1,0 +1,194 @@
+#include "common/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace korvinex {
+namespace {
+
+struct TextCase {
+  double value;
+  const char* text;
+};
+
+TEST(NumberText, FreeFormat) {
+  const TextCase cases[] = {
+      {0, "0"},
+      {-0.0, "0"},
+      {-5, "-5"},
+      {2.50, "2.5"},
+      {1000, "1000"},
+      {3.5, "3.5"},
+      {0.25, "0.25"},
+      {0.05, "0.05"},
+      {-7, "-7"},
+      {0.01, "0.01"},
+      {0.0099, "9.9E-03"},
+      {0.009999999999999, "0.01"},  // the rounded value picks the form
+      {0.001, "1E-03"},
+      {-0.001, "-1E-03"},
+      {1.5e20, "1.5E20"},
+      {1234567890123.0, "1.23456789012E12"},
+      {123456789012.4, "123456789012"},
+      {1e12, "1E12"},
+      {999999999999.0, "999999999999"},
+      // Rounds half up at the 12th digit, and may carry into 1E12.
+      {999999999999.5, "1E12"},
+      {12345678901.25, "12345678901.3"},
+      {0.1 + 0.2, "0.3"},
+      {1.005, "1.005"},
+      {-1234.5, "-1234.5"},
+      {100, "100"},
+      {0.5, "0.5"},
+      {1e-5, "1E-05"},
+      {-2.5e-7, "-2.5E-07"},
+      {1e99, "1E99"},
+      // Beyond two exponent digits the exponent is written whole.
+      {1e100, "1E100"},
+      {1.25e-300, "1.25E-300"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(numberText(c.value), c.text) << c.value;
+  }
+}
+
+TEST(NumberText, NonFiniteValuesStayPrintable) {
+  EXPECT_EQ(numberText(std::numeric_limits<double>::quiet_NaN()), "0");
+  EXPECT_EQ(numberText(std::numeric_limits<double>::infinity()), "1.79769313486E308");
+  EXPECT_EQ(numberText(-std::numeric_limits<double>::infinity()), "-1.79769313486E308");
+}
+
+TEST(NumberText, DisplayForm) {
+  struct Case {
+    double value;
+    bool more;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, false, " 0"},
+      {0, true, " 0 "},
+      {-5, false, "-5"},
+      {-5, true, "-5 "},
+      {1.5e20, false, " 1.5E 20"},
+      {-1.5e20, true, "-1.5E 20 "},
+      {0.001, false, " 1E-03"},
+      {12.25, true, " 12.25 "},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(displayNumberText(c.value, c.more), c.text) << c.value;
+  }
+}
+
+TEST(NumberText, Parsing) {
+  struct Case {
+    const char* text;
+    double value;
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"12abc", 12},
+      {"$12", 0},
+      {"1,234", 1},
+      {"   42", 42},
+      {"-3.5", -3.5},
+      {"+7", 7},
+      {".5", 0.5},
+      {"5.", 5},
+      {"1.2.3", 1.2},
+      {"-", 0},
+      {".", 0},
+      {"- 5", 0},
+      {"1E3", 1000},
+      {"1e-3", 0.001},
+      {"2E 2", 200},
+      {"2E +2", 200},
+      {"2E-02", 0.02},
+      {"1E123", 1e12},  // one or two exponent digits, the third stops it
+      {"1Ex", 1},
+      {"1E", 1},
+      {"E5", 0},
+      {"0000123", 123},
+      {"0.000125", 0.000125},
+      {"123456789012345", 123456789012350},  // 14 significant digits, rounded
+      {"1.00000000000049", 1.0000000000005},
+      {"99999999999999.9", 1e14},
+      {"1.005", 1.005},
+      {"1E-03", 0.001},
+      {"1.5E20", 1.5e20},
+  };
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(parseNumber(c.text), c.value) << c.text;
+  }
+}
+
+TEST(NumberText, ParsingExtremesStayFinite) {
+  EXPECT_EQ(parseNumber(std::string(400, '9')), DBL_MAX);
+  EXPECT_EQ(parseNumber("-" + std::string(400, '9')), -DBL_MAX);
+  EXPECT_EQ(parseNumber("0." + std::string(400, '0') + "1"), 0);
+  EXPECT_EQ(parseNumber("1" + std::string(20000, '0') + "E-99"), DBL_MAX);
+}
+
+TEST(NumberText, ValueOfTextLooksAt255Characters) {
+  std::string text(254, ' ');
+  EXPECT_EQ(valueOfText(text + "7"), 7);
+  EXPECT_EQ(valueOfText(text + "78"), 7);
+  EXPECT_EQ(valueOfText(text + " 7"), 0);
+  EXPECT_EQ(parseNumber(text + "78"), 78);
+}
+
+TEST(NumberText, RoundTripsItsOwnText) {
+  const double values[] = {0.01,        1.005, 2.675, 123456789012.0, 1.23456789012e-7,
+                           -98765.4321, 1e15,  7e-20};
+  for (double v : values) {
+    std::string text = numberText(v);
+    EXPECT_EQ(numberText(parseNumber(text)), text) << v;
+  }
+}
+
+TEST(NumberText, IntegerItems) {
+  struct Case {
+    const char* text;
+    int32_t value;
+  };
+  const Case cases[] = {
+      {"12.7", 12},
+      {"12.9", 12},
+      {"-12", -12},
+      {"+40000", 40000},
+      {"\"5\"", 0},
+      {"", 0},
+      {"-", 0},
+      {"7x", 7},
+      {"1000000", 1000000},
+      {"2147483647", 2147483647},
+      {"2147483648", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"-99999999999999999999", INT32_MIN},
+      {"99999999999999999999", INT32_MAX},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(parseIntegerItem(c.text), c.value) << c.text;
+  }
+}
+
+TEST(NumberText, DecimalRounding) {
+  DecimalNumber n = decimalOf(1.005);
+  ASSERT_EQ(std::string(n.digits, n.count), "1005");
+  EXPECT_EQ(n.exponent, 1);
+  roundSignificant(n, 3);
+  EXPECT_EQ(std::string(n.digits, n.count), "101");
+  n = decimalOf(0.96);
+  roundSignificant(n, 0);
+  EXPECT_EQ(std::string(n.digits, n.count), "1");
+  EXPECT_EQ(n.exponent, 1);
+  n = decimalOf(0.4);
+  roundSignificant(n, 0);
+  EXPECT_EQ(n.count, 0);
+}
+
+}  // namespace
+}  // namespace korvinex
