@@ -6,6 +6,7 @@
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/errors.h"
+#include "common/job_parameters.h"
 #include "common/record_file.h"
 #include "select_sort/korvine1/hand_off.h"
 #include "select_sort/korvine1/key_forms.h"
@@ -77,7 +78,7 @@ const std::string& fieldOf(const Record& record, int k) {
   if (channelOpen(kInputChannel)) closeFile(kInputChannel);
   if (channelOpen(kKeyChannel)) deleteFile(kKeyChannel);
   removeFile(kHandOffFile);
-  removeFile(kReturnMarker);
+  removeFile(kReturnMarkerFile);
   closeAllFiles();
   throw ProgramEnd{0};
 }
@@ -202,7 +203,7 @@ std::string keyTextOf(const Korvine1Job& job, const Record& record, int sequence
 void runKeyPass(const Korvine1Job& job, SelectionLists& lists) {
   Console& con = console();
   con.clearScreen();
-  createFile(kKeyChannel, onWorkDrive(job, kKeyFile), 0, 26);
+  createFile(kKeyChannel, onWorkDrive(job.params.workDrive, kKeyFile), 0, 26);
   if (job.selection.listKind == 'F') {
     for (const char* line : kLongListLines) showLine(line);
   }
@@ -214,10 +215,10 @@ void runKeyPass(const Korvine1Job& job, SelectionLists& lists) {
     con.printNormal(kRecordsProcessed);
   }
   PassState state(job.order);
-  processFile(job, lists, state, job.inputFile);
-  if (!job.mergeFile.empty()) processFile(job, lists, state, job.mergeFile);
+  processFile(job, lists, state, job.params.inputFile);
+  if (!job.params.mergeFile.empty()) processFile(job, lists, state, job.params.mergeFile);
   closeFile(kKeyChannel);
-  appendSortLines(job.line1, job.keyType);
+  appendSortLines(job.params, job.keyType);
   con.clearScreen();
   closeAllFiles();
   chainTo(job.option == '2' ? "KORVINE3.EXE" : "KORVINE2.EXE");

@@ -15,7 +15,6 @@
 namespace korvinex::korvine1 {
 
 inline constexpr const char* kKeyFile = "ZXYXWORX.$$$";
-inline constexpr const char* kReturnMarker = "qvzxyxlo.$$$";
 inline constexpr int kInputChannel = 1;
 inline constexpr int kKeyChannel = 2;
 

@@ -15,8 +15,8 @@
 #include "common/common_test_support.h"
 #include "common/console.h"
 #include "common/errors.h"
+#include "common/job_parameters.h"
 #include "common/record_file.h"
-#include "select_sort/korvine1/hand_off.h"
 #include "select_sort/korvine1/start_up.h"
 
 namespace korvinex::korvine1 {
@@ -28,11 +28,12 @@ using korvinex::testing::writeHostFile;
 // Line 1 as KORVINEX writes it: texts quoted, numbers bare, unset items empty or 0.
 std::string lineOne(const std::map<int, std::string>& values) {
   std::string line;
-  for (int k = 1; k <= kHandOffItems; ++k) {
+  for (const JobItemInfo& item : jobItemTable()) {
+    const int k = item.position;
     auto it = values.find(k);
     std::string v = it == values.end() ? "" : it->second;
     if (k > 1) line += ',';
-    if (isIntegerItem(k) || isRealItem(k)) {
+    if (item.type != JobItemType::Text) {
       line += v.empty() ? "0" : v;
     } else {
       line += '"' + v + '"';

@@ -1,13 +1,13 @@
 // KORVINE1's view of one job: what the key pass needs from the hand-off
-// line, the multi-field sort file and the value list, settled once at
-// start-up so the per-record loop only reads it.
+// line and the multi-field sort file, settled once at start-up so that the
+// per-record loop only reads it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "select_sort/korvine1/hand_off.h"
+#include "common/job_parameters.h"
 #include "select_sort/korvine1/key_forms.h"
 #include "select_sort/korvine1/selection.h"
 
@@ -20,38 +20,23 @@ struct SortField {
 };
 
 struct Korvine1Job {
-  HandOffLine line1;  // as read: lines 2 and 3 and the dialogues take items from it
-  char option = 0;    // '1', '2', '3' or '8'
-  std::string inputFile, mergeFile, outputFile, rejectFile;
+  JobParameters params;  // line 1 as read: lines 2 and 3 and the dialogues use it
+  char option = 0;       // '1', '2', '3' or '8'
   int32_t recordCount = 0;
   int fieldCount = 0;
-  std::string keyType;  // "C" or "N": item 8, for option 2 the comparison basis or "N"
+  std::string keyType;  // "C" or "N": item 8; option 2: the comparison basis, or "N"
   SequenceCounter::Order order = SequenceCounter::Order::None;
   std::vector<SortField> sortFields;  // major first, then the lesser fields
-  bool multiField = false;            // lesser fields came with the job
   bool dayFirstDates = false;         // some sort field has form E
   SelectionSpec selection;
-  std::string workDrive;  // "C:" or empty
   bool memoryMonitor = false;
 };
 
-// The job of line 1 with a one-field sort. Option 2 takes its key type from
-// the comparison basis, or "N" when there is none.
-Korvine1Job jobFromHandOff(HandOffLine line1);
+// The job of line 1 with a one-field sort.
+Korvine1Job jobFromParameters(JobParameters params);
 
-// The lesser sort fields of the multi-field sort file: count, major width,
-// field and width of the second and third field, their qualifiers.
-struct MultiFieldSort {
-  int lesserCount = 0;
-  int majorWidth = 0;
-  int field2 = 0, width2 = 0, field3 = 0, width3 = 0;
-  std::string qualifier2, qualifier3;
-};
+// Adds the lesser sort fields of the multi-field sort file; the major
+// field's width is then the one given there.
 void addLesserFields(Korvine1Job& job, const MultiFieldSort& multi);
-
-// The work drive's name for a work file: "C:" + "ZXYXWORX.$$$".
-inline std::string onWorkDrive(const Korvine1Job& job, const char* name) {
-  return job.workDrive + name;
-}
 
 }  // namespace korvinex::korvine1

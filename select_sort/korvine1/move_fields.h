@@ -4,9 +4,9 @@
 //  - runMoveFields is called when item 1 of line 1 is "8", after line 1 has
 //    been read and the hand-off file deleted; no other file is open and
 //    nothing else has been read or shown.
-//  - job holds line 1 as read (job.line1: input file item 2, second file
-//    item 3, record count 4, fields 6, output file 17, memory-monitor flag
-//    40) and the fields settled from it.
+//  - job.params holds line 1 as read (inputFile, mergeFile, recordCount,
+//    fieldCount, outputFile, memoryMonitor) and job the fields settled
+//    from it.
 //  - It ends the job itself: it closes its files and chains "KORVINEX.EXE"
 //    (chainTo throws ChainRequest); going back to the menu may also throw
 //    BackToMenu. It never returns normally.

@@ -1,7 +1,10 @@
 #include "select_sort/korvine1/start_up.h"
 
+#include <optional>
+
 #include "common/console.h"
 #include "common/errors.h"
+#include "common/job_parameters.h"
 #include "common/number_text.h"
 #include "common/record_file.h"
 #include "select_sort/korvine1/hand_off.h"
@@ -23,32 +26,6 @@ void showLine(std::string_view text) {
 }
 
 }  // namespace
-
-MultiFieldSort readMultiFieldSort(const std::string& name) {
-  MultiFieldSort multi;
-  setEndHandler(kMultiFieldChannel);
-  try {
-    openFile(kMultiFieldChannel, name, 0, 1);
-  } catch (const EndOfFile&) {
-    clearEndHandler(kMultiFieldChannel);
-    return multi;
-  }
-  try {
-    multi.lesserCount = readIntegerItem(kMultiFieldChannel);
-    multi.majorWidth = readIntegerItem(kMultiFieldChannel);
-    multi.field2 = readIntegerItem(kMultiFieldChannel);
-    multi.width2 = readIntegerItem(kMultiFieldChannel);
-    multi.field3 = readIntegerItem(kMultiFieldChannel);
-    multi.width3 = readIntegerItem(kMultiFieldChannel);
-    multi.qualifier2 = readItem(kMultiFieldChannel);
-    multi.qualifier3 = readItem(kMultiFieldChannel);
-  } catch (const EndOfFile&) {
-    // A file cut short names no usable lesser field: sort on the major alone.
-    multi = MultiFieldSort();
-  }
-  deleteFile(kMultiFieldChannel);
-  return multi;
-}
 
 std::vector<std::string> readComparisonValues(const std::string& name) {
   std::vector<std::string> values;
@@ -82,9 +59,9 @@ SelectionLists prepareLists(const Korvine1Job& job, std::vector<std::string> val
 
 void runKorvine1(NamesUsed& namesUsed) {
   openFile(kHandOffChannel, kHandOffFile, 0, 1);
-  HandOffLine line1 = readHandOffLine1(kHandOffChannel);
-  Korvine1Job job = jobFromHandOff(std::move(line1));
-  namesUsed = {job.inputFile, job.mergeFile, job.outputFile, job.rejectFile};
+  Korvine1Job job = jobFromParameters(readJobLine(kHandOffChannel));
+  const JobParameters& p = job.params;
+  namesUsed = {p.inputFile, p.mergeFile, p.outputFile, p.rejectFile};
   if (job.option == '8') {
     deleteFile(kHandOffChannel);
     runMoveFields(job);
@@ -93,10 +70,12 @@ void runKorvine1(NamesUsed& namesUsed) {
   // is not held open, so an error screen leaves it as KORVINEX wrote it.
   closeFile(kHandOffChannel);
 
-  addLesserFields(job, readMultiFieldSort(onWorkDrive(job, kMultiFieldFile)));
+  if (std::optional<MultiFieldSort> multi = readMultiFieldSort(p.workDrive)) {
+    addLesserFields(job, *multi);
+  }
   SelectionLists lists;
   if (job.selection.comparator == "LS") {
-    lists = prepareLists(job, readComparisonValues(onWorkDrive(job, kValuesFile)));
+    lists = prepareLists(job, readComparisonValues(onWorkDrive(p.workDrive, kValuesFile)));
   }
   runKeyPass(job, lists);
 }

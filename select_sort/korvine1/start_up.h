@@ -12,13 +12,8 @@
 
 namespace korvinex::korvine1 {
 
-inline constexpr const char* kMultiFieldFile = "MLTXSRTX.$$$";
 inline constexpr const char* kValuesFile = "ZXYXCOMX.$$$";
-inline constexpr int kMultiFieldChannel = 19;
 inline constexpr int kValuesChannel = 18;
-
-// Reads and deletes the multi-field sort file; absent means no lesser fields.
-MultiFieldSort readMultiFieldSort(const std::string& name);
 
 // Reads and deletes the comparison-values file: every item to its end, as
 // typed. An absent file gives an empty list.
