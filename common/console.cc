@@ -352,8 +352,7 @@ std::vector<std::vector<std::pair<int, int>>> growthRings(const Rect& full, int 
                                                           int originColumn) {
   Rect rect = full;
   if (originRow >= 0) rect.top = rect.bottom = std::min(full.top + originRow, full.bottom);
-  if (originColumn >= 0)
-    rect.left = rect.right = std::min(full.left + originColumn, full.right);
+  if (originColumn >= 0) rect.left = rect.right = std::min(full.left + originColumn, full.right);
   int up = std::max(rect.top - full.top, 1), down = std::max(full.bottom - rect.bottom, 1);
   int leftward = std::max(rect.left - full.left, 1),
       rightward = std::max(full.right - rect.right, 1);

@@ -1,16 +1,13 @@
 #include "common/terminal_ncurses.h"
 
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
 #include <errno.h>
 #include <langinfo.h>
-#include <ncurses.h>
-#include <term.h>
+#include <signal.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
@@ -20,6 +17,13 @@
 
 #include "common/console.h"
 #include "common/terminal_script.h"
+
+// Last: curses defines macros with everyday names.
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <ncurses.h>
+#undef refresh  // a member of Terminal
 
 namespace korvinex {
 
@@ -44,7 +48,7 @@ size_t restoreSequenceLength = 0;
 volatile sig_atomic_t screenActive = 0;
 
 void appendCapability(const char* name) {
-  char* value = tigetstr(const_cast<char*>(name));
+  char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
   size_t n = std::strlen(value);
   if (restoreSequenceLength + n >= sizeof restoreSequence) return;
@@ -82,21 +86,71 @@ std::string fromHex(std::string_view hex) {
 // Line and block characters for a terminal that cannot show Unicode.
 chtype asciiGlyph(uint8_t b) {
   switch (b) {
-    case 179: case 186: return ACS_VLINE;
-    case 196: case 205: return ACS_HLINE;
-    case 218: case 201: case 213: case 214: return ACS_ULCORNER;
-    case 191: case 187: case 184: case 183: return ACS_URCORNER;
-    case 192: case 200: case 212: case 211: return ACS_LLCORNER;
-    case 217: case 188: case 190: case 189: return ACS_LRCORNER;
-    case 195: case 204: case 198: case 199: return ACS_LTEE;
-    case 180: case 185: case 181: case 182: return ACS_RTEE;
-    case 194: case 203: case 209: case 210: return ACS_TTEE;
-    case 193: case 202: case 207: case 208: return ACS_BTEE;
-    case 197: case 206: case 215: case 216: return ACS_PLUS;
-    case 219: case 220: case 221: case 222: case 223: return ACS_BLOCK;
-    case 176: case 177: case 178: return ACS_CKBOARD;
-    case 0: return ' ';
-    default: return b >= 32 && b < 127 ? b : '?';
+    case 179:
+    case 186:
+      return ACS_VLINE;
+    case 196:
+    case 205:
+      return ACS_HLINE;
+    case 218:
+    case 201:
+    case 213:
+    case 214:
+      return ACS_ULCORNER;
+    case 191:
+    case 187:
+    case 184:
+    case 183:
+      return ACS_URCORNER;
+    case 192:
+    case 200:
+    case 212:
+    case 211:
+      return ACS_LLCORNER;
+    case 217:
+    case 188:
+    case 190:
+    case 189:
+      return ACS_LRCORNER;
+    case 195:
+    case 204:
+    case 198:
+    case 199:
+      return ACS_LTEE;
+    case 180:
+    case 185:
+    case 181:
+    case 182:
+      return ACS_RTEE;
+    case 194:
+    case 203:
+    case 209:
+    case 210:
+      return ACS_TTEE;
+    case 193:
+    case 202:
+    case 207:
+    case 208:
+      return ACS_BTEE;
+    case 197:
+    case 206:
+    case 215:
+    case 216:
+      return ACS_PLUS;
+    case 219:
+    case 220:
+    case 221:
+    case 222:
+    case 223:
+      return ACS_BLOCK;
+    case 176:
+    case 177:
+    case 178:
+      return ACS_CKBOARD;
+    case 0:
+      return ' ';
+    default:
+      return b >= 32 && b < 127 ? b : '?';
   }
 }
 
@@ -175,7 +229,9 @@ class NcursesTerminal : public Terminal {
   }
 
   void sleepMs(int ms) override {
-    struct timespec rest {ms / 1000, (ms % 1000) * 1000000L};
+    struct timespec rest {
+      ms / 1000, (ms % 1000) * 1000000L
+    };
     while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
     }
   }
@@ -351,25 +407,56 @@ class NcursesTerminal : public Terminal {
         clearok(curscr, TRUE);
         if (lastScreen_ != nullptr && !tooSmall()) draw(*lastScreen_);
         return;
-      case KEY_ENTER: keys_.push_back(13); return;
-      case KEY_BACKSPACE: keys_.push_back(8); return;
-      case KEY_UP: extended(0x48); return;
-      case KEY_DOWN: extended(0x50); return;
-      case KEY_LEFT: extended(0x4B); return;
-      case KEY_RIGHT: extended(0x4D); return;
-      case KEY_HOME: extended(0x47); return;
-      case KEY_END: extended(0x4F); return;
-      case KEY_PPAGE: extended(0x49); return;
-      case KEY_NPAGE: extended(0x51); return;
-      case KEY_IC: extended(0x52); return;
-      case KEY_DC: extended(0x53); return;
-      case KEY_BTAB: extended(0x0F); return;
-      default: break;
+      case KEY_ENTER:
+        keys_.push_back(13);
+        return;
+      case KEY_BACKSPACE:
+        keys_.push_back(8);
+        return;
+      case KEY_UP:
+        extended(0x48);
+        return;
+      case KEY_DOWN:
+        extended(0x50);
+        return;
+      case KEY_LEFT:
+        extended(0x4B);
+        return;
+      case KEY_RIGHT:
+        extended(0x4D);
+        return;
+      case KEY_HOME:
+        extended(0x47);
+        return;
+      case KEY_END:
+        extended(0x4F);
+        return;
+      case KEY_PPAGE:
+        extended(0x49);
+        return;
+      case KEY_NPAGE:
+        extended(0x51);
+        return;
+      case KEY_IC:
+        extended(0x52);
+        return;
+      case KEY_DC:
+        extended(0x53);
+        return;
+      case KEY_BTAB:
+        extended(0x0F);
+        return;
+      default:
+        break;
     }
-    if (key >= KEY_F(1) && key <= KEY_F(10)) extended(0x3B + key - KEY_F(1));
-    else if (key == KEY_F(11)) extended(0x85);
-    else if (key == KEY_F(12)) extended(0x86);
-    else if (key >= KEY_F(13) && key <= KEY_F(22)) extended(0x54 + key - KEY_F(13));  // shifted
+    if (key >= KEY_F(1) && key <= KEY_F(10))
+      extended(0x3B + key - KEY_F(1));
+    else if (key == KEY_F(11))
+      extended(0x85);
+    else if (key == KEY_F(12))
+      extended(0x86);
+    else if (key >= KEY_F(13) && key <= KEY_F(22))
+      extended(0x54 + key - KEY_F(13));  // shifted
   }
 
   void decodeCharacter(wchar_t ch) {

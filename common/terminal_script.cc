@@ -101,7 +101,8 @@ size_t formatSnapshot(char* out, const char* program, SnapshotReason reason, int
   static constexpr char kHex[] = "0123456789ABCDEF";
   for (int r = 0; r < kRows; ++r) {
     int end = kColumns;
-    while (end > 0 && (screen.at(r, end - 1).character == ' ' || screen.at(r, end - 1).character == 0))
+    while (end > 0 &&
+           (screen.at(r, end - 1).character == ' ' || screen.at(r, end - 1).character == 0))
       --end;
     for (int c = 0; c < end; ++c) w.utf8(cp437ToUnicode(screen.at(r, c).character));
     w.add('\n');

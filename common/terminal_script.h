@@ -48,11 +48,11 @@ class ScriptTerminal : public Terminal {
  public:
   struct Options {
     std::string program = "KORVINEX";
-    int inputFd = 0;          // the key script; not closed by the terminal
-    std::string screenLog;    // empty: no log
+    int inputFd = 0;        // the key script; not closed by the terminal
+    std::string screenLog;  // empty: no log
     bool logAttributes = false;
-    bool realDelay = false;   // pauses sleep (KORVINEX_DELAY=real)
-    std::string pendingInput; // key bytes delivered before inputFd
+    bool realDelay = false;    // pauses sleep (KORVINEX_DELAY=real)
+    std::string pendingInput;  // key bytes delivered before inputFd
   };
   explicit ScriptTerminal(Options options);
   ~ScriptTerminal() override;
