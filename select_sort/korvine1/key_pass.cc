@@ -132,10 +132,10 @@ void processFile(const Korvine1Job& job, SelectionLists& lists, PassState& state
   setEndHandler(kInputChannel);
   int32_t fileRecords = 0;
   Record record;
+  std::string line;
   for (;;) {
-    std::string line;
     try {
-      line = readLine(kInputChannel);
+      readLine(kInputChannel, line);
     } catch (const EndOfFile&) {
       break;
     }
