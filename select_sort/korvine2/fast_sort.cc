@@ -61,31 +61,39 @@ int64_t realOrderKey(double value) {
 }
 
 std::vector<uint32_t> fastSortTexts(std::string_view texts, std::span<const uint32_t> starts) {
-  // The keys are compared as their collation values: a 60-bit prefix decides
-  // most comparisons without touching the texts, the collated bytes the rest.
+  // The keys are compared as their collation values: the first 20, packed
+  // into two words, decide most comparisons without touching the texts; the
+  // values after them and the lengths decide the rest.
   struct Element {
-    uint64_t prefix;
-    uint32_t start;
-    uint32_t length;
+    uint64_t high;
+    uint64_t low;
     uint32_t position;
   };
-  std::string collated(texts.size(), '\0');
-  std::transform(texts.begin(), texts.end(), collated.begin(),
-                 [](char c) { return static_cast<char>(kCollation[static_cast<unsigned char>(c)]); });
+  constexpr size_t kPacked = 20;
   const size_t n = starts.empty() ? 0 : starts.size() - 1;
   std::vector<Element> elements(n);
   for (size_t k = 0; k < n; ++k) {
-    const uint32_t start = starts[k];
-    const uint32_t length = starts[k + 1] - start;
-    elements[k] = {collatedPrefix(texts.substr(start, length)), start, length,
+    const std::string_view text = texts.substr(starts[k], starts[k + 1] - starts[k]);
+    elements[k] = {collatedPrefix(text), collatedPrefix(text.size() > 10 ? text.substr(10) : ""),
                    static_cast<uint32_t>(k)};
   }
-  const char* base = collated.data();
+  const char* base = texts.data();
+  const uint32_t* start = starts.data();
   fastSort(std::span<Element>(elements),
-           [base](const Element& a, const Element& b) {
-             if (a.prefix != b.prefix) return a.prefix < b.prefix;
-             const int c = std::memcmp(base + a.start, base + b.start, std::min(a.length, b.length));
-             return c != 0 ? c < 0 : a.length < b.length;
+           [base, start](const Element& a, const Element& b) {
+             if (a.high != b.high) return a.high < b.high;
+             if (a.low != b.low) return a.low < b.low;
+             const uint32_t lengthA = start[a.position + 1] - start[a.position];
+             const uint32_t lengthB = start[b.position + 1] - start[b.position];
+             const uint32_t shorter = std::min(lengthA, lengthB);
+             const char* textA = base + start[a.position];
+             const char* textB = base + start[b.position];
+             for (uint32_t k = kPacked; k < shorter; ++k) {
+               const uint8_t va = kCollation[static_cast<unsigned char>(textA[k])];
+               const uint8_t vb = kCollation[static_cast<unsigned char>(textB[k])];
+               if (va != vb) return va < vb;
+             }
+             return lengthA < lengthB;
            },
            false);
   std::vector<uint32_t> order(n);

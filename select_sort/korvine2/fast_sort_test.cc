@@ -208,7 +208,7 @@ TEST(FastSort, SameOrderAsTheDescribedAlgorithmOnTexts) {
   const std::string alphabet = "AaBb09 #-Zz.";
   for (int round = 0; round < 300; ++round) {
     const int n = 1 + static_cast<int>(random() % 300);
-    const int length = 1 + static_cast<int>(random() % 14);
+    const int length = 1 + static_cast<int>(random() % (round % 2 ? 14 : 34));
     std::vector<std::string> keys;
     for (int k = 0; k < n; ++k) {
       std::string key;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -184,15 +185,22 @@ struct Chunk {
 // ends (endMet; a line cut off by the end is not taken).
 Chunk readChunk(int32_t capacity, bool monitor) {
   Chunk chunk;
+  std::string text;
   while (static_cast<int32_t>(chunk.size()) < capacity) {
     int32_t recordNumber = 0;
-    std::string text;
     try {
       recordNumber = readIntegerItem(kKeyChannel);
-      text = readItem(kKeyChannel);
+      readItem(kKeyChannel, text);
     } catch (const EndOfFile&) {
       chunk.endMet = true;
       break;
+    }
+    if (chunk.recordNumbers.empty()) {
+      // Keys of a job are alike in length: room for a full chunk of them.
+      const auto room = static_cast<size_t>(capacity);
+      chunk.recordNumbers.reserve(room);
+      chunk.starts.reserve(room + 1);
+      chunk.texts.reserve(std::min<size_t>(room * (text.size() + 2), size_t{1} << 30));
     }
     chunk.recordNumbers.push_back(recordNumber);
     chunk.texts += text;
@@ -210,6 +218,17 @@ Chunk readChunk(int32_t capacity, bool monitor) {
     }
   }
   return chunk;
+}
+
+// The line writeItems makes of a record number and a character item:
+// number text, a comma, the text in double quotes.
+void runLine(std::string& line, int32_t recordNumber, std::string_view text) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, recordNumber).ptr;
+  line.assign(digits, end);
+  line += ",\"";
+  line += text;
+  line += '"';
 }
 
 // Creates run file k and hands each line's writer to write(), in run order.
@@ -234,11 +253,24 @@ void fastSortChunk(const SortJob& job, const Chunk& chunk, int32_t run) {
   }
   if (job.descending) std::reverse(order.begin(), order.end());
   writeRun(job, run, [&] {
-    for (uint32_t k : order) {
+    constexpr size_t kAhead = 16;
+    std::string line;
+    for (size_t i = 0; i < order.size(); ++i) {
+      // The keys are visited in sorted order, all over the chunk: their
+      // places are fetched ahead, then their texts.
+      if (i + 2 * kAhead < order.size()) {
+        __builtin_prefetch(&chunk.starts[order[i + 2 * kAhead]]);
+        __builtin_prefetch(&chunk.recordNumbers[order[i + 2 * kAhead]]);
+      }
+      if (i + kAhead < order.size()) {
+        __builtin_prefetch(chunk.texts.data() + chunk.starts[order[i + kAhead]]);
+      }
+      const uint32_t k = order[i];
       if (job.numeric) {
         writeItems(kRunChannel, {chunk.recordNumbers[k], values[k]});
       } else {
-        writeItems(kRunChannel, {chunk.recordNumbers[k], std::string(chunk.text(k))});
+        runLine(line, chunk.recordNumbers[k], chunk.text(k));
+        writeLine(kRunChannel, line);
       }
     }
   });
@@ -258,8 +290,10 @@ void countedSortChunk(const SortJob& job, const Chunk& chunk, int32_t run, PassS
   state.exchanges = counts.exchanges;
   state.lastDisplay = counts.lastDisplay;
   writeRun(job, run, [&] {
+    std::string line;
     for (const CountedElement& e : elements) {
-      writeItems(kRunChannel, {e.recordNumber, std::string(e.text)});
+      runLine(line, e.recordNumber, e.text);
+      writeLine(kRunChannel, line);
     }
   });
 }

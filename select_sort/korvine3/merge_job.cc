@@ -46,7 +46,7 @@ bool readRunLine(int run, RunLine& line) {
   const int channel = runChannel(run);
   try {
     line.recordNumber = readIntegerItem(channel);
-    line.key = readItem(channel);
+    readItem(channel, line.key);
     return true;
   } catch (const EndOfFile&) {
     return false;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -153,7 +154,11 @@ OutputCounts writeRecords(const MergeResults& results, const InputRecords& input
       if (p >= 1 && p <= results.positionCounter && order[p] == 0) excludedAt[p] = static_cast<int32_t>(r);
     }
   }
-  for (int32_t p = 1; p <= results.positionCounter && p < static_cast<int32_t>(order.size()); ++p) {
+  const int32_t last = std::min<int32_t>(results.positionCounter, static_cast<int32_t>(order.size()) - 1);
+  constexpr int32_t kAhead = 16;
+  for (int32_t p = 1; p <= last; ++p) {
+    if (p + 2 * kAhead <= last) input.prefetchIndex(order[p + 2 * kAhead]);
+    if (p + kAhead <= last) input.prefetchRecord(order[p + kAhead]);
     if (order[p] != 0) {
       writer.write(order[p]);
     } else if (!excludedAt.empty()) {
@@ -210,14 +215,30 @@ void InputRecords::addFile(std::string_view dosName, bool fixedLength) {
   files_.push_back(file);
 }
 
-std::string_view InputRecords::record(int32_t k) const {
+void InputRecords::prefetchRecord(int32_t k) const {
+  if (k < 1 || k > count()) return;
   const uint64_t start = starts_[static_cast<size_t>(k) - 1];
+  __builtin_prefetch(files_[start >> 56].data + (start & kOffsetMask));
+}
+
+std::string_view InputRecords::record(int32_t k) const {
+  const size_t at = static_cast<size_t>(k) - 1;
+  const uint64_t start = starts_[at];
   const File& file = files_[start >> 56];
-  const size_t at = start & kOffsetMask;
-  const void* lf = std::memchr(file.data + at, '\n', file.end - at);
-  size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - file.data) : file.end;
-  if (lf && end > at && file.data[end - 1] == '\r') --end;
-  std::string_view line(file.data + at, end - at);
+  const size_t from = start & kOffsetMask;
+  // A line ends where the next one of its file starts, past its LF; the last
+  // line of a file ends at its LF or at the end of the data.
+  size_t end = file.end;
+  bool lineFeed = false;
+  if (at + 1 < starts_.size() && (starts_[at + 1] >> 56) == (start >> 56)) {
+    end = (starts_[at + 1] & kOffsetMask) - 1;
+    lineFeed = true;
+  } else if (const void* lf = std::memchr(file.data + from, '\n', file.end - from)) {
+    end = static_cast<size_t>(static_cast<const char*>(lf) - file.data);
+    lineFeed = true;
+  }
+  if (lineFeed && end > from && file.data[end - 1] == '\r') --end;
+  std::string_view line(file.data + from, end - from);
   if (file.fixedLength) {
     const size_t kept = line.find_last_not_of(' ');
     line = kept == std::string_view::npos ? std::string_view() : line.substr(0, kept + 1);

@@ -32,6 +32,13 @@ class InputRecords {
   int32_t count() const { return static_cast<int32_t>(starts_.size()); }
   // Record k, 1 <= k <= count().
   std::string_view record(int32_t k) const;
+  // Hints that record k will soon be wanted: its place in the index, and
+  // (once that has arrived) its bytes. Records in sorted order are all over
+  // the files, and waiting for each in turn costs more than writing it.
+  void prefetchIndex(int32_t k) const {
+    if (k >= 1 && k <= count()) __builtin_prefetch(&starts_[static_cast<size_t>(k) - 1]);
+  }
+  void prefetchRecord(int32_t k) const;
 
  private:
   struct File {
