@@ -217,8 +217,15 @@ void InputRecords::addFile(std::string_view dosName, bool fixedLength) {
 
 void InputRecords::prefetchRecord(int32_t k) const {
   if (k < 1 || k > count()) return;
-  const uint64_t start = starts_[static_cast<size_t>(k) - 1];
-  __builtin_prefetch(files_[start >> 56].data + (start & kOffsetMask));
+  const size_t at = static_cast<size_t>(k) - 1;
+  const uint64_t start = starts_[at];
+  const char* from = files_[start >> 56].data + (start & kOffsetMask);
+  // Up to the start of the next line (a long line's tail may come late).
+  size_t length = 128;
+  if (at + 1 < starts_.size() && (starts_[at + 1] >> 56) == (start >> 56)) {
+    length = std::min<size_t>((starts_[at + 1] & kOffsetMask) - (start & kOffsetMask), 256);
+  }
+  for (size_t offset = 0; offset < length; offset += 64) __builtin_prefetch(from + offset);
 }
 
 std::string_view InputRecords::record(int32_t k) const {
