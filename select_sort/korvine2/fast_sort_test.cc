@@ -241,17 +241,18 @@ TEST(FastSort, SameOrderAsTheDescribedAlgorithmOnReals) {
   }
 }
 
-TEST(FastSort, LargeChunkSortsAndKeepsEveryElement) {
+// Large chunks share their ranges among workers: the order is still
+// exactly the one-worker order of the described algorithm, equal keys and all.
+TEST(FastSort, LargeChunkSharedAmongWorkersGivesTheSameOrder) {
   std::mt19937 random(3);
   std::vector<std::string> keys;
-  for (int k = 0; k < 200000; ++k) keys.push_back(std::to_string(random() % 5000) + "#");
-  const auto order = productionTextOrder(keys);
-  std::vector<int32_t> seen(order);
-  std::sort(seen.begin(), seen.end());
-  for (size_t k = 0; k < seen.size(); ++k) ASSERT_EQ(seen[k], static_cast<int32_t>(k + 1));
-  for (size_t k = 1; k < order.size(); ++k) {
-    ASSERT_LE(compareCollated(keys[order[k - 1] - 1], keys[order[k] - 1]), 0);
+  for (int k = 0; k < 300000; ++k) {
+    keys.push_back(std::to_string(random() % 5000) + (random() % 2 ? "#a" : " A"));
   }
+  EXPECT_EQ(productionTextOrder(keys), referenceTextOrder(keys));
+  std::vector<double> values;
+  for (int k = 0; k < 100000; ++k) values.push_back(static_cast<double>(random() % 3000) / 8);
+  EXPECT_EQ(productionRealOrder(values), referenceRealOrder(values));
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+// Pure computations over large chunks (sorting ranges, formatting lines)
+// spread over the machine's cores. The work on each slice depends on its
+// slice alone, so the result is the same however many workers take part;
+// the program's files, screens and order are those of one worker.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace korvinex {
+
+// The workers to use: the machine's cores, at most 8, at least 1.
+size_t workerCount();
+
+// Splits [0, n) into consecutive slices of at least minimum elements (at
+// most workerCount() slices) and runs work(slice, begin, end) for each, the
+// slices at the same time. Returns the number of slices (0 when n is 0).
+// Anything a slice throws is thrown here after every slice has ended.
+size_t runInSlices(size_t n, size_t minimum,
+                   const std::function<void(size_t slice, size_t begin, size_t end)>& work);
+
+// Runs task() on workerCount() threads at once and waits for them all; the
+// first exception is thrown here.
+void runOnWorkers(const std::function<void()>& task);
+
+}  // namespace korvinex
