@@ -16,6 +16,7 @@
 #include "common/terminal.h"
 #include "select_sort/korvine2/counted_sort.h"
 #include "select_sort/korvine2/fast_sort.h"
+#include "select_sort/korvine2/work_slices.h"
 
 namespace korvinex {
 namespace {
@@ -42,6 +43,9 @@ constexpr int64_t kLowMemory = 9000;
 // The free-memory test costs a system call; memory that is truly short stays
 // short, so every 1024th line is often enough.
 constexpr int32_t kMemoryCheckInterval = 1024;
+// Run lines made by one worker at a time, and how far ahead keys are fetched.
+constexpr size_t kLinesPerPart = 1 << 16;
+constexpr size_t kAhead = 16;
 
 // --- Screen texts ------------------------------------------------------------
 
@@ -220,15 +224,17 @@ Chunk readChunk(int32_t capacity, bool monitor) {
   return chunk;
 }
 
-// The line writeItems makes of a record number and a character item:
-// number text, a comma, the text in double quotes.
-void runLine(std::string& line, int32_t recordNumber, std::string_view text) {
+// The line writeItems makes of a record number and a key, with its line
+// end: number text, a comma, the key (a character item in double quotes).
+void appendRunLine(std::string& out, int32_t recordNumber, std::string_view key, bool quoted) {
   char digits[16];
   const auto end = std::to_chars(digits, digits + sizeof digits, recordNumber).ptr;
-  line.assign(digits, end);
-  line += ",\"";
-  line += text;
-  line += '"';
+  out.append(digits, end);
+  out += ',';
+  if (quoted) out += '"';
+  out += key;
+  if (quoted) out += '"';
+  out += "\r\n";
 }
 
 // Creates run file k and hands each line's writer to write(), in run order.
@@ -253,25 +259,34 @@ void fastSortChunk(const SortJob& job, const Chunk& chunk, int32_t run) {
   }
   if (job.descending) std::reverse(order.begin(), order.end());
   writeRun(job, run, [&] {
-    constexpr size_t kAhead = 16;
-    std::string line;
-    for (size_t i = 0; i < order.size(); ++i) {
-      // The keys are visited in sorted order, all over the chunk: their
-      // places are fetched ahead, then their texts.
-      if (i + 2 * kAhead < order.size()) {
-        __builtin_prefetch(&chunk.starts[order[i + 2 * kAhead]]);
-        __builtin_prefetch(&chunk.recordNumbers[order[i + 2 * kAhead]]);
-      }
-      if (i + kAhead < order.size()) {
-        __builtin_prefetch(chunk.texts.data() + chunk.starts[order[i + kAhead]]);
-      }
-      const uint32_t k = order[i];
-      if (job.numeric) {
-        writeItems(kRunChannel, {chunk.recordNumbers[k], values[k]});
-      } else {
-        runLine(line, chunk.recordNumbers[k], chunk.text(k));
-        writeLine(kRunChannel, line);
-      }
+    // The lines of a block are made by the workers, each its slice, and
+    // written in their order: the bytes writeItems would write line by line.
+    std::vector<std::string> parts(workerCount());
+    const size_t block = kLinesPerPart * parts.size();
+    for (size_t first = 0; first < order.size(); first += block) {
+      const size_t count = std::min(block, order.size() - first);
+      const size_t used = runInSlices(count, kLinesPerPart / 16, [&](size_t slice, size_t b, size_t e) {
+        std::string& out = parts[slice];
+        out.clear();
+        for (size_t i = first + b; i < first + e; ++i) {
+          // The keys are visited in sorted order, all over the chunk: their
+          // places are fetched ahead, then their texts.
+          if (i + 2 * kAhead < first + e) {
+            __builtin_prefetch(&chunk.starts[order[i + 2 * kAhead]]);
+            __builtin_prefetch(&chunk.recordNumbers[order[i + 2 * kAhead]]);
+          }
+          if (i + kAhead < first + e) {
+            __builtin_prefetch(chunk.texts.data() + chunk.starts[order[i + kAhead]]);
+          }
+          const uint32_t k = order[i];
+          if (job.numeric) {
+            appendRunLine(out, chunk.recordNumbers[k], numberText(values[k]), false);
+          } else {
+            appendRunLine(out, chunk.recordNumbers[k], chunk.text(k), true);
+          }
+        }
+      });
+      for (size_t k = 0; k < used; ++k) writeRaw(kRunChannel, parts[k]);
     }
   });
 }
@@ -290,11 +305,9 @@ void countedSortChunk(const SortJob& job, const Chunk& chunk, int32_t run, PassS
   state.exchanges = counts.exchanges;
   state.lastDisplay = counts.lastDisplay;
   writeRun(job, run, [&] {
-    std::string line;
-    for (const CountedElement& e : elements) {
-      runLine(line, e.recordNumber, e.text);
-      writeLine(kRunChannel, line);
-    }
+    std::string lines;
+    for (const CountedElement& e : elements) appendRunLine(lines, e.recordNumber, e.text, true);
+    writeRaw(kRunChannel, lines);
   });
 }
 

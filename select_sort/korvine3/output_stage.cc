@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/record_file.h"
+#include "select_sort/korvine2/work_slices.h"
 
 namespace korvinex {
 namespace {
@@ -22,10 +24,11 @@ constexpr std::string_view kHandOffFile = "ZXYXUESX.$$$";
 constexpr int kOutputChannel = 1;
 constexpr int kRejectedChannel = 2;
 constexpr int kOutputBufferUnits = 128;
-// The count on the screen changes every so many records: the screen cannot
-// show more, and a refresh per record would cost more than the record.
-constexpr int32_t kProgressInterval = 1024;
 constexpr int kSummaryPauseMs = 2000;
+// Output positions done by one worker at a time, and how far ahead records
+// are fetched.
+constexpr size_t kPositionsPerPart = 1 << 15;
+constexpr int32_t kAhead = 16;
 
 // --- Screen texts ------------------------------------------------------------
 
@@ -91,83 +94,117 @@ void discardOutput(int channel, const std::string& name) {
   std::remove(hostPath(name).c_str());
 }
 
-class OutputWriter {
- public:
-  OutputWriter(const MergeJob& job, const InputRecords& input)
-      : job_(job), input_(input) {
-    createFile(kOutputChannel, job.outputFile, job.outputRecordLength, kOutputBufferUnits);
-    if (!job.rejectedFile.empty()) {
-      createFile(kRejectedChannel, job.rejectedFile, job.outputRecordLength, kOutputBufferUnits);
-    }
-  }
+// Where the record at an output position goes.
+enum class Destination : uint8_t { None, Output, Rejected };
 
-  void write(int32_t record) {
-    writeLine(kOutputChannel, recordLine(record));
-    if (++counts_.written % kProgressInterval == 0) showWrittenCount(counts_.written);
-  }
-
-  void reject(int32_t record) {
-    ++counts_.rejected;
-    if (!job_.rejectedFile.empty()) writeLine(kRejectedChannel, recordLine(record));
-  }
-
-  OutputCounts finish() {
-    closeFile(kOutputChannel);
-    if (channelOpen(kRejectedChannel)) closeFile(kRejectedChannel);
-    showWrittenCount(counts_.written);
-    return counts_;
-  }
-
- private:
-  std::string_view recordLine(int32_t record) const {
-    if (record < 1 || record > input_.count()) throw RuntimeError{"EF"};
-    return input_.record(record);
-  }
-
-  const MergeJob& job_;
-  const InputRecords& input_;
-  OutputCounts counts_;
+struct Placed {
+  int32_t record = 0;
+  Destination destination = Destination::None;
 };
+
+// The bytes of one record line as the layer writes it through "&": the
+// line, on fixed-length output filled with blanks to the record length less
+// CR LF ("ER" when it does not fit), then CR LF.
+void appendRecord(std::string& out, std::string_view line, int32_t recordLength) {
+  out += line;
+  if (recordLength > 0) {
+    const auto room = static_cast<size_t>(std::max(recordLength - 2, 0));
+    if (line.size() > room) throw RuntimeError{"ER"};
+    out.append(room - line.size(), ' ');
+  }
+  out += "\r\n";
+}
+
+// Writes the records of positions 1..last, place(p) telling which record
+// goes where. The bytes of each block of positions are made by the workers,
+// a slice each, and written in order; the count on the screen follows the
+// blocks.
+OutputCounts writePositions(const MergeJob& job, const InputRecords& input, int32_t last,
+                            const std::function<Placed(int32_t)>& place) {
+  createFile(kOutputChannel, job.outputFile, 0, kOutputBufferUnits);
+  const bool rejecting = !job.rejectedFile.empty();
+  if (rejecting) createFile(kRejectedChannel, job.rejectedFile, 0, kOutputBufferUnits);
+
+  struct Part {
+    std::string output;
+    std::string rejected;
+    OutputCounts counts;
+  };
+  std::vector<Part> parts(workerCount());
+  const int32_t block = static_cast<int32_t>(kPositionsPerPart * parts.size());
+  OutputCounts total;
+  for (int32_t first = 1; first <= last; first += block) {
+    const int32_t count = std::min(block, last - first + 1);
+    const size_t used = runInSlices(static_cast<size_t>(count), kPositionsPerPart / 16,
+                                    [&](size_t slice, size_t b, size_t e) {
+      Part& part = parts[slice];
+      part.output.clear();
+      part.rejected.clear();
+      part.counts = {};
+      const int32_t from = first + static_cast<int32_t>(b);
+      const int32_t to = first + static_cast<int32_t>(e);  // exclusive
+      for (int32_t p = from; p < to; ++p) {
+        // Records in sorted order lie all over the files: their places are
+        // fetched ahead, then their bytes.
+        if (p + 2 * kAhead < to) input.prefetchIndex(place(p + 2 * kAhead).record);
+        if (p + kAhead < to) input.prefetchRecord(place(p + kAhead).record);
+        const Placed placed = place(p);
+        if (placed.destination == Destination::Output) {
+          ++part.counts.written;
+        } else {
+          ++part.counts.rejected;
+          if (placed.destination == Destination::None) continue;
+        }
+        if (placed.record < 1 || placed.record > input.count()) throw RuntimeError{"EF"};
+        appendRecord(placed.destination == Destination::Output ? part.output : part.rejected,
+                     input.record(placed.record), job.outputRecordLength);
+      }
+    });
+    for (size_t k = 0; k < used; ++k) {
+      writeRaw(kOutputChannel, parts[k].output);
+      if (rejecting) writeRaw(kRejectedChannel, parts[k].rejected);
+      total.written += parts[k].counts.written;
+      total.rejected += parts[k].counts.rejected;
+    }
+    showWrittenCount(total.written);
+  }
+  closeFile(kOutputChannel);
+  if (rejecting) closeFile(kRejectedChannel);
+  showWrittenCount(total.written);
+  return total;
+}
 
 OutputCounts writeRecords(const MergeResults& results, const InputRecords& input) {
   const MergeJob& job = results.job;
-  OutputWriter writer(job, input);
   const auto& order = results.order;
+  const bool rejecting = !job.rejectedFile.empty();
+  const auto tableEnd = static_cast<int32_t>(order.size()) - 1;
   if (job.option == "2") {
     // The include table, in input order.
-    for (int32_t k = 1; k < results.positionCounter && k < static_cast<int32_t>(order.size()); ++k) {
-      if (order[k] != 0) {
-        writer.write(k);
-      } else {
-        writer.reject(k);
-      }
-    }
-    return writer.finish();
+    const int32_t last = std::min(results.positionCounter - 1, tableEnd);
+    return writePositions(job, input, last, [&](int32_t k) {
+      if (order[k] != 0) return Placed{k, Destination::Output};
+      return Placed{k, rejecting ? Destination::Rejected : Destination::None};
+    });
   }
   // Sorted order. An excluded record left 0 in the order table; the position
   // table still names the record at its position.
   std::vector<int32_t> excludedAt;
-  if (!job.rejectedFile.empty()) {
+  if (rejecting) {
     excludedAt.assign(static_cast<size_t>(results.positionCounter) + 1, 0);
     for (size_t r = 1; r < results.position.size(); ++r) {
       const int32_t p = results.position[r];
-      if (p >= 1 && p <= results.positionCounter && order[p] == 0) excludedAt[p] = static_cast<int32_t>(r);
+      if (p >= 1 && p <= results.positionCounter && p <= tableEnd && order[p] == 0) {
+        excludedAt[p] = static_cast<int32_t>(r);
+      }
     }
   }
-  const int32_t last = std::min<int32_t>(results.positionCounter, static_cast<int32_t>(order.size()) - 1);
-  constexpr int32_t kAhead = 16;
-  for (int32_t p = 1; p <= last; ++p) {
-    if (p + 2 * kAhead <= last) input.prefetchIndex(order[p + 2 * kAhead]);
-    if (p + kAhead <= last) input.prefetchRecord(order[p + kAhead]);
-    if (order[p] != 0) {
-      writer.write(order[p]);
-    } else if (!excludedAt.empty()) {
-      writer.reject(excludedAt[p]);
-    } else {
-      writer.reject(0);
-    }
-  }
-  return writer.finish();
+  const int32_t last = std::min(results.positionCounter, tableEnd);
+  return writePositions(job, input, last, [&](int32_t p) {
+    if (order[p] != 0) return Placed{order[p], Destination::Output};
+    if (!rejecting) return Placed{0, Destination::None};
+    return Placed{excludedAt[p], Destination::Rejected};
+  });
 }
 
 }  // namespace
