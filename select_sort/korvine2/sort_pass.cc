@@ -16,6 +16,7 @@
 #include "common/terminal.h"
 #include "select_sort/korvine2/counted_sort.h"
 #include "select_sort/korvine2/fast_sort.h"
+#include "select_sort/korvine2/key_lines.h"
 #include "select_sort/korvine2/work_slices.h"
 
 namespace korvinex {
@@ -171,18 +172,10 @@ void showProgress(const SortCounts& counts, bool monitor) {
 
 // --- A chunk -------------------------------------------------------------------
 
-// The key lines of one chunk as read: record numbers and the key texts laid
-// end to end.
-struct Chunk {
-  std::vector<int32_t> recordNumbers;
-  std::string texts;
-  std::vector<uint32_t> starts{0};
+// The key lines of one chunk as read; endMet when the key file ended
+// within it.
+struct Chunk : KeyLines {
   bool endMet = false;
-
-  size_t size() const { return recordNumbers.size(); }
-  std::string_view text(size_t k) const {
-    return std::string_view(texts).substr(starts[k], starts[k + 1] - starts[k]);
-  }
 };
 
 // Reads key lines until the chunk is full, memory is short or the key file
@@ -223,6 +216,58 @@ Chunk readChunk(int32_t capacity, bool monitor) {
   }
   return chunk;
 }
+
+// Where the key lines come from: the mapped key file while its lines have
+// the simple form, else the channel, which then goes on from the same line.
+class KeySource {
+ public:
+  // Opens the key file and passes over the lines consumed by earlier
+  // passes; false when there is no key file.
+  bool open(const SortJob& job, int32_t consumed) {
+    name_ = workName(job, kKeyFile);
+    if (!job.monitor && mapped_.open(name_)) {
+      mapped_.skipLines(static_cast<size_t>(consumed));
+      return true;
+    }
+    useMapped_ = false;
+    setEndHandler(kKeyChannel);
+    try {
+      openFile(kKeyChannel, name_, 0, kKeyBufferUnits);
+      for (int32_t k = 0; k < consumed; ++k) readLine(kKeyChannel);
+    } catch (const EndOfFile&) {
+      return channelOpen(kKeyChannel);
+    }
+    return true;
+  }
+
+  Chunk read(int32_t capacity, bool monitor) {
+    if (useMapped_) {
+      Chunk chunk;
+      if (largestFreeBlock() >= kLowMemory && mapped_.readLines(static_cast<size_t>(capacity), chunk)) {
+        chunk.endMet = static_cast<int32_t>(chunk.size()) < capacity;
+        return chunk;
+      }
+      switchToChannel();
+    }
+    return readChunk(capacity, monitor);
+  }
+
+ private:
+  void switchToChannel() {
+    useMapped_ = false;
+    setEndHandler(kKeyChannel);
+    try {
+      openFile(kKeyChannel, name_, 0, kKeyBufferUnits);
+      for (size_t k = 0; k < mapped_.linesRead(); ++k) readLine(kKeyChannel);
+    } catch (const EndOfFile&) {
+      // At the end: the next read meets it again.
+    }
+  }
+
+  std::string name_;
+  MappedKeyFile mapped_;
+  bool useMapped_ = true;
+};
 
 // The line writeItems makes of a record number and a key, with its line
 // end: number text, a comma, the key (a character item in double quotes).
@@ -351,19 +396,13 @@ void runSortPasses(PassMode mode) {
   PassState state = readPassState(job);
   const int32_t capacity = chunkCapacity(job.option, job.recordCount);
 
-  setEndHandler(kKeyChannel);
-  bool keysPresent = true;
-  try {
-    openFile(kKeyChannel, workName(job, kKeyFile), 0, kKeyBufferUnits);
-    for (int32_t k = 0; k < state.consumed; ++k) readLine(kKeyChannel);
-  } catch (const EndOfFile&) {
-    keysPresent = false;
-  }
+  KeySource keys;
+  const bool keysPresent = keys.open(job, state.consumed);
 
   for (bool firstPass = true;; firstPass = false) {
     if (!firstPass) showSortingScreen();
     if (!keysPresent || state.consumed >= job.recordCount) finishSort(job, state);
-    const Chunk chunk = readChunk(capacity, job.monitor);
+    const Chunk chunk = keys.read(capacity, job.monitor);
     if (chunk.endMet) {
       if (chunk.size() > 0) {
         sortAndWriteRun(job, chunk, state);

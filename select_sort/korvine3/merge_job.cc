@@ -1,12 +1,14 @@
 #include "select_sort/korvine3/merge_job.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/record_file.h"
+#include "select_sort/korvine2/key_lines.h"
 #include "select_sort/korvine3/output_stage.h"
 
 namespace korvinex {
@@ -70,12 +72,28 @@ T& entry(std::vector<T>& table, size_t k) {
 }
 
 // Emits one merged line into the tables.
-void emitIntoTables(MergeResults& results, const RunLine& line) {
+void emitIntoTables(MergeResults& results, int32_t recordNumber, std::string_view key) {
   const int32_t p = ++results.positionCounter;
   int32_t& slot = entry(results.order, static_cast<size_t>(p));
-  slot = line.recordNumber;
-  if (line.recordNumber >= 1) entry(results.position, static_cast<size_t>(line.recordNumber)) = p;
-  if (!line.key.empty() && line.key.back() == '*') slot = 0;
+  slot = recordNumber;
+  if (recordNumber >= 1) entry(results.position, static_cast<size_t>(recordNumber)) = p;
+  if (!key.empty() && key.back() == '*') slot = 0;
+}
+
+// A single run is the merged order itself: its lines go into the tables as
+// they stand, read from the mapped file when they have the simple form.
+// False (nothing emitted) when they must be read through the channel.
+bool emitSingleRun(MergeResults& results, const std::string& name) {
+  MappedKeyFile run;
+  KeyLines lines;
+  if (!run.open(name) || !run.readLines(SIZE_MAX, lines)) return false;
+  if (run.skipLines(1) != 0) return false;  // data after a line that was refused
+  if (lines.size() == 0) throw RuntimeError{"EF"};
+  for (size_t k = 0; k < lines.size(); ++k) {
+    emitIntoTables(results, lines.recordNumbers[k], lines.text(k));
+  }
+  removeFile(name);
+  return true;
 }
 
 }  // namespace
@@ -146,9 +164,11 @@ void mergeRunFiles(MergeResults& results, HeadOrdering ordering) {
     runs = std::move(longer);
   }
 
+  if (runs.size() == 1 && emitSingleRun(results, runName(job, runs.front()))) return;
   openRuns(job, runs);
   mergeRuns(static_cast<int>(runs.size()), order, readRunLine,
-            [&](const RunLine& line) { emitIntoTables(results, line); }, ordering);
+            [&](const RunLine& line) { emitIntoTables(results, line.recordNumber, line.key); },
+            ordering);
   deleteRuns(runs.size());
 }
 

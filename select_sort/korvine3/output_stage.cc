@@ -241,14 +241,26 @@ void InputRecords::addFile(std::string_view dosName, bool fixedLength) {
   const void* ctrlZ = file.data ? std::memchr(file.data, 26, file.mapped) : nullptr;
   file.end = ctrlZ ? static_cast<size_t>(static_cast<const char*>(ctrlZ) - file.data) : file.mapped;
 
+  // A line starts at the beginning and after every LF before the end of the
+  // data. The workers find them, a slice of the file each.
   const uint64_t index = static_cast<uint64_t>(files_.size()) << 56;
-  size_t at = 0;
-  while (at < file.end) {
-    starts_.push_back(index | at);
-    const void* lf = std::memchr(file.data + at, '\n', file.end - at);
-    if (!lf) break;
-    at = static_cast<size_t>(static_cast<const char*>(lf) - file.data) + 1;
-  }
+  constexpr size_t kBytesPerSlice = 1 << 20;
+  const size_t slices = std::clamp<size_t>(file.end / kBytesPerSlice, 1, workerCount());
+  std::vector<std::vector<uint64_t>> found(slices);
+  runInSlices(slices, 1, [&](size_t, size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k) {
+      const size_t from = file.end * k / slices;
+      const size_t to = file.end * (k + 1) / slices;
+      if (k == 0 && file.end > 0) found[k].push_back(index);
+      for (size_t at = from; at < to;) {
+        const void* lf = std::memchr(file.data + at, '\n', to - at);
+        if (!lf) break;
+        at = static_cast<size_t>(static_cast<const char*>(lf) - file.data) + 1;
+        if (at < file.end) found[k].push_back(index | at);
+      }
+    }
+  });
+  for (const auto& part : found) starts_.insert(starts_.end(), part.begin(), part.end());
   files_.push_back(file);
 }
 
