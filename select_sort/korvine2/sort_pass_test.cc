@@ -44,13 +44,15 @@ struct Job {
   char order = 'A';
   char keyType = 'C';
   std::vector<std::string> keys;  // key texts of records 1, 2, ...
+  char monitor = 'N';
 };
 
 void writeJob(const Job& job) {
   const std::string count = std::to_string(job.keys.size());
   std::string handOff = std::string("\"") + job.option + "\",\"IN.TXT\",\"\"," + count +
                         ",40,3,2,\"" + job.keyType + "\"\r\n";
-  handOff += count + ",\"" + job.order + "\",\"" + job.keyType + "\",\"\",\"N\"\r\n";
+  handOff += count + ",\"" + job.order + "\",\"" + job.keyType + "\",\"\",\"" + job.monitor +
+             "\"\r\n";
   handOff += std::string("\"") + job.option + "\",\"IN.TXT\",\"\"," + count +
              ",40,\"OUT.TXT\",\"\",\"N\",0,\"" + job.order + "\",\"" + job.keyType +
              "\",\"S\",\"\",\"\"\r\n";
@@ -124,6 +126,17 @@ Outcome sortIn(const std::string& dir, const Job& job, PassMode mode) {
   return outcome;
 }
 
+std::vector<std::string> linesOf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    const size_t end = bytes.find("\r\n", at);
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
 // One process doing every pass leaves exactly the files (runs, hand-off
 // with line 4, no pass state) that a program run per pass leaves.
 TEST(SortPasses, AllPassesInOneProcessEqualOneRunPerPass) {
@@ -170,15 +183,26 @@ TEST(SortPasses, ResumesFromThePassState) {
   fs::current_path("..");
 }
 
-std::vector<std::string> linesOf(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < bytes.size()) {
-    const size_t end = bytes.find("\r\n", at);
-    lines.push_back(bytes.substr(at, end - at));
-    at = end + 2;
+// Key lines of another form than the programs write (a quote inside a key)
+// are read through the channel from there on, with the same runs as a sort
+// that reads every line through the channel (as the memory monitor does).
+TEST(SortPasses, OddKeyLinesReadThroughTheChannel) {
+  ScratchDirectory scratch;
+  ProgramHome home(scratch.path() + "/bin");
+  for (char option : {'1', '3'}) {
+    Job job{option, 'A', 'C', randomKeys(5000, false, 8)};
+    job.keys[2999] = "AB\"C###1001";
+    job.keys[4500] = "X,\"Y";
+    const Outcome mapped = sortIn(std::string("mapped") + option, job, PassMode::AllPasses);
+    job.monitor = 'Y';
+    const Outcome channel = sortIn(std::string("channel") + option, job, PassMode::AllPasses);
+    for (const char* run : {"ZXYXMX1.$$$", "ZXYXMX2.$$$", "ZXYXMX3.$$$"}) {
+      EXPECT_EQ(mapped.files.at(run), channel.files.at(run)) << option << run;
+    }
+    EXPECT_NE(mapped.files.at("ZXYXMX2.$$$").find("\"AB\""), std::string::npos);
+    EXPECT_EQ(linesOf(mapped.files.at("ZXYXUESX.$$$")).back(),
+              linesOf(channel.files.at("ZXYXUESX.$$$")).back());
   }
-  return lines;
 }
 
 TEST(SortPasses, ChunksOf2000AndLine4) {

@@ -79,6 +79,21 @@ TEST(MergeJob, MergesRunsIntoTheTablesAndDeletesThem) {
   EXPECT_FALSE(fs::exists("ZXYXMX2.$$$"));
 }
 
+// One run is the order itself, whether its lines are read from the mapped
+// file or (for a line of another form) through the channel.
+TEST(MergeJob, SingleRunGivesItsOwnOrder) {
+  for (const char* odd : {"2,\"B\"#\"\r\n", "2,\"B#\"\r\n"}) {
+    ScratchDirectory scratch;
+    writeHostFile("ZXYXMX1.$$$", std::string("3,\"A*\"\r\n") + odd + "1,\"C#\"\r\n");
+    MergeResults r = sortJob("3", "A", "C", 3, 1);
+    mergeRunFiles(r, HeadOrdering::ReinsertChanged);
+    EXPECT_EQ(r.positionCounter, 3);
+    EXPECT_EQ(r.order, (std::vector<int32_t>{0, 0, 2, 1})) << odd;
+    EXPECT_EQ(r.position, (std::vector<int32_t>{0, 3, 2, 1})) << odd;
+    EXPECT_TRUE(fs::is_empty(".")) << odd;
+  }
+}
+
 TEST(MergeJob, SelectionMarksBecomeTheIncludeTable) {
   ScratchDirectory scratch;
   writeHostFile("ZXYXWORX.$$$", "#\r\n*\r\n#\r\n");
