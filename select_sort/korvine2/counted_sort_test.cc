@@ -24,8 +24,8 @@ Sorted runCountedSort(const std::vector<std::string>& keys, CountedOrder order,
                       SortCounts start = {}) {
   std::vector<CountedElement> elements;
   for (size_t k = 0; k < keys.size(); ++k) {
-    elements.push_back({keys[k], order.numeric ? valueOfText(keys[k]) : 0.0,
-                        static_cast<int32_t>(k + 1)});
+    elements.push_back(
+        {keys[k], order.numeric ? valueOfText(keys[k]) : 0.0, static_cast<int32_t>(k + 1)});
   }
   Sorted sorted;
   sorted.counts = start;
@@ -56,9 +56,11 @@ TEST(CountedSort, OneKeyAndEmptyChunk) {
 }
 
 TEST(CountedSort, NumericKeysCompareByValueIgnoringTheMarker) {
-  const Sorted a = runCountedSort({"10.000000011#", "9.5000000012*", "-3.000000013#"}, {true, false});
+  const Sorted a =
+      runCountedSort({"10.000000011#", "9.5000000012*", "-3.000000013#"}, {true, false});
   EXPECT_EQ(a.recordNumbers, (std::vector<int32_t>{3, 2, 1}));
-  const Sorted d = runCountedSort({"10.000000011#", "9.5000000012*", "-3.000000013#"}, {true, true});
+  const Sorted d =
+      runCountedSort({"10.000000011#", "9.5000000012*", "-3.000000013#"}, {true, true});
   EXPECT_EQ(d.recordNumbers, (std::vector<int32_t>{1, 2, 3}));
 }
 
@@ -75,8 +77,9 @@ TEST(CountedSort, SortsEveryKindOfChunkInTheJobsOrder) {
     const int n = 1 + static_cast<int>(random() % 2000);
     std::vector<std::string> keys;
     for (int k = 0; k < n; ++k) {
-      keys.push_back(round % 4 == 3 ? std::to_string(random() % 100) + ".5#"
-                                    : "K" + std::to_string(1000 + random() % (round % 2 ? 30 : 9000)));
+      keys.push_back(round % 4 == 3
+                         ? std::to_string(random() % 100) + ".5#"
+                         : "K" + std::to_string(1000 + random() % (round % 2 ? 30 : 9000)));
     }
     if (round % 6 == 1) std::sort(keys.begin(), keys.end());
     if (round % 6 == 2) std::sort(keys.rbegin(), keys.rend());
@@ -88,8 +91,9 @@ TEST(CountedSort, SortsEveryKindOfChunkInTheJobsOrder) {
     for (size_t k = 1; k < s.texts.size(); ++k) {
       const std::string& a = s.texts[k - 1];
       const std::string& b = s.texts[k];
-      const int c = order.numeric ? (valueOfText(a) < valueOfText(b) ? -1 : valueOfText(a) > valueOfText(b))
-                                  : compareText(a, b);
+      const int c = order.numeric
+                        ? (valueOfText(a) < valueOfText(b) ? -1 : valueOfText(a) > valueOfText(b))
+                        : compareText(a, b);
       ASSERT_TRUE(order.descending ? c >= 0 : c <= 0) << "round " << round << " at " << k;
     }
   }

@@ -79,23 +79,24 @@ std::vector<uint32_t> fastSortTexts(std::string_view texts, std::span<const uint
   }
   const char* base = texts.data();
   const uint32_t* start = starts.data();
-  fastSort(std::span<Element>(elements),
-           [base, start](const Element& a, const Element& b) {
-             if (a.high != b.high) return a.high < b.high;
-             if (a.low != b.low) return a.low < b.low;
-             const uint32_t lengthA = start[a.position + 1] - start[a.position];
-             const uint32_t lengthB = start[b.position + 1] - start[b.position];
-             const uint32_t shorter = std::min(lengthA, lengthB);
-             const char* textA = base + start[a.position];
-             const char* textB = base + start[b.position];
-             for (uint32_t k = kPacked; k < shorter; ++k) {
-               const uint8_t va = kCollation[static_cast<unsigned char>(textA[k])];
-               const uint8_t vb = kCollation[static_cast<unsigned char>(textB[k])];
-               if (va != vb) return va < vb;
-             }
-             return lengthA < lengthB;
-           },
-           false);
+  fastSort(
+      std::span<Element>(elements),
+      [base, start](const Element& a, const Element& b) {
+        if (a.high != b.high) return a.high < b.high;
+        if (a.low != b.low) return a.low < b.low;
+        const uint32_t lengthA = start[a.position + 1] - start[a.position];
+        const uint32_t lengthB = start[b.position + 1] - start[b.position];
+        const uint32_t shorter = std::min(lengthA, lengthB);
+        const char* textA = base + start[a.position];
+        const char* textB = base + start[b.position];
+        for (uint32_t k = kPacked; k < shorter; ++k) {
+          const uint8_t va = kCollation[static_cast<unsigned char>(textA[k])];
+          const uint8_t vb = kCollation[static_cast<unsigned char>(textB[k])];
+          if (va != vb) return va < vb;
+        }
+        return lengthA < lengthB;
+      },
+      false);
   std::vector<uint32_t> order(n);
   for (size_t k = 0; k < n; ++k) order[k] = elements[k].position;
   return order;
@@ -110,8 +111,9 @@ std::vector<uint32_t> fastSortReals(std::span<const double> values) {
   for (size_t k = 0; k < values.size(); ++k) {
     elements[k] = {realOrderKey(values[k]), static_cast<uint32_t>(k)};
   }
-  fastSort(std::span<Element>(elements),
-           [](const Element& a, const Element& b) { return a.order < b.order; }, false);
+  fastSort(
+      std::span<Element>(elements),
+      [](const Element& a, const Element& b) { return a.order < b.order; }, false);
   std::vector<uint32_t> order(values.size());
   for (size_t k = 0; k < values.size(); ++k) order[k] = elements[k].position;
   return order;

@@ -69,8 +69,8 @@ std::ptrdiff_t partition(std::span<Element> elements, std::ptrdiff_t lo, std::pt
 // part (if it holds at least 2 elements), go on with the smaller, pop when
 // a part is too small.
 template <class Element, class Less>
-void sortRange(std::span<Element> elements, std::ptrdiff_t lo, std::ptrdiff_t hi,
-               const Less& less, bool equalStays) {
+void sortRange(std::span<Element> elements, std::ptrdiff_t lo, std::ptrdiff_t hi, const Less& less,
+               bool equalStays) {
   // The PC kept 18 ranges; pushing the larger range bounds the depth by
   // log2(n) ranges whatever the size, so a growing stack never grows far.
   std::vector<std::pair<std::ptrdiff_t, std::ptrdiff_t>> pending;

@@ -156,10 +156,17 @@ TEST(Collation, ComparesValueByValueThenLength) {
     int sign;
   };
   const Case cases[] = {
-      {"a", "A", 0},         {"#", " ", 0},           {"O-NEIL", "O NEIL", 0},
-      {"SMITH#1001", "SMITH 1001", 0}, {"AB", "ABC", -1}, {"B", "AB", 1},
-      {"9", "A", -1},        {"#", "0", -1},          {"", "", 0},
-      {"ab1", "AB2", -1},    {"\xe9", "#", 0},
+      {"a", "A", 0},
+      {"#", " ", 0},
+      {"O-NEIL", "O NEIL", 0},
+      {"SMITH#1001", "SMITH 1001", 0},
+      {"AB", "ABC", -1},
+      {"B", "AB", 1},
+      {"9", "A", -1},
+      {"#", "0", -1},
+      {"", "", 0},
+      {"ab1", "AB2", -1},
+      {"\xe9", "#", 0},
   };
   for (const Case& c : cases) {
     const int got = compareCollated(c.a, c.b);
@@ -191,12 +198,14 @@ TEST(FastSort, HandTracedEqualKeys) {
 TEST(FastSort, IntegersEqualToThePivotStay) {
   // Every element equal: with equalStays nothing moves but the first pivot swap.
   std::vector<std::pair<int, int>> e = {{5, 1}, {5, 2}, {5, 3}, {5, 4}};
-  fastSort(std::span<std::pair<int, int>>(e),
-           [](const auto& a, const auto& b) { return a.first < b.first; }, true);
+  fastSort(
+      std::span<std::pair<int, int>>(e),
+      [](const auto& a, const auto& b) { return a.first < b.first; }, true);
   EXPECT_EQ(e[0].second, 3);
   std::vector<std::pair<int, int>> f = {{3, 1}, {-1, 2}, {2, 3}, {-7, 4}, {2, 5}};
-  fastSort(std::span<std::pair<int, int>>(f),
-           [](const auto& a, const auto& b) { return a.first < b.first; }, true);
+  fastSort(
+      std::span<std::pair<int, int>>(f),
+      [](const auto& a, const auto& b) { return a.first < b.first; }, true);
   EXPECT_TRUE(std::is_sorted(f.begin(), f.end(),
                              [](const auto& a, const auto& b) { return a.first < b.first; }));
 }

@@ -106,7 +106,8 @@ size_t MappedKeyFile::endOfLines(size_t at, size_t count, size_t& found) const {
       if (++found == count) return at + p;
     }
   }
-  if (found < count && !rest.empty() && rest.back() != '\n') ++found;  // a last line without its end
+  if (found < count && !rest.empty() && rest.back() != '\n')
+    ++found;  // a last line without its end
   return end_;
 }
 

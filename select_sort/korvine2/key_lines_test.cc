@@ -74,7 +74,9 @@ TEST(KeyLines, CountsSkipsAndEnds) {
   ScratchDirectory scratch;
   std::string bytes;
   for (int k = 1; k <= 5; ++k) bytes += std::to_string(k) + ",\"K" + std::to_string(k) + "\"\r\n";
-  writeHostFile("K.$$$", bytes + "\x1a" "9,\"after the end\"\r\n");
+  writeHostFile("K.$$$", bytes +
+                             "\x1a"
+                             "9,\"after the end\"\r\n");
   MappedKeyFile file;
   ASSERT_TRUE(file.open("K.$$$"));
   EXPECT_EQ(file.skipLines(0), 0u);

@@ -6,5 +6,6 @@ int main() {
   // Its error screen lists four empty names: KORVINE2 does not read them.
   korvinex::NamesUsed names(4);
   korvinex::ProgramInfo info{.name = "KORVINE2", .namesUsed = &names};
-  return korvinex::programMain(info, [] { korvinex::runSortPasses(korvinex::PassMode::AllPasses); });
+  return korvinex::programMain(info,
+                               [] { korvinex::runSortPasses(korvinex::PassMode::AllPasses); });
 }

@@ -120,8 +120,8 @@ PassState readPassState(const SortJob& job) {
 void writePassState(const SortJob& job, const PassState& state) {
   const std::string fresh = workName(job, kPassStateNewFile);
   createFile(kPassStateChannel, fresh, 0, 1);
-  writeItems(kPassStateChannel, {state.consumed, state.runs, state.comparisons, state.exchanges,
-                                 state.lastDisplay});
+  writeItems(kPassStateChannel,
+             {state.consumed, state.runs, state.comparisons, state.exchanges, state.lastDisplay});
   closeFile(kPassStateChannel);
   const std::string from = hostPath(fresh);
   const std::string to = hostPath(workName(job, kPassStateFile));
@@ -243,7 +243,8 @@ class KeySource {
   Chunk read(int32_t capacity, bool monitor) {
     if (useMapped_) {
       Chunk chunk;
-      if (largestFreeBlock() >= kLowMemory && mapped_.readLines(static_cast<size_t>(capacity), chunk)) {
+      if (largestFreeBlock() >= kLowMemory &&
+          mapped_.readLines(static_cast<size_t>(capacity), chunk)) {
         chunk.endMet = static_cast<int32_t>(chunk.size()) < capacity;
         return chunk;
       }
@@ -310,27 +311,28 @@ void fastSortChunk(const SortJob& job, const Chunk& chunk, int32_t run) {
     const size_t block = kLinesPerPart * parts.size();
     for (size_t first = 0; first < order.size(); first += block) {
       const size_t count = std::min(block, order.size() - first);
-      const size_t used = runInSlices(count, kLinesPerPart / 16, [&](size_t slice, size_t b, size_t e) {
-        std::string& out = parts[slice];
-        out.clear();
-        for (size_t i = first + b; i < first + e; ++i) {
-          // The keys are visited in sorted order, all over the chunk: their
-          // places are fetched ahead, then their texts.
-          if (i + 2 * kAhead < first + e) {
-            __builtin_prefetch(&chunk.starts[order[i + 2 * kAhead]]);
-            __builtin_prefetch(&chunk.recordNumbers[order[i + 2 * kAhead]]);
-          }
-          if (i + kAhead < first + e) {
-            __builtin_prefetch(chunk.texts.data() + chunk.starts[order[i + kAhead]]);
-          }
-          const uint32_t k = order[i];
-          if (job.numeric) {
-            appendRunLine(out, chunk.recordNumbers[k], numberText(values[k]), false);
-          } else {
-            appendRunLine(out, chunk.recordNumbers[k], chunk.text(k), true);
-          }
-        }
-      });
+      const size_t used =
+          runInSlices(count, kLinesPerPart / 16, [&](size_t slice, size_t b, size_t e) {
+            std::string& out = parts[slice];
+            out.clear();
+            for (size_t i = first + b; i < first + e; ++i) {
+              // The keys are visited in sorted order, all over the chunk: their
+              // places are fetched ahead, then their texts.
+              if (i + 2 * kAhead < first + e) {
+                __builtin_prefetch(&chunk.starts[order[i + 2 * kAhead]]);
+                __builtin_prefetch(&chunk.recordNumbers[order[i + 2 * kAhead]]);
+              }
+              if (i + kAhead < first + e) {
+                __builtin_prefetch(chunk.texts.data() + chunk.starts[order[i + kAhead]]);
+              }
+              const uint32_t k = order[i];
+              if (job.numeric) {
+                appendRunLine(out, chunk.recordNumbers[k], numberText(values[k]), false);
+              } else {
+                appendRunLine(out, chunk.recordNumbers[k], chunk.text(k), true);
+              }
+            }
+          });
       for (size_t k = 0; k < used; ++k) writeRaw(kRunChannel, parts[k]);
     }
   });

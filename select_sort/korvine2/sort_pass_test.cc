@@ -51,8 +51,8 @@ void writeJob(const Job& job) {
   const std::string count = std::to_string(job.keys.size());
   std::string handOff = std::string("\"") + job.option + "\",\"IN.TXT\",\"\"," + count +
                         ",40,3,2,\"" + job.keyType + "\"\r\n";
-  handOff += count + ",\"" + job.order + "\",\"" + job.keyType + "\",\"\",\"" + job.monitor +
-             "\"\r\n";
+  handOff +=
+      count + ",\"" + job.order + "\",\"" + job.keyType + "\",\"\",\"" + job.monitor + "\"\r\n";
   handOff += std::string("\"") + job.option + "\",\"IN.TXT\",\"\"," + count +
              ",40,\"OUT.TXT\",\"\",\"N\",0,\"" + job.order + "\",\"" + job.keyType +
              "\",\"S\",\"\",\"\"\r\n";
@@ -209,18 +209,19 @@ TEST(SortPasses, ChunksOf2000AndLine4) {
   ScratchDirectory scratch;
   ProgramHome home(scratch.path() + "/bin");
   {
-    const Outcome exact = sortIn("exact", {'1', 'A', 'C', randomKeys(2000, false, 1)},
-                                 PassMode::AllPasses);
+    const Outcome exact =
+        sortIn("exact", {'1', 'A', 'C', randomKeys(2000, false, 1)}, PassMode::AllPasses);
     EXPECT_EQ(linesOf(exact.files.at("ZXYXMX1.$$$")).size(), 2000u);
     EXPECT_EQ(exact.files.count("ZXYXMX2.$$$"), 0u);
     EXPECT_EQ(linesOf(exact.files.at("ZXYXUESX.$$$")).back(), "1,0,0");
   }
   {
-    const Outcome more = sortIn("more", {'1', 'A', 'C', randomKeys(2001, false, 2)},
-                                PassMode::AllPasses);
+    const Outcome more =
+        sortIn("more", {'1', 'A', 'C', randomKeys(2001, false, 2)}, PassMode::AllPasses);
     EXPECT_EQ(linesOf(more.files.at("ZXYXMX1.$$$")).size(), 2000u);
     EXPECT_EQ(linesOf(more.files.at("ZXYXMX2.$$$")).size(), 1u);
-    EXPECT_EQ(linesOf(more.files.at("ZXYXMX2.$$$")).front(), "2001,\"" + randomKeys(2001, false, 2).back() + "\"");
+    EXPECT_EQ(linesOf(more.files.at("ZXYXMX2.$$$")).front(),
+              "2001,\"" + randomKeys(2001, false, 2).back() + "\"");
     EXPECT_EQ(linesOf(more.files.at("ZXYXUESX.$$$")).back(), "2,0,0");
   }
   {
@@ -233,10 +234,10 @@ TEST(SortPasses, ChunksOf2000AndLine4) {
 TEST(SortPasses, DescendingNumericRunIsBareNumberText) {
   ScratchDirectory scratch;
   ProgramHome home(scratch.path() + "/bin");
-  const Outcome o = sortIn("d", {'1', 'D', 'N', {"250.000000011", "-3.5000000012", "1000.00000013"}},
-                           PassMode::AllPasses);
-  EXPECT_EQ(o.files.at("ZXYXMX1.$$$"),
-            "3,1000.00000013\r\n1,250.000000011\r\n2,-3.5000000012\r\n");
+  const Outcome o =
+      sortIn("d", {'1', 'D', 'N', {"250.000000011", "-3.5000000012", "1000.00000013"}},
+             PassMode::AllPasses);
+  EXPECT_EQ(o.files.at("ZXYXMX1.$$$"), "3,1000.00000013\r\n1,250.000000011\r\n2,-3.5000000012\r\n");
 }
 
 // Option 1 keys equal but for case and punctuation are ordered by what

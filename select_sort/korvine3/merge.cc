@@ -57,8 +57,7 @@ void reinsertFirstHead(std::vector<MergeHead>& heads, const HeadOrder& order) {
   }
 }
 
-void mergeRuns(int runCount, const HeadOrder& order,
-               const std::function<bool(int, RunLine&)>& next,
+void mergeRuns(int runCount, const HeadOrder& order, const std::function<bool(int, RunLine&)>& next,
                const std::function<void(const RunLine&)>& emit, HeadOrdering ordering) {
   std::vector<MergeHead> heads(runCount);
   for (int run = 0; run < runCount; ++run) {

@@ -63,8 +63,7 @@ enum class HeadOrdering { FullBubbleSort, ReinsertChanged };
 // Merges runCount runs. next(run, line) reads the next line of run 0.. into
 // line and returns false at the run's end; emit(line) receives every line in
 // merged order. A run without any line is RuntimeError{"EF"}.
-void mergeRuns(int runCount, const HeadOrder& order,
-               const std::function<bool(int, RunLine&)>& next,
+void mergeRuns(int runCount, const HeadOrder& order, const std::function<bool(int, RunLine&)>& next,
                const std::function<void(const RunLine&)>& emit, HeadOrdering ordering);
 
 }  // namespace korvinex

@@ -133,8 +133,9 @@ MergeJob readMergeJob() {
 
 void mergeRunFiles(MergeResults& results, HeadOrdering ordering) {
   const MergeJob& job = results.job;
-  const HeadOrder order(mergeCollation(job.option.empty() ? '1' : job.option[0], job.keyType == "N"),
-                        job.order == "D");
+  const HeadOrder order(
+      mergeCollation(job.option.empty() ? '1' : job.option[0], job.keyType == "N"),
+      job.order == "D");
   std::vector<int32_t> runs;
   for (int32_t k = 1; k <= job.runs; ++k) runs.push_back(k);
 
@@ -154,9 +155,10 @@ void mergeRunFiles(MergeResults& results, HeadOrdering ordering) {
       }
       openRuns(job, group);
       createFile(outChannel, runName(job, nextRun), 0, kRunBufferUnits);
-      mergeRuns(static_cast<int>(group.size()), order, readRunLine,
-                [&](const RunLine& line) { writeRunLine(outChannel, line, numericRunKeys(job)); },
-                ordering);
+      mergeRuns(
+          static_cast<int>(group.size()), order, readRunLine,
+          [&](const RunLine& line) { writeRunLine(outChannel, line, numericRunKeys(job)); },
+          ordering);
       closeFile(outChannel);
       deleteRuns(group.size());
       longer.push_back(nextRun++);
@@ -166,9 +168,9 @@ void mergeRunFiles(MergeResults& results, HeadOrdering ordering) {
 
   if (runs.size() == 1 && emitSingleRun(results, runName(job, runs.front()))) return;
   openRuns(job, runs);
-  mergeRuns(static_cast<int>(runs.size()), order, readRunLine,
-            [&](const RunLine& line) { emitIntoTables(results, line.recordNumber, line.key); },
-            ordering);
+  mergeRuns(
+      static_cast<int>(runs.size()), order, readRunLine,
+      [&](const RunLine& line) { emitIntoTables(results, line.recordNumber, line.key); }, ordering);
   deleteRuns(runs.size());
 }
 
@@ -197,8 +199,8 @@ void runMerge(NamesUsed& names) {
   const size_t tableSize = static_cast<size_t>(std::max<int32_t>(job.recordCount, 0)) + 1;
   results.order.assign(tableSize, 0);
   if (job.option != "2") results.position.assign(tableSize, 0);
-  results.blankLine.assign(std::min(static_cast<size_t>(std::max(job.longestRecord, 0)), kMaxBlankLine),
-                           ' ');
+  results.blankLine.assign(
+      std::min(static_cast<size_t>(std::max(job.longestRecord, 0)), kMaxBlankLine), ' ');
   if (job.option == "2") {
     readSelectionMarks(results);
   } else {

@@ -20,8 +20,8 @@ using testing::readHostFile;
 using testing::ScratchDirectory;
 using testing::writeHostFile;
 
-MergeResults sortJob(const std::string& option, const std::string& order, const std::string& keyType,
-                     int32_t records, int32_t runs) {
+MergeResults sortJob(const std::string& option, const std::string& order,
+                     const std::string& keyType, int32_t records, int32_t runs) {
   MergeResults r;
   r.job.option = option;
   r.job.order = order;
@@ -116,12 +116,14 @@ TEST(MergeJob, MoreRunsThanChannelsAreMergedInGroups) {
     const int runs = 45;
     const int perRun = 30;
     std::vector<std::string> keys;
-    for (int k = 0; k < runs * perRun; ++k) keys.push_back("K" + std::to_string(100000 + random() % 900000) + "#" + std::to_string(k));
+    for (int k = 0; k < runs * perRun; ++k)
+      keys.push_back("K" + std::to_string(100000 + random() % 900000) + "#" + std::to_string(k));
     for (int run = 0; run < runs; ++run) {
       std::vector<int> members;
       for (int k = run; k < runs * perRun; k += runs) members.push_back(k);
       std::sort(members.begin(), members.end(), [&](int a, int b) {
-        return std::string(option) == "1" ? compareCollated(keys[a], keys[b]) > 0 : compareText(keys[a], keys[b]) > 0;
+        return std::string(option) == "1" ? compareCollated(keys[a], keys[b]) > 0
+                                          : compareText(keys[a], keys[b]) > 0;
       });
       std::string text;
       for (int k : members) text += std::to_string(k + 1) + ",\"" + keys[k] + "\"\r\n";
@@ -133,7 +135,9 @@ TEST(MergeJob, MoreRunsThanChannelsAreMergedInGroups) {
     for (int p = 2; p <= r.positionCounter; ++p) {
       const std::string& before = keys[r.order[p - 1] - 1];
       const std::string& after = keys[r.order[p] - 1];
-      ASSERT_GE(std::string(option) == "1" ? compareCollated(before, after) : compareText(before, after), 0);
+      ASSERT_GE(
+          std::string(option) == "1" ? compareCollated(before, after) : compareText(before, after),
+          0);
       ASSERT_EQ(r.position[r.order[p]], p);
     }
     EXPECT_TRUE(fs::is_empty(".")) << option;

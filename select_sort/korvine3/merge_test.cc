@@ -43,9 +43,9 @@ TEST(Merge, NumericKeysCompareByValue) {
   const Runs runs = {{{1, "10#"}}, {{2, "9.5#"}}};
   EXPECT_EQ(merged(runs, HeadOrder(MergeCollation::Number, false), HeadOrdering::ReinsertChanged),
             (std::vector<int32_t>{2, 1}));
-  EXPECT_EQ(merged(runs, HeadOrder(MergeCollation::FastSortReal, false),
-                   HeadOrdering::ReinsertChanged),
-            (std::vector<int32_t>{2, 1}));
+  EXPECT_EQ(
+      merged(runs, HeadOrder(MergeCollation::FastSortReal, false), HeadOrdering::ReinsertChanged),
+      (std::vector<int32_t>{2, 1}));
   // As texts 10# is shorter and would come first.
   EXPECT_EQ(merged(runs, HeadOrder(MergeCollation::Text, false), HeadOrdering::ReinsertChanged),
             (std::vector<int32_t>{1, 2}));
@@ -53,9 +53,9 @@ TEST(Merge, NumericKeysCompareByValue) {
 
 TEST(Merge, FastSortCollationIgnoresCaseAndPunctuation) {
   const Runs runs = {{{1, "O-NEIL##1002"}}, {{2, "o neil##1001"}}};
-  EXPECT_EQ(merged(runs, HeadOrder(MergeCollation::FastSortText, false),
-                   HeadOrdering::ReinsertChanged),
-            (std::vector<int32_t>{2, 1}));
+  EXPECT_EQ(
+      merged(runs, HeadOrder(MergeCollation::FastSortText, false), HeadOrdering::ReinsertChanged),
+      (std::vector<int32_t>{2, 1}));
 }
 
 TEST(Merge, ARunWithoutLinesIsAnEndOfFileError) {

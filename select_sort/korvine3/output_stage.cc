@@ -80,7 +80,8 @@ void showSummary(const MergeResults& results, const OutputCounts& counts) {
   }
   ++row;
   showAt(row++, 10, std::string(kSummaryOutput) + job.outputFile);
-  if (!job.rejectedFile.empty()) showAt(row++, 10, std::string(kSummaryRejectedFile) + job.rejectedFile);
+  if (!job.rejectedFile.empty())
+    showAt(row++, 10, std::string(kSummaryRejectedFile) + job.rejectedFile);
 }
 
 // Removes a file being written after a failure; a second failure while
@@ -135,31 +136,31 @@ OutputCounts writePositions(const MergeJob& job, const InputRecords& input, int3
   OutputCounts total;
   for (int32_t first = 1; first <= last; first += block) {
     const int32_t count = std::min(block, last - first + 1);
-    const size_t used = runInSlices(static_cast<size_t>(count), kPositionsPerPart / 16,
-                                    [&](size_t slice, size_t b, size_t e) {
-      Part& part = parts[slice];
-      part.output.clear();
-      part.rejected.clear();
-      part.counts = {};
-      const int32_t from = first + static_cast<int32_t>(b);
-      const int32_t to = first + static_cast<int32_t>(e);  // exclusive
-      for (int32_t p = from; p < to; ++p) {
-        // Records in sorted order lie all over the files: their places are
-        // fetched ahead, then their bytes.
-        if (p + 2 * kAhead < to) input.prefetchIndex(place(p + 2 * kAhead).record);
-        if (p + kAhead < to) input.prefetchRecord(place(p + kAhead).record);
-        const Placed placed = place(p);
-        if (placed.destination == Destination::Output) {
-          ++part.counts.written;
-        } else {
-          ++part.counts.rejected;
-          if (placed.destination == Destination::None) continue;
-        }
-        if (placed.record < 1 || placed.record > input.count()) throw RuntimeError{"EF"};
-        appendRecord(placed.destination == Destination::Output ? part.output : part.rejected,
-                     input.record(placed.record), job.outputRecordLength);
-      }
-    });
+    const size_t used = runInSlices(
+        static_cast<size_t>(count), kPositionsPerPart / 16, [&](size_t slice, size_t b, size_t e) {
+          Part& part = parts[slice];
+          part.output.clear();
+          part.rejected.clear();
+          part.counts = {};
+          const int32_t from = first + static_cast<int32_t>(b);
+          const int32_t to = first + static_cast<int32_t>(e);  // exclusive
+          for (int32_t p = from; p < to; ++p) {
+            // Records in sorted order lie all over the files: their places are
+            // fetched ahead, then their bytes.
+            if (p + 2 * kAhead < to) input.prefetchIndex(place(p + 2 * kAhead).record);
+            if (p + kAhead < to) input.prefetchRecord(place(p + kAhead).record);
+            const Placed placed = place(p);
+            if (placed.destination == Destination::Output) {
+              ++part.counts.written;
+            } else {
+              ++part.counts.rejected;
+              if (placed.destination == Destination::None) continue;
+            }
+            if (placed.record < 1 || placed.record > input.count()) throw RuntimeError{"EF"};
+            appendRecord(placed.destination == Destination::Output ? part.output : part.rejected,
+                         input.record(placed.record), job.outputRecordLength);
+          }
+        });
     for (size_t k = 0; k < used; ++k) {
       writeRaw(kOutputChannel, parts[k].output);
       if (rejecting) writeRaw(kRejectedChannel, parts[k].rejected);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -43,7 +45,9 @@ MergeResults sortResults(const std::string& option, const std::vector<int32_t>& 
 TEST(InputRecords, LinesAsTheyStand) {
   ScratchDirectory scratch;
   writeHostFile("A.TXT", "one,1\r\ntwo,\"x\"\ntrailing   \r\n\r\nlast");
-  writeHostFile("B.TXT", "B1   \r\nB2\r\n\x1a" "after end\r\n");
+  writeHostFile("B.TXT",
+                "B1   \r\nB2\r\n\x1a"
+                "after end\r\n");
   InputRecords in;
   in.addFile("a.txt", false);
   in.addFile("B.TXT", true);
@@ -121,6 +125,37 @@ TEST(OutputStage, RecordTooLongRemovesTheOutput) {
   EXPECT_FALSE(fs::exists("ZXYXUESX.$$$"));
 }
 
+// A disk that fills up while the output is written: "DW", and neither the
+// half-written output nor the hand-off file is left.
+int64_t diskFullAfter64K(int fd, const char* data, size_t size, int64_t offset) {
+  if (offset >= 65536) return -1;
+  return pwrite(fd, data, std::min<size_t>(size, 65536 - static_cast<size_t>(offset)), offset);
+}
+
+TEST(OutputStage, FullDiskLeavesNoOutput) {
+  ScratchDirectory scratch;
+  ScriptConsole screen("", "KORVINE3");
+  std::string records;
+  std::vector<int32_t> order;
+  for (int k = 1; k <= 20000; ++k) {
+    records += "record number " + std::to_string(k) + "\r\n";
+    order.push_back(k);
+  }
+  writeHostFile("IN.TXT", records);
+  writeHostFile("ZXYXUESX.$$$", "x\r\n");
+  setDiskWriteForTesting(diskFullAfter64K);
+  try {
+    writeOutputFiles(sortResults("1", order));
+    ADD_FAILURE() << "no error";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.code, "DW");
+  }
+  setDiskWriteForTesting(nullptr);
+  closeAllFiles();
+  EXPECT_FALSE(fs::exists("OUT.TXT"));
+  EXPECT_FALSE(fs::exists("ZXYXUESX.$$$"));
+}
+
 TEST(OutputStage, OutputOverAnInputIsRefused) {
   ScratchDirectory scratch;
   ScriptConsole screen("", "KORVINE3");
@@ -187,9 +222,9 @@ TEST(OutputStage, SummaryThenHandOffDeletedAndMainProgram) {
   EXPECT_FALSE(fs::exists("ZXYXUESX.$$$"));
   EXPECT_EQ(readHostFile("OUT.TXT"), "A\r\n");
   const std::string log = screen.log();
-  for (const char* text : {"Records read ......... 2", "Records written ...... 1",
-                           "Records rejected ..... 1", "Sort runs ............ 1",
-                           "Comparisons .......... 5", "Exchanges ............ 2"}) {
+  for (const char* text :
+       {"Records read ......... 2", "Records written ...... 1", "Records rejected ..... 1",
+        "Sort runs ............ 1", "Comparisons .......... 5", "Exchanges ............ 2"}) {
     EXPECT_NE(log.find(text), std::string::npos) << text;
   }
 }
