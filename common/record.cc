@@ -1,1 +1,37 @@
 #include "common/record.h"
+
+namespace korvinex {
+
+void assembleRecordLine(const Record& record, LastFieldType lastField, std::string& line) {
+  line.clear();
+  if (record.empty()) return;
+  size_t last = record.size() - 1;
+  for (size_t i = 0; i < last; ++i) {
+    const std::string& field = record[i];
+    // A comma would split the field; a semicolon splits it for the letter
+    // merge of word processors that read these files.
+    if (field.find_first_of(",;") != std::string::npos) {
+      line += '"';
+      line += field;
+      line += "\",";
+    } else {
+      line += field;
+      line += ',';
+    }
+  }
+  if (lastField == LastFieldType::Character) {
+    line += '"';
+    line += record[last];
+    line += '"';
+  } else {
+    line += record[last];
+  }
+}
+
+std::string assembleRecordLine(const Record& record, LastFieldType lastField) {
+  std::string line;
+  assembleRecordLine(record, lastField, line);
+  return line;
+}
+
+}  // namespace korvinex

@@ -19,5 +19,7 @@ enum class LastFieldType { Character, Numeric };
 // comma or a semicolon, the last field quoted when character, bare when
 // numeric. Write it with the format "&".
 std::string assembleRecordLine(const Record& record, LastFieldType lastField);
+// The same into LINE, reusing its memory.
+void assembleRecordLine(const Record& record, LastFieldType lastField, std::string& line);
 
 }  // namespace korvinex

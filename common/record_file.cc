@@ -1,1 +1,753 @@
+// The channel table and the byte rules of record files. Each channel reads
+// and writes through one buffer of 128-byte units that stands for the file
+// bytes at bufferOffset; the disk is touched only to load or write out that
+// buffer, and items are scanned in place in it.
 #include "common/record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "common/dos.h"
+#include "common/errors.h"
+#include "common/number_text.h"
+
+namespace korvinex {
+namespace {
+
+constexpr char kCtrlZ = 26;
+constexpr size_t kUnit = 128;
+constexpr size_t kMaxNameLength = 127;  // the part of a file name that is used
+constexpr size_t kNumberItemKept = 50;
+
+struct Channel {
+  bool open = false;
+  bool endHandler = false;  // belongs to the channel number, not to the file
+  int fd = -1;
+  std::string path;          // host path, for deleteFile
+  int32_t recordLength = 0;  // 0: sequential
+  int units = 0;
+  std::unique_ptr<char[]> buffer;
+  size_t allocated = 0;
+  size_t capacity = 0;
+  int64_t bufferOffset = 0;  // file offset of buffer[0]
+  size_t length = 0;         // bytes of the buffer that stand for file bytes
+  size_t pos = 0;            // the current byte within the buffer
+  size_t dirtyFrom = 0;      // written bytes not yet on disk: [dirtyFrom, dirtyTo)
+  size_t dirtyTo = 0;
+  bool readFrom = false;      // a sequential file being read may be written only at its end
+  bool atEnd = false;         // the last read met the end; the position is at the end of the data
+  bool endUnsettled = false;  // no write yet since the end was met
+  int64_t ctrlZAt = -1;       // file offset of the Ctrl-Z the end was met at
+  bool afterComma = false;    // the last item read ended at a comma
+  std::string line;           // a line being built for writing
+};
+
+std::array<Channel, kChannelCount + 1> channels;
+std::string lastCode;
+
+int64_t defaultDiskWrite(int fd, const char* data, size_t size, int64_t offset) {
+  return ::pwrite(fd, data, size, offset);
+}
+DiskWriteFunction diskWrite = defaultDiskWrite;
+
+[[noreturn]] void fail(const char* code) {
+  lastCode = code;
+  throw RuntimeError{code};
+}
+
+// The byte classes item scanning stops at.
+enum ByteClass : uint8_t { kOrdinary, kComma, kCr, kLf, kEndMark, kQuote };
+
+// Within quotes a comma is data and the closing quote stops the value.
+constexpr std::array<uint8_t, 256> byteClasses(bool quoted) {
+  std::array<uint8_t, 256> table{};
+  table['\r'] = kCr;
+  table['\n'] = kLf;
+  table[static_cast<unsigned char>(kCtrlZ)] = kEndMark;
+  if (quoted) {
+    table['"'] = kQuote;
+  } else {
+    table[','] = kComma;
+  }
+  return table;
+}
+constexpr std::array<uint8_t, 256> kPlainClasses = byteClasses(false);
+constexpr std::array<uint8_t, 256> kQuotedClasses = byteClasses(true);
+
+void checkNumber(int channel) {
+  if (channel < 1 || channel > kChannelCount) fail("NF");
+}
+
+Channel& openChannel(int channel) {
+  checkNumber(channel);
+  Channel& c = channels[channel];
+  if (!c.open) fail("FU");
+  return c;
+}
+
+int64_t position(const Channel& c) { return c.bufferOffset + static_cast<int64_t>(c.pos); }
+
+// Writes the buffer's unwritten bytes at the offset they belong to. They are
+// dropped when the disk refuses them, so that one full disk is reported once.
+void flush(Channel& c) {
+  if (c.dirtyTo <= c.dirtyFrom) return;
+  const char* data = c.buffer.get() + c.dirtyFrom;
+  size_t remaining = c.dirtyTo - c.dirtyFrom;
+  int64_t offset = c.bufferOffset + static_cast<int64_t>(c.dirtyFrom);
+  c.dirtyFrom = c.dirtyTo = 0;
+  while (remaining > 0) {
+    int64_t written = diskWrite(c.fd, data, remaining, offset);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) fail("DW");
+    data += written;
+    remaining -= static_cast<size_t>(written);
+    offset += written;
+  }
+}
+
+// Loads the buffer from the current position; false at the physical end. A
+// read error counts as the end, as it always has.
+bool refill(Channel& c) {
+  flush(c);
+  int64_t offset = position(c);
+  ssize_t got;
+  do {
+    got = ::pread(c.fd, c.buffer.get(), c.capacity, offset);
+  } while (got < 0 && errno == EINTR);
+  c.bufferOffset = offset;
+  c.pos = 0;
+  c.length = got > 0 ? static_cast<size_t>(got) : 0;
+  return c.length > 0;
+}
+
+bool available(Channel& c) { return c.pos < c.length || refill(c); }
+
+// The read met the end of the data: the position stays before the Ctrl-Z (or
+// at the physical end), and control goes to the end handler or to "EF".
+[[noreturn]] void meetEnd(int channel, Channel& c, bool atCtrlZ) {
+  c.atEnd = true;
+  c.endUnsettled = true;
+  c.afterComma = false;
+  c.ctrlZAt = atCtrlZ ? position(c) : -1;
+  if (c.endHandler) throw EndOfFile{channel};
+  fail("EF");
+}
+
+// The byte before the current position, or -1 at the start of the file.
+int previousByte(Channel& c) {
+  if (c.pos > 0) return static_cast<unsigned char>(c.buffer[c.pos - 1]);
+  int64_t offset = position(c);
+  if (offset == 0) return -1;
+  unsigned char byte;
+  if (::pread(c.fd, &byte, 1, offset - 1) != 1) return -1;
+  return byte;
+}
+
+void put(Channel& c, const char* data, size_t size);
+
+// Every write passes here first. On a sequential file that has been read,
+// only the end may be written. The first write after the end was met drops
+// what lay after a Ctrl-Z (it would otherwise come back as records once the
+// Ctrl-Z is overwritten) and ends a last line that had no line end, so that
+// the new line does not run on from it.
+void beginWrite(Channel& c) {
+  if (c.recordLength == 0 && c.readFrom && !c.atEnd) fail("WR");
+  if (!c.endUnsettled) return;
+  c.endUnsettled = false;
+  if (c.ctrlZAt >= 0 && c.ctrlZAt == position(c)) {
+    flush(c);
+    if (::ftruncate(c.fd, c.ctrlZAt) != 0) fail("DW");
+    c.length = c.pos;
+  }
+  c.ctrlZAt = -1;
+  if (c.recordLength == 0) {
+    int last = previousByte(c);
+    if (last == '\r') {
+      put(c, "\n", 1);
+    } else if (last != -1 && last != '\n') {
+      put(c, "\r\n", 2);
+    }
+  }
+}
+
+// Bytes into the buffer at the current position; a full buffer goes to disk
+// first.
+void put(Channel& c, const char* data, size_t size) {
+  while (size > 0) {
+    if (c.pos == c.capacity) {
+      flush(c);
+      c.bufferOffset += static_cast<int64_t>(c.pos);
+      c.pos = 0;
+      c.length = 0;
+    }
+    size_t n = std::min(size, c.capacity - c.pos);
+    std::memcpy(c.buffer.get() + c.pos, data, n);
+    if (c.dirtyTo <= c.dirtyFrom) {
+      c.dirtyFrom = c.pos;
+      c.dirtyTo = c.pos + n;
+    } else {
+      c.dirtyFrom = std::min(c.dirtyFrom, c.pos);
+      c.dirtyTo = std::max(c.dirtyTo, c.pos + n);
+    }
+    c.pos += n;
+    c.length = std::max(c.length, c.pos);
+    data += n;
+    size -= n;
+  }
+}
+
+void checkTextLength(size_t size) {
+  if (size > static_cast<size_t>(kMaxTextLength)) fail("OM");
+}
+
+// Writes one line and its end: CR LF on a sequential file; on a fixed-length
+// file the line filled with spaces to L-2 first ("ER" when longer).
+void putLine(Channel& c, std::string_view text) {
+  if (c.recordLength > 0) {
+    size_t data = static_cast<size_t>(c.recordLength) - 2;
+    if (text.size() > data) fail("ER");
+    beginWrite(c);
+    put(c, text.data(), text.size());
+    static constexpr char kSpaces[64] = {
+        ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+        ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+        ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+        ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    for (size_t fill = data - text.size(); fill > 0;) {
+      size_t n = std::min(fill, sizeof kSpaces);
+      put(c, kSpaces, n);
+      fill -= n;
+    }
+  } else {
+    beginWrite(c);
+    put(c, text.data(), text.size());
+  }
+  put(c, "\r\n", 2);
+}
+
+// How an item ended.
+enum class ItemEnd { Comma, LineEnd, EndOfData };
+
+// Consumes the terminator at the current position (class CLASS) and says how
+// the item ended. A CR takes the LF after it; a lone CR ends the item alone,
+// so that a file with CR line ends loses no byte.
+ItemEnd takeTerminator(Channel& c, uint8_t byteClass) {
+  switch (byteClass) {
+    case kComma:
+      ++c.pos;
+      return ItemEnd::Comma;
+    case kCr:
+      ++c.pos;
+      if (available(c) && c.buffer[c.pos] == '\n') ++c.pos;
+      return ItemEnd::LineEnd;
+    case kLf:
+      if (c.recordLength > 0) fail("RE");
+      ++c.pos;
+      return ItemEnd::LineEnd;
+    default:
+      return ItemEnd::EndOfData;  // Ctrl-Z: stays for the next read to meet
+  }
+}
+
+// The end of the bytes an item may use within the buffer: the buffer's data,
+// and on a fixed-length file no further than the end of the record.
+size_t scanLimit(const Channel& c, int64_t recordEnd) {
+  if (recordEnd - c.bufferOffset < static_cast<int64_t>(c.length)) {
+    return static_cast<size_t>(std::max<int64_t>(recordEnd - c.bufferOffset, 0));
+  }
+  return c.length;
+}
+
+int64_t recordEndOf(const Channel& c) {
+  if (c.recordLength == 0) return std::numeric_limits<int64_t>::max();
+  int64_t at = position(c);
+  return (at / c.recordLength + 1) * c.recordLength;
+}
+
+// Skips bytes up to the item's terminator: the rest of a quoted item after
+// its closing quote.
+ItemEnd skipToTerminator(Channel& c, int64_t recordEnd) {
+  for (;;) {
+    if (!available(c)) return ItemEnd::EndOfData;
+    size_t limit = scanLimit(c, recordEnd);
+    if (c.pos >= limit) fail("RE");
+    const char* bytes = c.buffer.get();
+    size_t i = c.pos;
+    while (i < limit && kPlainClasses[static_cast<unsigned char>(bytes[i])] == kOrdinary) ++i;
+    c.pos = i;
+    if (i < limit) return takeTerminator(c, kPlainClasses[static_cast<unsigned char>(bytes[i])]);
+  }
+}
+
+// A character item into VALUE (cleared by the caller).
+void scanTextItem(int channel, Channel& c, std::string& value) {
+  value.clear();
+  c.readFrom = true;
+  if (!available(c) || c.buffer[c.pos] == kCtrlZ) {
+    bool atCtrlZ = c.pos < c.length;
+    // A line ending in a comma holds one more, empty, item, also at the end
+    // of a file without a last line end.
+    if (c.afterComma) {
+      c.afterComma = false;
+      return;
+    }
+    meetEnd(channel, c, atCtrlZ);
+  }
+  c.atEnd = false;
+  int64_t recordEnd = recordEndOf(c);
+  const auto* classes = &kPlainClasses;
+  if (c.buffer[c.pos] == '"') {
+    classes = &kQuotedClasses;
+    ++c.pos;
+  }
+  ItemEnd end = ItemEnd::EndOfData;
+  for (;;) {
+    if (!available(c)) break;
+    size_t limit = scanLimit(c, recordEnd);
+    if (c.pos >= limit) fail("RE");
+    const char* bytes = c.buffer.get();
+    size_t i = c.pos;
+    while (i < limit && (*classes)[static_cast<unsigned char>(bytes[i])] == kOrdinary) ++i;
+    if (i > c.pos) {
+      checkTextLength(value.size() + (i - c.pos));
+      value.append(bytes + c.pos, i - c.pos);
+      c.pos = i;
+    }
+    if (i == limit) continue;
+    uint8_t byteClass = (*classes)[static_cast<unsigned char>(bytes[i])];
+    if (byteClass == kQuote) {
+      ++c.pos;
+      end = skipToTerminator(c, recordEnd);
+    } else {
+      end = takeTerminator(c, byteClass);
+    }
+    break;
+  }
+  c.afterComma = end == ItemEnd::Comma;
+}
+
+// A numeric item's characters without spaces, at most 50 kept.
+std::string scanNumberItem(int channel, Channel& c) {
+  char kept[kNumberItemKept];
+  size_t count = 0;
+  c.readFrom = true;
+  if (!available(c) || c.buffer[c.pos] == kCtrlZ) {
+    bool atCtrlZ = c.pos < c.length;
+    if (c.afterComma) {
+      c.afterComma = false;
+      return std::string();
+    }
+    meetEnd(channel, c, atCtrlZ);
+  }
+  c.atEnd = false;
+  int64_t recordEnd = recordEndOf(c);
+  ItemEnd end = ItemEnd::EndOfData;
+  for (;;) {
+    if (!available(c)) break;
+    size_t limit = scanLimit(c, recordEnd);
+    if (c.pos >= limit) fail("RE");
+    char byte = c.buffer[c.pos];
+    uint8_t byteClass = kPlainClasses[static_cast<unsigned char>(byte)];
+    if (byteClass != kOrdinary) {
+      end = takeTerminator(c, byteClass);
+      break;
+    }
+    if (byte != ' ' && count < kNumberItemKept) kept[count++] = byte;
+    ++c.pos;
+  }
+  c.afterComma = end == ItemEnd::Comma;
+  return std::string(kept, count);
+}
+
+void scanSequentialLine(int channel, Channel& c, std::string& line) {
+  for (;;) {
+    if (!available(c)) break;
+    const char* bytes = c.buffer.get();
+    const char* from = bytes + c.pos;
+    size_t size = c.length - c.pos;
+    const void* lf = std::memchr(from, '\n', size);
+    const void* ctrlZ = std::memchr(from, kCtrlZ, lf ? static_cast<const char*>(lf) - from : size);
+    const char* stop = ctrlZ ? static_cast<const char*>(ctrlZ)
+                       : lf  ? static_cast<const char*>(lf)
+                             : from + size;
+    // One byte over the limit may be the CR that the line end removes.
+    if (line.size() + (stop - from) > static_cast<size_t>(kMaxTextLength) + 1) fail("OM");
+    line.append(from, stop);
+    c.pos += stop - from;
+    if (ctrlZ) break;
+    if (lf) {
+      ++c.pos;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      checkTextLength(line.size());
+      return;
+    }
+  }
+  // The end of the data: a last line without a line end is delivered, and
+  // the next read meets the end.
+  if (line.empty()) meetEnd(channel, c, c.pos < c.length);
+  if (line.back() == '\r') line.pop_back();
+  checkTextLength(line.size());
+}
+
+void scanFixedLine(int channel, Channel& c, std::string& line) {
+  size_t data = static_cast<size_t>(c.recordLength) - 2;
+  bool atCtrlZ = false;
+  while (line.size() < data) {
+    if (!available(c)) break;
+    const char* from = c.buffer.get() + c.pos;
+    size_t size = std::min(c.length - c.pos, data - line.size());
+    const void* ctrlZ = std::memchr(from, kCtrlZ, size);
+    size_t take = ctrlZ ? static_cast<const char*>(ctrlZ) - from : size;
+    line.append(from, take);
+    c.pos += take;
+    if (ctrlZ) {
+      atCtrlZ = true;
+      break;
+    }
+  }
+  if (line.size() < data) {
+    // A record cut short by the end of the data is delivered as far as it goes.
+    if (line.empty()) meetEnd(channel, c, atCtrlZ);
+    return;
+  }
+  for (int skip = 0; skip < 2 && available(c); ++skip) ++c.pos;
+}
+
+void checkRecordLength(int32_t recordLength) {
+  if (recordLength < 0 || (recordLength > 0 && recordLength < 3) ||
+      recordLength > kMaxRecordLength) {
+    fail("OM");
+  }
+}
+
+// Prepares a channel for a freshly opened file.
+void attach(Channel& c, int fd, std::string path, int32_t recordLength, int units) {
+  c.open = true;
+  c.fd = fd;
+  c.path = std::move(path);
+  c.recordLength = recordLength;
+  c.units = units;
+  c.capacity = (recordLength > 0 && units == 1) ? static_cast<size_t>(recordLength)
+                                                : static_cast<size_t>(units) * kUnit;
+  if (c.allocated < c.capacity) {
+    c.buffer = std::make_unique<char[]>(c.capacity);
+    c.allocated = c.capacity;
+  }
+  c.bufferOffset = 0;
+  c.length = c.pos = 0;
+  c.dirtyFrom = c.dirtyTo = 0;
+  c.readFrom = c.atEnd = c.endUnsettled = c.afterComma = false;
+  c.ctrlZAt = -1;
+}
+
+void checkOpenArguments(int channel, int32_t recordLength, int bufferUnits) {
+  checkNumber(channel);
+  if (channels[channel].open) fail("DF");
+  if (bufferUnits < 1 || bufferUnits > 128) fail("BN");
+  checkRecordLength(recordLength);
+}
+
+std::string channelPath(std::string_view name) {
+  return hostPath(name.substr(0, std::min(name.size(), kMaxNameLength)));
+}
+
+// Frees the channel; the file's descriptor is closed, its buffer kept for reuse.
+void detach(Channel& c) {
+  c.open = false;
+  c.endHandler = false;
+  c.fd = -1;
+  c.dirtyFrom = c.dirtyTo = 0;
+}
+
+void appendNumberText(std::string& line, const Item& item) {
+  if (const auto* integer = std::get_if<int32_t>(&item)) {
+    char digits[16];
+    auto result = std::to_chars(digits, digits + sizeof digits, *integer);
+    line.append(digits, result.ptr);
+  } else {
+    line += numberText(std::get<double>(item));
+  }
+}
+
+}  // namespace
+
+void openFile(int channel, std::string_view name, int32_t recordLength, int bufferUnits) {
+  checkOpenArguments(channel, recordLength, bufferUnits);
+  std::string path = channelPath(name);
+  int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    if (channels[channel].endHandler) throw EndOfFile{channel};
+    fail("OE");
+  }
+  attach(channels[channel], fd, std::move(path), recordLength, bufferUnits);
+}
+
+void createFile(int channel, std::string_view name, int32_t recordLength, int bufferUnits) {
+  checkOpenArguments(channel, recordLength, bufferUnits);
+  std::string path = channelPath(name);
+  int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) fail("ME");
+  attach(channels[channel], fd, std::move(path), recordLength, bufferUnits);
+}
+
+void setEndHandler(int channel) {
+  checkNumber(channel);
+  channels[channel].endHandler = true;
+}
+
+void clearEndHandler(int channel) {
+  checkNumber(channel);
+  channels[channel].endHandler = false;
+}
+
+void readItem(int channel, std::string& value) {
+  value.clear();
+  Channel& c = openChannel(channel);
+  scanTextItem(channel, c, value);
+}
+
+std::string readItem(int channel) {
+  std::string value;
+  readItem(channel, value);
+  return value;
+}
+
+int32_t readIntegerItem(int channel) {
+  Channel& c = openChannel(channel);
+  return parseIntegerItem(scanNumberItem(channel, c));
+}
+
+double readRealItem(int channel) {
+  Channel& c = openChannel(channel);
+  return parseNumber(scanNumberItem(channel, c));
+}
+
+void readLine(int channel, std::string& line) {
+  line.clear();
+  Channel& c = openChannel(channel);
+  c.readFrom = true;
+  c.afterComma = false;
+  if (c.recordLength > 0) {
+    scanFixedLine(channel, c, line);
+  } else {
+    scanSequentialLine(channel, c, line);
+  }
+  c.atEnd = false;
+}
+
+std::string readLine(int channel) {
+  std::string line;
+  readLine(channel, line);
+  return line;
+}
+
+int readByte(int channel) {
+  Channel& c = openChannel(channel);
+  c.readFrom = true;
+  c.afterComma = false;
+  if (!available(c)) meetEnd(channel, c, false);
+  c.atEnd = false;
+  return static_cast<unsigned char>(c.buffer[c.pos++]);
+}
+
+void writeItems(int channel, std::span<const Item> items) {
+  Channel& c = openChannel(channel);
+  std::string& line = c.line;
+  line.clear();
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) line += ',';
+    if (const auto* text = std::get_if<std::string>(&items[i])) {
+      checkTextLength(text->size());
+      line += '"';
+      line += *text;
+      line += '"';
+    } else {
+      appendNumberText(line, items[i]);
+    }
+  }
+  putLine(c, line);
+}
+
+void writeItems(int channel, std::initializer_list<Item> items) {
+  writeItems(channel, std::span<const Item>(items.begin(), items.size()));
+}
+
+void writeFormatted(int channel, std::string_view format, std::span<const FormatValue> values) {
+  Channel& c = openChannel(channel);
+  std::string& line = c.line;
+  line.clear();
+  bool allText = true;
+  for (const FormatValue& value : values) {
+    if (const auto* text = std::get_if<std::string>(&value)) {
+      checkTextLength(text->size());
+    } else {
+      allText = false;
+    }
+  }
+  if (format == "&" && allText) {
+    // The whole-record case: every value whole, one after another.
+    for (const FormatValue& value : values) line += std::get<std::string>(value);
+  } else {
+    try {
+      line = formatValues(format, values, FormatTarget::File);
+    } catch (const RuntimeError& error) {
+      lastCode = error.code;
+      throw;
+    }
+  }
+  putLine(c, line);
+}
+
+void writeFormatted(int channel, std::string_view format,
+                    std::initializer_list<FormatValue> values) {
+  writeFormatted(channel, format, std::span<const FormatValue>(values.begin(), values.size()));
+}
+
+void writeLine(int channel, std::string_view text) {
+  Channel& c = openChannel(channel);
+  checkTextLength(text.size());
+  putLine(c, text);
+}
+
+void writeRaw(int channel, std::string_view bytes) {
+  Channel& c = openChannel(channel);
+  beginWrite(c);
+  put(c, bytes.data(), bytes.size());
+}
+
+void seekRecord(int channel, int32_t k) {
+  Channel& c = openChannel(channel);
+  if (c.recordLength == 0) fail("RU");
+  if (c.units > 1) fail("RB");
+  if (k < 1) fail("IR");
+  flush(c);
+  c.bufferOffset = static_cast<int64_t>(k - 1) * c.recordLength;
+  c.pos = c.length = 0;
+  c.atEnd = c.endUnsettled = c.afterComma = false;
+  c.ctrlZAt = -1;
+}
+
+int seekAppend(int channel) {
+  Channel& c = openChannel(channel);
+  flush(c);
+  struct stat st;
+  if (::fstat(c.fd, &st) != 0) return -1;
+  c.bufferOffset = std::max<int64_t>(0, static_cast<int64_t>(st.st_size) - 129);
+  c.pos = c.length = 0;
+  c.readFrom = true;
+  c.afterComma = false;
+  while (available(c)) {
+    const void* ctrlZ = std::memchr(c.buffer.get() + c.pos, kCtrlZ, c.length - c.pos);
+    if (ctrlZ) {
+      c.pos = static_cast<const char*>(ctrlZ) - c.buffer.get();
+      break;
+    }
+    c.pos = c.length;
+  }
+  c.atEnd = true;
+  c.endUnsettled = true;
+  c.ctrlZAt = c.pos < c.length ? position(c) : -1;
+  return 0;
+}
+
+void closeFile(int channel) {
+  checkNumber(channel);
+  Channel& c = channels[channel];
+  if (!c.open) fail("CU");
+  int fd = c.fd;
+  try {
+    flush(c);
+  } catch (const RuntimeError&) {
+    // The file is closed all the same; the full disk is what gets reported.
+    ::close(fd);
+    detach(c);
+    throw;
+  }
+  detach(c);
+  if (::close(fd) != 0) fail("CE");
+}
+
+void deleteFile(int channel) {
+  checkNumber(channel);
+  Channel& c = channels[channel];
+  if (!c.open) fail("DU");
+  // The buffer is written out as for closeFile, but a refusal loses nothing
+  // worth reporting: the file goes at once. A failed deletion is ignored too.
+  std::string code = lastCode;
+  try {
+    flush(c);
+  } catch (const RuntimeError&) {
+    lastCode = code;
+  }
+  int fd = c.fd;
+  std::string path = c.path;
+  detach(c);
+  ::close(fd);
+  ::unlink(path.c_str());
+}
+
+void closeAllFiles() {
+  bool failed = false;
+  RuntimeError first;
+  for (int channel = 1; channel <= kChannelCount; ++channel) {
+    if (!channels[channel].open) continue;
+    try {
+      closeFile(channel);
+    } catch (const RuntimeError& error) {
+      if (!failed) first = error;
+      failed = true;
+    }
+  }
+  if (failed) {
+    lastCode = first.code;
+    throw first;
+  }
+}
+
+bool channelOpen(int channel) {
+  return channel >= 1 && channel <= kChannelCount && channels[channel].open;
+}
+
+int freeChannel() {
+  for (int channel = kChannelCount; channel >= 1; --channel) {
+    if (!channels[channel].open) return channel;
+  }
+  return 0;
+}
+
+int64_t fileSizeKb(std::string_view name) {
+  int64_t total = 0;
+  for (const std::string& path :
+       matchingFiles(name.substr(0, std::min(name.size(), kMaxNameLength)))) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) total += st.st_size;
+  }
+  return (total + 1023) / 1024;
+}
+
+void removeFile(std::string_view name) {
+  std::string path = channelPath(name);
+  struct stat st;
+  if (!path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+    ::unlink(path.c_str());
+  }
+}
+
+std::string lastErrorCode() { return lastCode; }
+
+void setLastErrorCode(std::string code) { lastCode = std::move(code); }
+
+void setDiskWriteForTesting(DiskWriteFunction write) {
+  diskWrite = write != nullptr ? write : defaultDiskWrite;
+}
+
+}  // namespace korvinex

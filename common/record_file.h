@@ -8,6 +8,7 @@
 // DOS name, turned into a host path by dos.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -42,14 +43,20 @@ void setEndHandler(int channel);
 void clearEndHandler(int channel);
 
 // Next character item. A bare LF ends an item as CR does; a last item without
-// a line end is delivered, and the end is met at the next read.
+// a line end is delivered, and the end is met at the next read. On a
+// fixed-length file an item that meets a bare LF or runs past the end of its
+// record raises "RE". Successive reads continue in the record.
 std::string readItem(int channel);
+// The same into VALUE, reusing its memory: the form for long passes over a file.
+void readItem(int channel, std::string& value);
 // Next item as a 32-bit integer (optional sign, digits to the first non-digit).
 int32_t readIntegerItem(int channel);
 // Next item as a real (spaces dropped, 50 characters kept, number parsing).
 double readRealItem(int channel);
-// Next whole line without its CR LF (fixed-length: exactly L-2 bytes).
+// Next whole line without its CR LF (fixed-length: exactly L-2 bytes; a
+// record cut short by the end of the data is delivered as far as it goes).
 std::string readLine(int channel);
+void readLine(int channel, std::string& line);
 // Next byte whatever its value; the end only at the physical end of the file.
 int readByte(int channel);
 
@@ -57,7 +64,8 @@ int readByte(int channel);
 void writeItems(int channel, std::initializer_list<Item> items);
 void writeItems(int channel, std::span<const Item> items);
 // Writes the values through the format (format.h) and ends the line.
-void writeFormatted(int channel, std::string_view format, std::initializer_list<FormatValue> values);
+void writeFormatted(int channel, std::string_view format,
+                    std::initializer_list<FormatValue> values);
 void writeFormatted(int channel, std::string_view format, std::span<const FormatValue> values);
 // Writes one text through "&" and ends the line: the common case of a whole record line.
 void writeLine(int channel, std::string_view text);
@@ -65,7 +73,8 @@ void writeLine(int channel, std::string_view text);
 void writeRaw(int channel, std::string_view bytes);
 
 // Positions a fixed-length file (one buffer unit) at record k >= 1 for the
-// next read or write ("RU", "RB", "IR").
+// next read or write ("RU", "RB", "IR"); the reads and writes after it go on
+// from there.
 void seekRecord(int channel, int32_t k);
 // Positions a sequential file at its end for appending; 0, or -1 when the
 // file cannot be positioned.
@@ -92,5 +101,11 @@ void removeFile(std::string_view name);
 // The code of the last error thrown by the layer, empty if none.
 std::string lastErrorCode();
 void setLastErrorCode(std::string code);
+
+// For the tests of the error paths (a full disk): every write of a buffer to
+// disk goes through WRITE, which returns the bytes written or -1 like pwrite;
+// nullptr restores pwrite.
+using DiskWriteFunction = int64_t (*)(int fd, const char* data, size_t size, int64_t offset);
+void setDiskWriteForTesting(DiskWriteFunction write);
 
 }  // namespace korvinex
