@@ -1,1 +1,722 @@
 #include "common/console.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "common/dos.h"
+#include "common/errors.h"
+#include "common/number_text.h"
+#include "common/record_file.h"
+
+namespace korvinex {
+
+namespace {
+
+constexpr uint8_t kClearAttribute = 7;
+constexpr int kKeyCtrlC = 3;
+constexpr int kKeyBackspace = 8;
+constexpr int kKeyReturn = 13;
+constexpr int kKeyEscape = 27;
+constexpr size_t kLineInputLimit = 254;
+// Pauses this long are in the screen log although the script terminal does
+// not wait: they are the messages that stay on the screen.
+constexpr int kLoggedPauseMs = 500;
+
+Console* theConsole = nullptr;
+
+// A saved picture may come back in mode 3 when it was taken in an 80-column
+// text mode (2, 3, 7); 40-column and graphics pictures do not fit.
+bool fitsMode3(int savedMode) { return savedMode == 2 || savedMode == 3 || savedMode == 7; }
+
+// Teletype output of one byte at the cursor, as the BIOS does it: the cell
+// keeps its attribute, column 80 wraps, the line after row 24 scrolls up.
+void teletype(ScreenModel& m, uint8_t byte, Terminal& terminal) {
+  auto lineFeed = [&m] {
+    if (m.cursorRow < kRows - 1) {
+      ++m.cursorRow;
+      return;
+    }
+    for (int r = 1; r < kRows; ++r)
+      for (int c = 0; c < kColumns; ++c) m.at(r - 1, c) = m.at(r, c);
+    for (int c = 0; c < kColumns; ++c) m.at(kRows - 1, c) = {' ', kClearAttribute};
+  };
+  switch (byte) {
+    case 7:
+      terminal.bell();
+      return;
+    case 8:
+      if (m.cursorColumn > 0) --m.cursorColumn;
+      return;
+    case 10:
+      lineFeed();
+      return;
+    case 13:
+      m.cursorColumn = 0;
+      return;
+    default:
+      break;
+  }
+  if (m.cursorColumn >= kColumns) {  // a cursor placed past the row by printAttr
+    m.cursorColumn = 0;
+    lineFeed();
+  }
+  m.at(m.cursorRow, m.cursorColumn).character = byte;
+  if (++m.cursorColumn >= kColumns) {
+    m.cursorColumn = 0;
+    lineFeed();
+  }
+}
+
+}  // namespace
+
+// --- Print statements ---------------------------------------------------------
+
+void PrintStatements::text(std::string_view s) {
+  if (s.empty()) return;
+  emit(s);
+  int column = currentColumn();
+  for (char ch : s) {
+    if (ch == '\r' || ch == '\n')
+      column = 1;
+    else
+      ++column;
+  }
+  column_ = column;
+}
+
+void PrintStatements::number(double v, bool moreFollows) {
+  text(displayNumberText(v, moreFollows));
+}
+
+void PrintStatements::formatted(std::string_view format,
+                                std::initializer_list<FormatValue> values) {
+  text(formatValues(format, values, FormatTarget::Display));
+}
+
+void PrintStatements::formatted(std::string_view format, std::span<const FormatValue> values) {
+  text(formatValues(format, values, FormatTarget::Display));
+}
+
+void PrintStatements::tab(int column) {
+  if (column < 1) column = 1;
+  if (currentColumn() > column) newLine();
+  int now = currentColumn();
+  if (now < column) text(std::string(column - now, ' '));
+}
+
+void PrintStatements::newLine() {
+  emitLineEnd();
+  column_ = 1;
+}
+
+namespace {
+
+class ScreenPrint : public PrintStatements {
+ public:
+  ScreenPrint(ScreenModel& model, Terminal& terminal) : model_(model), terminal_(terminal) {}
+
+ protected:
+  void emit(std::string_view bytes) override {
+    for (char ch : bytes) teletype(model_, static_cast<uint8_t>(ch), terminal_);
+    terminal_.refresh(model_, false);
+  }
+  void emitLineEnd() override { emit("\r\n"); }
+  int currentColumn() const override { return std::min(model_.cursorColumn, kColumns - 1) + 1; }
+
+ private:
+  ScreenModel& model_;
+  Terminal& terminal_;
+};
+
+class PrinterPrint : public PrintStatements {
+ protected:
+  void emit(std::string_view bytes) override { printerWrite(bytes); }
+  void emitLineEnd() override { printerWrite("\r\n"); }
+};
+
+class FilePrint : public PrintStatements {
+ public:
+  explicit FilePrint(int channel) : channel_(channel) {}
+
+ protected:
+  void emit(std::string_view bytes) override { writeRaw(channel_, bytes); }
+  void emitLineEnd() override { writeRaw(channel_, "\r\n"); }
+
+ private:
+  int channel_;
+};
+
+}  // namespace
+
+// --- Console state --------------------------------------------------------------
+
+struct Console::State {
+  State(std::unique_ptr<Terminal> t, std::string_view name)
+      : terminal(std::move(t)), program(name), screenPrint(model, *terminal) {}
+
+  std::unique_ptr<Terminal> terminal;
+  std::string program;
+  ScreenModel model;
+  std::array<uint8_t, 6> boxChars{205, 186, 200, 201, 187, 188};
+  std::array<uint8_t, 9> revealColours{0, 1, 2, 3, 4, 5, 6, 4, 0};
+  bool timerReady = false;
+  int rememberedRow = 0;
+  int rememberedColumn = 0;
+  uint8_t barAttribute = 0x70;
+  bool lastKeyExtended = false;
+  bool finishedChain = false;
+  bool finishedEnd = false;
+  bool suspended = false;
+  // The screen as last logged by a polling loop, so that a loop asking again
+  // and again logs its screen once.
+  std::string lastPolledScreen;
+  ScreenPrint screenPrint;
+  PrinterPrint printerPrint;
+  std::map<int, FilePrint> filePrints;
+
+  void refresh(bool force) { terminal->refresh(model, force); }
+  void put(int row, int column, uint8_t character, uint8_t attribute) {
+    if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return;
+    model.at(row, column) = {character, attribute};
+  }
+  void blank(int row, int fromColumn) {
+    if (row < 0 || row >= kRows) return;
+    for (int c = std::max(fromColumn, 0); c < kColumns; ++c)
+      model.at(row, c) = {' ', kClearAttribute};
+  }
+  // Ctrl-C read as a key: the end of the program unless refused.
+  void ctrlC() {
+    if (!breakRefused()) throw ProgramEnd{130};
+    markBreak();
+  }
+};
+
+Console::Console(std::unique_ptr<Terminal> terminal, std::string_view program)
+    : state_(std::make_unique<State>(std::move(terminal), program)) {}
+
+Console::~Console() {
+  try {
+    finish(SnapshotReason::End);
+  } catch (...) {
+    // Nothing may escape a destructor; the terminal restore is best effort.
+  }
+  if (theConsole == this) theConsole = nullptr;
+}
+
+ScreenModel& Console::model() { return state_->model; }
+Terminal& Console::terminal() { return *state_->terminal; }
+
+// --- Screen -------------------------------------------------------------------
+
+void Console::initVideo() {}
+
+void Console::moveCursor(int row, int column) {
+  state_->model.cursorRow = std::clamp(row, 0, kRows - 1);
+  state_->model.cursorColumn = std::clamp(column, 0, kColumns - 1);
+}
+
+int Console::getCursor() const {
+  return state_->model.cursorRow * 256 + std::min(state_->model.cursorColumn, kColumns - 1);
+}
+
+void Console::clearScreen() {
+  for (int r = 0; r < kRows; ++r) state_->blank(r, 0);
+  state_->model.cursorRow = 0;
+  state_->model.cursorColumn = 0;
+  state_->refresh(false);
+}
+
+void Console::clearToLineEnd() {
+  state_->blank(state_->model.cursorRow, state_->model.cursorColumn);
+  state_->refresh(false);
+}
+
+void Console::clearBelow() {
+  for (int r = state_->model.cursorRow + 1; r < kRows; ++r) state_->blank(r, 0);
+  state_->refresh(false);
+}
+
+void Console::printAttr(std::string_view text, uint8_t attribute) {
+  // Like a write into video memory: a text running past column 79 goes on in
+  // the next row, and nothing is written past the last cell.
+  ScreenModel& m = state_->model;
+  int cell = m.cursorRow * kColumns + m.cursorColumn;
+  for (char ch : text) {
+    if (cell >= kRows * kColumns) break;
+    m.at(cell / kColumns, cell % kColumns) = {static_cast<uint8_t>(ch), attribute};
+    ++cell;
+  }
+  cell = std::min(cell, kRows * kColumns - 1);
+  if (cell % kColumns == 0 && cell / kColumns > m.cursorRow && !text.empty()) {
+    // The text ended at the row's end: the cursor stands after it.
+    m.cursorRow = cell / kColumns - 1;
+    m.cursorColumn = kColumns;
+  } else {
+    m.cursorRow = cell / kColumns;
+    m.cursorColumn = cell % kColumns;
+  }
+  state_->refresh(false);
+}
+
+void Console::printNormal(std::string_view text) { printAttr(text, 7); }
+void Console::printBlink(std::string_view text) { printAttr(text, 0x87); }
+
+void Console::setBoxChars(std::string_view six) {
+  for (size_t i = 0; i < 6 && i < six.size(); ++i)
+    state_->boxChars[i] = static_cast<uint8_t>(six[i]);
+}
+
+void Console::drawBox(int top, int left, int height, int width, uint8_t attribute) {
+  if (height < 1 || width < 1) return;
+  const auto& b = state_->boxChars;
+  const uint8_t horizontal = b[0], vertical = b[1], bottomLeft = b[2], topLeft = b[3],
+                topRight = b[4], bottomRight = b[5];
+  int bottom = top + height - 1, right = left + width - 1;
+  for (int c = left + 1; c < right; ++c) {
+    state_->put(top, c, horizontal, attribute);
+    state_->put(bottom, c, horizontal, attribute);
+  }
+  for (int r = top + 1; r < bottom; ++r) {
+    state_->put(r, left, vertical, attribute);
+    state_->put(r, right, vertical, attribute);
+  }
+  state_->put(top, left, topLeft, attribute);
+  state_->put(top, right, topRight, attribute);
+  state_->put(bottom, left, bottomLeft, attribute);
+  state_->put(bottom, right, bottomRight, attribute);
+  state_->refresh(false);
+}
+
+uint8_t Console::makeAttr(int blink, int bright, int foreground, int background) {
+  return static_cast<uint8_t>((blink != 0 ? 0x80 : 0) + (background & 7) * 16 +
+                              (bright != 0 ? 8 : 0) + (foreground & 7));
+}
+
+std::string Console::saveScreen() const {
+  std::string saved(1, static_cast<char>(videoMode()));
+  saved.reserve(1 + kRows * kColumns * 2);
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c) {
+      saved += static_cast<char>(state_->model.at(r, c).character);
+      saved += static_cast<char>(state_->model.at(r, c).attribute);
+    }
+  return saved;
+}
+
+int Console::restoreScreen(std::string_view saved) {
+  if (saved.empty()) return 0xFF00;
+  int mode = static_cast<uint8_t>(saved[0]);
+  if (!fitsMode3(mode)) return 0xFF00 | mode;
+  for (size_t i = 0; i < size_t{kRows * kColumns} && 2 + 2 * i < saved.size(); ++i)
+    state_->model.at(i / kColumns, i % kColumns) = {static_cast<uint8_t>(saved[1 + 2 * i]),
+                                                    static_cast<uint8_t>(saved[2 + 2 * i])};
+  state_->refresh(false);
+  return 0;
+}
+
+std::string Console::saveRegion(int top, int left, int rows, int columns) const {
+  std::string saved;
+  saved += static_cast<char>(videoMode());
+  saved += static_cast<char>(top);
+  saved += static_cast<char>(left);
+  saved += static_cast<char>(rows);
+  saved += static_cast<char>(columns);
+  for (int r = top; r < top + rows; ++r)
+    for (int c = left; c < left + columns; ++c) {
+      bool inside = r >= 0 && r < kRows && c >= 0 && c < kColumns;
+      ScreenModel::Cell cell = inside ? state_->model.at(r, c) : ScreenModel::Cell{};
+      saved += static_cast<char>(cell.character);
+      saved += static_cast<char>(cell.attribute);
+    }
+  return saved;
+}
+
+void Console::setRevealColours(const std::array<uint8_t, 7>& colours) {
+  std::copy(colours.begin(), colours.end(), state_->revealColours.begin() + 1);
+}
+
+namespace {
+
+struct Rect {
+  int top, bottom, left, right;
+  bool contains(int r, int c) const { return r >= top && r <= bottom && c >= left && c <= right; }
+  bool operator==(const Rect&) const = default;
+};
+
+// The cells one layer newly covers at each of its steps while it grows from
+// the origin to the borders: rings[0] is its first rectangle, rings[k] what
+// step k adds. Every layer moves by this same rule.
+std::vector<std::vector<std::pair<int, int>>> growthRings(const Rect& full, int originRow,
+                                                          int originColumn) {
+  Rect rect = full;
+  if (originRow >= 0) rect.top = rect.bottom = std::min(full.top + originRow, full.bottom);
+  if (originColumn >= 0) rect.left = rect.right = std::min(full.left + originColumn, full.right);
+  int up = std::max(rect.top - full.top, 1), down = std::max(full.bottom - rect.bottom, 1);
+  int leftward = std::max(rect.left - full.left, 1),
+      rightward = std::max(full.right - rect.right, 1);
+  // An origin given as negative spans that direction from the start, so only
+  // the other direction sets the pace.
+  int steps = 1;
+  if (originRow >= 0) steps = std::max({steps, up, down});
+  if (originColumn >= 0) steps = std::max({steps, leftward, rightward});
+
+  std::vector<std::vector<std::pair<int, int>>> rings;
+  auto addRing = [&rings](const Rect& now, const Rect* before) {
+    std::vector<std::pair<int, int>> cells;
+    for (int r = now.top; r <= now.bottom; ++r)
+      for (int c = now.left; c <= now.right; ++c)
+        if (before == nullptr || !before->contains(r, c)) cells.emplace_back(r, c);
+    rings.push_back(std::move(cells));
+  };
+  addRing(rect, nullptr);
+  for (int k = 1; !(rect == full); ++k) {
+    Rect next = rect;
+    if (k % (steps / up) == 0 && next.top > full.top) --next.top;
+    if (k % (steps / down) == 0 && next.bottom < full.bottom) ++next.bottom;
+    if (k % (steps / leftward) == 0 && next.left > full.left) --next.left;
+    if (k % (steps / rightward) == 0 && next.right < full.right) ++next.right;
+    addRing(next, &rect);
+    rect = next;
+  }
+  return rings;
+}
+
+}  // namespace
+
+int Console::revealRegion(std::string_view saved, int stepDelay, int trailMode, int stepsPerLayer,
+                          int direction, int originRow, int originColumn) {
+  if (saved.size() < 5) return 0;
+  int mode = static_cast<uint8_t>(saved[0]);
+  if (!fitsMode3(mode)) return mode;
+  Rect full{static_cast<uint8_t>(saved[1]), 0, static_cast<uint8_t>(saved[2]), 0};
+  int rows = static_cast<uint8_t>(saved[3]), columns = static_cast<uint8_t>(saved[4]);
+  if (rows < 1 || columns < 1) return 0;
+  full.bottom = full.top + rows - 1;
+  full.right = full.left + columns - 1;
+  bool inward = direction < 0;
+
+  int topLayer = trailMode > 0 ? 8 : trailMode < 0 ? 7 : 0;
+  bool xorColours = trailMode > 1 || trailMode < -1;
+  if (trailMode != 0 && stepsPerLayer < 1) stepsPerLayer = 1;
+  if (trailMode == 0) stepsPerLayer = 0;
+
+  auto savedCell = [&](int r, int c) {
+    size_t i = 5 + 2 * (static_cast<size_t>(r - full.top) * columns + (c - full.left));
+    if (i + 1 >= saved.size()) return ScreenModel::Cell{};
+    return ScreenModel::Cell{static_cast<uint8_t>(saved[i]), static_cast<uint8_t>(saved[i + 1])};
+  };
+  const auto& colours = state_->revealColours;
+  auto drawCell = [&](int layer, int r, int c) {
+    if (r < 0 || r >= kRows || c < 0 || c >= kColumns) return;
+    ScreenModel::Cell& cell = state_->model.at(r, c);
+    if (layer == 0 || (layer == 8 && trailMode > 0)) {
+      cell = savedCell(r, c);
+    } else if (!xorColours) {
+      cell.attribute = colours[layer];
+    } else {
+      cell.attribute ^= layer == 7 ? colours[7] : colours[layer] ^ colours[layer + 1];
+    }
+  };
+
+  auto rings = growthRings(full, originRow, originColumn);
+  int lastRing = static_cast<int>(rings.size()) - 1;
+  int lastStep = topLayer * stepsPerLayer + lastRing;
+  for (int step = 0; step <= lastStep; ++step) {
+    for (int layer = topLayer; layer >= 0; --layer) {
+      int k = step - (topLayer - layer) * stepsPerLayer;
+      if (k < 0 || k > lastRing) continue;
+      for (auto [r, c] : rings[inward ? lastRing - k : k]) drawCell(layer, r, c);
+    }
+    state_->refresh(false);
+    if (step < lastStep && stepDelay != 0) delayMs(stepDelay);
+  }
+  // Layer 0 has passed every cell, but the picture must end exactly as saved
+  // whatever the geometry did.
+  for (int r = full.top; r <= full.bottom; ++r)
+    for (int c = full.left; c <= full.right; ++c)
+      if (r >= 0 && r < kRows && c >= 0 && c < kColumns) state_->model.at(r, c) = savedCell(r, c);
+  state_->refresh(true);
+  return 0;
+}
+
+std::string Console::centerText(std::string_view text, std::string_view fill, int width) {
+  if (width < 0) width = 0;
+  int length = static_cast<int>(text.size());
+  if (length >= width) {
+    int excess = length - width;
+    return std::string(text.substr(excess / 2, width));
+  }
+  int missing = width - length;
+  auto filler = [fill](int n) {
+    std::string out;
+    if (fill.empty()) return std::string(n, ' ');
+    while (static_cast<int>(out.size()) < n) out += fill;
+    out.resize(n);
+    return out;
+  };
+  return filler((missing + 1) / 2) + std::string(text) + filler(missing / 2);
+}
+
+// --- Keyboard, timing, printer -------------------------------------------------
+
+void Console::flushKeyboard() { state_->terminal->flushTypedAhead(); }
+
+bool Console::keyWaiting() {
+  state_->refresh(false);
+  return state_->terminal->keyWaiting();
+}
+
+bool Console::anyKeyPending() {
+  std::string screen = saveScreen();
+  if (screen != state_->lastPolledScreen) {
+    state_->terminal->snapshot(state_->model, SnapshotReason::Key);
+    state_->lastPolledScreen = std::move(screen);
+  }
+  state_->refresh(true);
+  return state_->terminal->anyKeyPending();
+}
+
+int Console::readKey() {
+  Terminal& t = *state_->terminal;
+  t.snapshot(state_->model, SnapshotReason::Key);
+  state_->refresh(true);
+  int key = t.readKeyByte();
+  state_->lastKeyExtended = key == 0;
+  if (key == 0) return t.readKeyByte();
+  if (key == kKeyCtrlC) {
+    state_->ctrlC();
+    return key;
+  }
+  if (key >= 32) {
+    teletype(state_->model, static_cast<uint8_t>(key), t);
+    state_->refresh(true);
+  }
+  return key;
+}
+
+bool Console::lastKeyExtended() const { return state_->lastKeyExtended; }
+
+Console::Keys Console::readKeys(int n) {
+  flushKeyboard();
+  Keys keys;
+  for (int i = 0; i < n; ++i) {
+    keys.last = readKey();
+    keys.text += static_cast<char>(keys.last);
+    if (keys.last == kKeyCtrlC && breakRefused()) break;  // the break interrupts the question
+  }
+  return keys;
+}
+
+void Console::beep() {
+  teletype(state_->model, 7, *state_->terminal);
+  teletype(state_->model, 8, *state_->terminal);
+  state_->refresh(false);
+}
+
+void Console::initTimer() { state_->timerReady = true; }
+
+void Console::delayMs(int ms) {
+  if (!state_->timerReady) initTimer();
+  if (ms <= 0) return;
+  ms = std::min(ms, 65535);
+  if (ms >= kLoggedPauseMs) state_->terminal->snapshot(state_->model, SnapshotReason::Pause);
+  state_->refresh(true);
+  state_->terminal->sleepMs(ms);
+}
+
+int Console::printerStatus(int /*printer*/) {
+  // One destination serves every printer number; one that cannot be opened
+  // reports an I/O error, as a printer that is off would.
+  constexpr int kSelected = 0x10, kNotBusy = 0x80, kIoError = 0x08;
+  return printerDestinationReady() ? (kSelected | kNotBusy) : (kSelected | kIoError);
+}
+
+bool Console::printerReady(int printer) {
+  int status = printerStatus(printer);
+  return (status & 0x01) == 0 && (status & 0x08) == 0 && (status & 0x20) == 0 &&
+         (status & 0x10) != 0;
+}
+
+std::string Console::readLineInput() {
+  Terminal& t = *state_->terminal;
+  ScreenModel& m = state_->model;
+  t.snapshot(m, SnapshotReason::Line);
+  std::string line;
+  auto rubOut = [&] {
+    teletype(m, 8, t);
+    teletype(m, ' ', t);
+    teletype(m, 8, t);
+  };
+  for (;;) {
+    state_->refresh(true);
+    int key = t.readKeyByte();
+    if (key == 0) {  // extended keys do not edit this line
+      t.readKeyByte();
+      continue;
+    }
+    if (key == kKeyReturn) return line;
+    if (key == kKeyCtrlC) {
+      state_->ctrlC();
+      return line;
+    }
+    if (key == kKeyBackspace || key == 127) {
+      if (!line.empty()) {
+        line.pop_back();
+        rubOut();
+      }
+      continue;
+    }
+    if (key == kKeyEscape) {
+      while (!line.empty()) {
+        line.pop_back();
+        rubOut();
+      }
+      continue;
+    }
+    if (key < 32) continue;
+    if (line.size() >= kLineInputLimit) {
+      t.bell();
+      continue;
+    }
+    line += static_cast<char>(key);
+    teletype(m, static_cast<uint8_t>(key), t);
+  }
+}
+
+// --- Prompt line ----------------------------------------------------------------
+
+void Console::setBarAttribute(uint8_t attribute) { state_->barAttribute = attribute; }
+uint8_t Console::barAttribute() const { return state_->barAttribute; }
+
+namespace {
+constexpr int kBarRow = 23;
+constexpr std::string_view kReturnHint = "+RETURN";
+constexpr int kReturnHintColumn = 72;
+constexpr std::string_view kEscHint = "Esc=Menu";
+constexpr int kEscHintColumn = 71;
+}  // namespace
+
+void Console::promptBar() {
+  flushKeyboard();
+  moveCursor(kBarRow, 0);
+  printAttr(std::string(79, ' '), state_->barAttribute);
+  moveCursor(kBarRow, 0);
+  clearBelow();
+}
+
+void Console::promptBarReturn() {
+  flushKeyboard();
+  moveCursor(kBarRow, 0);
+  printAttr(std::string(79, ' '), state_->barAttribute);
+  moveCursor(kBarRow, kReturnHintColumn);
+  printAttr(kReturnHint, state_->barAttribute);
+  clearBelow();
+  moveCursor(kBarRow, 0);
+}
+
+void Console::promptBarEsc() {
+  flushKeyboard();
+  moveCursor(kBarRow, 0);
+  printAttr(std::string(79, ' '), state_->barAttribute);
+  moveCursor(kBarRow, kEscHintColumn);
+  printAttr(kEscHint, state_->barAttribute);
+  clearBelow();
+  moveCursor(kBarRow, 0);
+}
+
+void Console::rememberCursor() {
+  state_->rememberedRow = state_->model.cursorRow;
+  state_->rememberedColumn = std::min(state_->model.cursorColumn, kColumns - 1);
+}
+
+void Console::clearFromRemembered() {
+  moveCursor(state_->rememberedRow, state_->rememberedColumn);
+  clearToLineEnd();
+  clearBelow();
+}
+
+void Console::clearBottomLine() {
+  moveCursor(kRows - 1, 0);
+  clearToLineEnd();
+  moveCursor(state_->rememberedRow, state_->rememberedColumn);
+}
+
+// --- Print statements -----------------------------------------------------------
+
+PrintStatements& Console::screen() { return state_->screenPrint; }
+PrintStatements& Console::printer() { return state_->printerPrint; }
+PrintStatements& Console::file(int channel) {
+  return state_->filePrints.try_emplace(channel, channel).first->second;
+}
+
+// --- Program life ---------------------------------------------------------------
+
+void Console::setBreakRefused(bool refused) { korvinex::setBreakRefused(refused); }
+bool Console::breakPending() { return takeBreak(); }
+
+void Console::suspend() {
+  if (state_->suspended) return;
+  state_->suspended = true;
+  state_->terminal->suspend();
+}
+
+void Console::resume() {
+  state_->suspended = false;
+  state_->finishedChain = false;
+  state_->terminal->resume();
+  state_->refresh(true);
+}
+
+void Console::finish(SnapshotReason reason) {
+  if (state_->finishedEnd) return;
+  if (reason == SnapshotReason::Chain) {
+    if (state_->finishedChain) return;
+    state_->finishedChain = true;
+    state_->refresh(true);
+    state_->terminal->snapshot(state_->model, reason);
+    state_->terminal->handOver();
+    return;
+  }
+  state_->finishedEnd = true;
+  if (!state_->finishedChain) {
+    state_->refresh(true);
+    state_->terminal->snapshot(state_->model, SnapshotReason::End);
+  }
+  state_->terminal->restore();
+}
+
+std::string Console::pendingInput() { return state_->terminal->pendingInput(); }
+
+// --- The one console --------------------------------------------------------------
+
+namespace {
+void finishAtExit() {
+  if (theConsole != nullptr) {
+    try {
+      theConsole->finish(SnapshotReason::End);
+    } catch (...) {
+      // exit() is already under way; the restore is best effort.
+    }
+  }
+}
+}  // namespace
+
+Console& console() {
+  if (theConsole == nullptr) std::abort();  // a program runs without its frame
+  return *theConsole;
+}
+
+void setConsole(Console* c) {
+  static bool registered = false;
+  if (!registered) {
+    std::atexit(finishAtExit);
+    registered = true;
+  }
+  theConsole = c;
+}
+
+bool hasConsole() { return theConsole != nullptr; }
+
+}  // namespace korvinex

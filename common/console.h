@@ -43,20 +43,30 @@ enum class PrintTarget { Screen, Printer, File };
 
 // Ordinary print statements to one destination: text, numbers with their
 // blanks, TAB, line ends, and formatted output.
+// Control characters in a text are sent as they are; CR and LF start the
+// column count again.
 class PrintStatements {
  public:
   virtual ~PrintStatements() = default;
   void text(std::string_view s);
+  // A number with its leading blank (or minus sign) and, when more items
+  // follow on the line, a blank after it.
   void number(double v, bool moreFollows);
+  // Formatted output (format.h, display form); no line end.
   void formatted(std::string_view format, std::initializer_list<FormatValue> values);
   void formatted(std::string_view format, std::span<const FormatValue> values);
-  void tab(int column);  // TAB(n): next character into screen column n-1
+  // TAB(n): blanks up to column n, so that the next character lands in screen
+  // column n-1; a column already passed starts a new line first.
+  void tab(int column);
   void newLine();
-  int column() const { return column_; }  // from 1 after each line end
+  // From 1 after each line end. On the screen it follows the cursor, so a
+  // moveCursor or a wrap at column 80 is counted as the screen shows it.
+  int column() const { return currentColumn(); }
 
  protected:
   virtual void emit(std::string_view bytes) = 0;  // the destination
   virtual void emitLineEnd() = 0;
+  virtual int currentColumn() const { return column_; }
 
  private:
   int column_ = 1;
@@ -80,18 +90,34 @@ class Console {
   void setBoxChars(std::string_view six);
   void drawBox(int top, int left, int height, int width, uint8_t attribute);
   static uint8_t makeAttr(int blink, int bright, int foreground, int background);
+  // The video mode: always 3 (80x25 colour text) on Linux.
+  int videoMode() const { return 3; }
   std::string saveScreen() const;
+  // 0, or (0xFF << 8 | saved mode) when the saved mode does not fit mode 3.
   int restoreScreen(std::string_view saved);
   std::string saveRegion(int top, int left, int rows, int columns) const;
   void setRevealColours(const std::array<uint8_t, 7>& colours);
+  // The animated redisplay of a saved region; ends on exactly the saved
+  // picture and returns 0, or returns the saved mode and draws nothing when
+  // it does not fit mode 3.
   int revealRegion(std::string_view saved, int stepDelay, int trailMode, int stepsPerLayer,
                    int direction, int originRow, int originColumn);
   static std::string centerText(std::string_view text, std::string_view fill, int width);
 
   // --- Keyboard, timing, printer ---
   void flushKeyboard();
+  // A key typed while the program was busy is waiting (the ESC poll of long
+  // output). Never waits.
   bool keyWaiting();
-  int readKey();  // echoes printable keys; extended: the scan code
+  // For loops that only a key can end (the welcome loop): any pending key
+  // counts; on a finished key script the program ends with status 3.
+  bool anyKeyPending();
+  // Waits for a key; echoes printable keys (32 and above) at the cursor in the
+  // cell's colours; an extended key returns its scan code, not echoed.
+  // Ctrl-C ends the program with status 130, or when refused marks the break
+  // and returns 3.
+  int readKey();
+  bool lastKeyExtended() const;
   struct Keys {
     std::string text;
     int last = 0;
@@ -102,8 +128,10 @@ class Console {
   void delayMs(int ms);
   int printerStatus(int printer);
   bool printerReady(int printer);
-  // The DOS line input at the cursor: at most 254 characters, echo,
-  // BACKSPACE, ESC clears the line typed so far, RETURN ends.
+  // The DOS line input at the cursor: at most 254 characters (the bell for
+  // more), echo, BACKSPACE, ESC clears the line typed so far, RETURN ends and
+  // leaves the cursor after the text. A refused Ctrl-C returns at once with
+  // what was typed (breakPending tells).
   std::string readLineInput();
 
   // --- Prompt line (bar attribute per program) ---
@@ -130,7 +158,10 @@ class Console {
   // Hands the terminal to a child (the DOS escape) and redraws afterwards.
   void suspend();
   void resume();
-  // Last snapshot, terminal restored; before a chain or at the end.
+  // Last snapshot; End restores the terminal, Chain hands it over to the next
+  // program (screen kept up, keys read ahead passed on in the environment).
+  // After a failed exec, resume() takes the terminal back. Runs once per
+  // reason; the destructor and exit() finish with End if nobody did.
   void finish(SnapshotReason reason);
   std::string pendingInput();
 
@@ -145,5 +176,6 @@ class Console {
 // The one console of the running program (set up by programMain).
 Console& console();
 void setConsole(Console* console);
+bool hasConsole();
 
 }  // namespace korvinex

@@ -1,1 +1,504 @@
+// Chaining, child programs, the environment, the printer destination and the
+// free-memory figure. The name-to-path rules live in dos_paths.cc.
 #include "common/dos.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <utility>
+
+#include "common/errors.h"
+#include "common/record_file.h"
+
+extern char** environ;
+
+namespace korvinex {
+
+namespace {
+
+std::string upperCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string lowerCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+[[noreturn]] void raise(const char* code) {
+  setLastErrorCode(code);
+  throw RuntimeError{code};
+}
+
+// --- Program names -------------------------------------------------------------
+
+// A character DOS accepts in a file name.
+bool dosNameCharacter(unsigned char c) {
+  if (c < 33 || c == 127) return false;
+  return std::strchr("\"*+,./:;<=>?[\\]|", c) == nullptr;
+}
+
+// One name.ext part of a path: 1 to 8 characters, optionally a dot and up to
+// three more; "." and ".." as directory steps.
+bool validNamePart(std::string_view part, bool last) {
+  if (!last && (part == "." || part == "..")) return true;
+  size_t dot = part.find('.');
+  std::string_view base = part.substr(0, dot);
+  std::string_view ext = dot == std::string_view::npos ? std::string_view{} : part.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+  for (unsigned char c : base)
+    if (!dosNameCharacter(c)) return false;
+  for (unsigned char c : ext)
+    if (!dosNameCharacter(c)) return false;
+  return true;
+}
+
+// A valid DOS file name: an optional drive, optional backslash path, a name.
+bool validDosFileName(std::string_view name) {
+  std::string_view rest = name;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    if (!std::isalpha(static_cast<unsigned char>(rest[0]))) return false;
+    rest.remove_prefix(2);
+  }
+  if (!rest.empty() && rest[0] == '\\') rest.remove_prefix(1);
+  if (rest.empty()) return false;
+  for (;;) {
+    size_t slash = rest.find('\\');
+    bool last = slash == std::string_view::npos;
+    if (!validNamePart(rest.substr(0, slash), last)) return false;
+    if (last) return true;
+    rest.remove_prefix(slash + 1);
+  }
+}
+
+// The file part of a DOS name, upper-cased: "B:\BIN\korvine1.exe" -> "KORVINE1.EXE".
+// The drive and path are not used: programs live in the program directory.
+std::string programFilePart(std::string_view program) {
+  size_t cut = program.find_last_of("\\:");
+  return upperCase(cut == std::string_view::npos ? program : program.substr(cut + 1));
+}
+
+std::map<std::string, std::function<void()>>& overlays() {
+  static std::map<std::string, std::function<void()>> table;
+  return table;
+}
+
+bool isExecutableFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// --- Child processes --------------------------------------------------------------
+
+// The DOS error code of a failed program start.
+int dosStartError(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return 2;  // file not found
+    case EACCES:
+    case EPERM:
+      return 5;  // access denied
+    case ENOMEM:
+    case E2BIG:
+      return 8;  // insufficient memory
+    case ENOEXEC:
+      return 11;  // invalid format
+    default:
+      return 31;  // general failure
+  }
+}
+
+// The words of a command line, split at blanks: handed to the child as its
+// arguments, never interpreted by a shell.
+std::vector<std::string> commandWords(std::string_view line) {
+  std::vector<std::string> words;
+  std::istringstream in{std::string(line)};
+  std::string word;
+  while (in >> word) words.push_back(word);
+  return words;
+}
+
+// Ignores SIGINT and SIGQUIT while a child owns the terminal, as a shell does,
+// so that Ctrl-C in the child does not end this program; restores them after.
+class ChildSignals {
+ public:
+  ChildSignals() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &savedInt_);
+    sigaction(SIGQUIT, &ignore, &savedQuit_);
+  }
+  ~ChildSignals() {
+    sigaction(SIGINT, &savedInt_, nullptr);
+    sigaction(SIGQUIT, &savedQuit_, nullptr);
+  }
+  ChildSignals(const ChildSignals&) = delete;
+  ChildSignals& operator=(const ChildSignals&) = delete;
+
+ private:
+  struct sigaction savedInt_ {};
+  struct sigaction savedQuit_ {};
+};
+
+// In a freshly forked child: the default signal handling a new program expects.
+void resetChildSignals() {
+  struct sigaction dflt {};
+  dflt.sa_handler = SIG_DFL;
+  sigemptyset(&dflt.sa_mask);
+  for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGTSTP, SIGWINCH})
+    sigaction(sig, &dflt, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+pid_t waitFor(pid_t pid, int* status) {
+  pid_t r;
+  do {
+    r = waitpid(pid, status, 0);
+  } while (r < 0 && errno == EINTR);
+  return r;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// --- Printer -------------------------------------------------------------------
+
+// The open print job: a file appended to, or the pipe into a print command.
+// Bytes are gathered and written in blocks, not one system call per line.
+struct PrinterJob {
+  int fd = -1;
+  pid_t child = -1;
+  std::string pending;
+};
+
+PrinterJob& printerJob() {
+  static PrinterJob job;
+  return job;
+}
+
+constexpr size_t kPrinterBlock = 8192;
+
+// True when a command of that name can be run: a path to an executable, or an
+// executable found on PATH.
+bool commandFound(const std::string& command) {
+  if (command.empty()) return false;
+  if (command.find('/') != std::string::npos) return access(command.c_str(), X_OK) == 0;
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+  size_t start = 0;
+  for (;;) {
+    size_t colon = dirs.find(':', start);
+    std::string dir = dirs.substr(start, colon - start);
+    if (dir.empty()) dir = ".";
+    std::string candidate = dir + "/" + command;
+    if (isExecutableFile(candidate) && access(candidate.c_str(), X_OK) == 0) return true;
+    if (colon == std::string::npos) return false;
+    start = colon + 1;
+  }
+}
+
+std::string firstWord(std::string_view text) {
+  std::vector<std::string> words = commandWords(text);
+  return words.empty() ? std::string() : words.front();
+}
+
+// Opens the destination for a new job. The print command runs under /bin/sh
+// because running the user's configured command line is the feature; its
+// output is discarded so that it cannot scribble over the screen.
+void openPrinterJob(PrinterJob& job) {
+  std::string destination = printerDestination();
+  if (destination.empty() || destination[0] != '|') {
+    job.fd = open(destination.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (job.fd < 0) raise("DW");
+    return;
+  }
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) raise("DW");
+  pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    raise("DW");
+  }
+  if (pid == 0) {
+    resetChildSignals();
+    dup2(fds[0], STDIN_FILENO);
+    int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+    }
+    std::string command = destination.substr(1);
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[0]);
+  job.fd = fds[1];
+  job.child = pid;
+}
+
+// Writes what is gathered; a destination that refuses the bytes (a full disk,
+// a print command that has gone) is "DW", never a silent loss.
+void flushPrinterJob(PrinterJob& job) {
+  if (job.pending.empty()) return;
+  struct sigaction ignore {};
+  struct sigaction saved {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &saved);
+  bool ok = writeAll(job.fd, job.pending);
+  sigaction(SIGPIPE, &saved, nullptr);
+  job.pending.clear();
+  if (!ok) raise("DW");
+}
+
+// --- Memory -----------------------------------------------------------------------
+
+// A "Name:   123 kB" figure of a /proc file, in bytes; -1 when absent.
+int64_t procFigure(const char* file, std::string_view name) {
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.compare(0, name.size(), name) != 0 || line.size() <= name.size() ||
+        line[name.size()] != ':')
+      continue;
+    std::istringstream fields(line.substr(name.size() + 1));
+    int64_t value = -1;
+    std::string unit;
+    fields >> value >> unit;
+    if (value < 0) return -1;
+    return unit == "kB" ? value * 1024 : value;
+  }
+  return -1;
+}
+
+// What a resource limit still allows, given the part already in use.
+int64_t limitLeft(int resource, const char* usedFigure) {
+  struct rlimit limit;
+  if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return INT64_MAX;
+  int64_t used = procFigure("/proc/self/status", usedFigure);
+  if (used < 0) used = 0;
+  int64_t cap = limit.rlim_cur > static_cast<rlim_t>(INT64_MAX)
+                    ? INT64_MAX
+                    : static_cast<int64_t>(limit.rlim_cur);
+  return std::max<int64_t>(0, cap - used);
+}
+
+}  // namespace
+
+// --- Programs -----------------------------------------------------------------------
+
+void chainTo(std::string_view program) {
+  if (program.empty() || program.size() > 14 || !validDosFileName(program)) raise("IF");
+  std::string file = programFilePart(program);
+  size_t dot = file.find('.');
+  std::string extension = dot == std::string::npos ? std::string() : file.substr(dot + 1);
+  if (extension.empty()) {
+    // DOS takes a program name without extension as an overlay.
+    file = file.substr(0, dot) + ".OVR";
+    extension = "OVR";
+  }
+  if (extension == "OVR") {
+    auto found = overlays().find(file);
+    if (found == overlays().end()) raise("CM");
+    // The overlay runs over this program's memory and leaves by chaining; one
+    // that returns has ended the program.
+    std::function<void()> entry = found->second;
+    entry();
+    throw ProgramEnd{0};
+  }
+  if (extension != "EXE") raise("CT");
+  if (findProgram(file).empty()) raise("CM");
+  throw ChainRequest{std::string(program)};
+}
+
+void registerOverlay(std::string_view name, std::function<void()> entry) {
+  overlays()[upperCase(name)] = std::move(entry);
+}
+
+std::string programDirectory() {
+  const char* home = std::getenv("KORVINEX_HOME");
+  if (home != nullptr && *home != '\0') return home;
+  char buffer[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return ".";
+  std::string self(buffer, static_cast<size_t>(n));
+  size_t slash = self.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : self.substr(0, slash);
+}
+
+std::string findProgram(std::string_view program) {
+  std::string file = programFilePart(program);
+  std::string stem = lowerCase(file.substr(0, file.find('.')));
+  if (stem.empty()) return {};
+  std::string directory = programDirectory();
+  std::string exact = directory + "/" + stem;
+  if (isExecutableFile(exact)) return exact;
+  DIR* dir = opendir(directory.c_str());
+  if (dir == nullptr) return {};
+  std::string found;
+  while (dirent* entry = readdir(dir)) {
+    if (lowerCase(entry->d_name) != stem) continue;
+    std::string candidate = directory + "/" + entry->d_name;
+    if (isExecutableFile(candidate)) {
+      found = candidate;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+void execProgram(const std::string& hostProgramPath) {
+  char* argv[] = {const_cast<char*>(hostProgramPath.c_str()), nullptr};
+  execv(hostProgramPath.c_str(), argv);
+  int error = errno;
+  if (error == ENOENT || error == ENOTDIR)
+    setLastErrorCode("CM");
+  else if (error == ENOMEM || error == E2BIG)
+    setLastErrorCode("CX");
+  else
+    setLastErrorCode("CY");
+}
+
+int runProgram(std::string_view programPath, std::string_view commandLine) {
+  if (programPath.empty()) return 2;
+  std::string path(programPath);
+  std::vector<std::string> words = commandWords(commandLine);
+  std::vector<char*> argv;
+  argv.push_back(path.data());
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  // The child reports a failed exec through a pipe that a successful exec closes.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return 8;
+  ChildSignals ignoreWhileChildRuns;
+  pid_t pid = fork();
+  if (pid < 0) {
+    close(report[0]);
+    close(report[1]);
+    return 8;
+  }
+  if (pid == 0) {
+    resetChildSignals();
+    execv(path.c_str(), argv.data());
+    int error = errno;
+    (void)!write(report[1], &error, sizeof error);
+    _exit(127);
+  }
+  close(report[1]);
+  int error = 0;
+  ssize_t n;
+  do {
+    n = read(report[0], &error, sizeof error);
+  } while (n < 0 && errno == EINTR);
+  close(report[0]);
+  int status = 0;
+  waitFor(pid, &status);
+  // As on DOS, a child that started counts as success whatever it returned.
+  return n == static_cast<ssize_t>(sizeof error) ? dosStartError(error) : 0;
+}
+
+std::string getEnvironment(std::string_view name) {
+  if (name.empty() || environ == nullptr) return {};
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string_view text(*entry);
+    if (text.size() > name.size() && text.compare(0, name.size(), name) == 0 &&
+        text[name.size()] == '=')
+      return std::string(text.substr(name.size() + 1));
+  }
+  return {};
+}
+
+// --- Printer and memory ---------------------------------------------------------------
+
+std::string printerDestination() {
+  const char* destination = std::getenv("KORVINEX_PRINTER");
+  if (destination == nullptr || *destination == '\0') return "PRINTER.TXT";
+  return destination;
+}
+
+bool printerDestinationReady() {
+  std::string destination = printerDestination();
+  if (destination[0] == '|') return commandFound(firstWord(destination.substr(1)));
+  // Tested without creating anything: asking whether the printer is ready must
+  // not leave an empty file behind.
+  struct stat st;
+  if (stat(destination.c_str(), &st) == 0)
+    return !S_ISDIR(st.st_mode) && access(destination.c_str(), W_OK) == 0;
+  size_t slash = destination.rfind('/');
+  std::string directory = slash == std::string::npos ? "." : destination.substr(0, slash + 1);
+  return access(directory.c_str(), W_OK | X_OK) == 0;
+}
+
+void printerWrite(std::string_view bytes) {
+  PrinterJob& job = printerJob();
+  if (job.fd < 0) openPrinterJob(job);
+  job.pending.append(bytes);
+  if (job.pending.size() >= kPrinterBlock) flushPrinterJob(job);
+}
+
+void closePrinterJob() {
+  PrinterJob& job = printerJob();
+  if (job.fd < 0) return;
+  bool flushed = true;
+  try {
+    flushPrinterJob(job);
+  } catch (const RuntimeError&) {
+    flushed = false;
+  }
+  bool closed = close(job.fd) == 0;
+  job.fd = -1;
+  int status = 0;
+  bool commandOk = true;
+  if (job.child > 0) {
+    waitFor(job.child, &status);
+    job.child = -1;
+    commandOk = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  if (!flushed || !closed || !commandOk) raise("DW");
+}
+
+int64_t largestFreeBlock() {
+  constexpr int64_t kCap = 2147483647;
+  int64_t available = procFigure("/proc/meminfo", "MemAvailable");
+  if (available < 0) available = procFigure("/proc/meminfo", "MemFree");
+  if (available < 0) available = kCap;
+  available = std::min(available, limitLeft(RLIMIT_AS, "VmSize"));
+  available = std::min(available, limitLeft(RLIMIT_DATA, "VmData"));
+  return std::clamp<int64_t>(available, 0, kCap);
+}
+
+}  // namespace korvinex

@@ -47,11 +47,15 @@ std::string programDirectory();
 std::string findProgram(std::string_view program);
 
 // Replaces this process with the chained program (execv, environment passed
-// on). Returns only if the exec failed, with "CY" as lastErrorCode.
+// on). Returns only if the exec failed, with lastErrorCode "CM" (the file has
+// gone), "CX" (no memory for it) or "CY" (it cannot be read or run).
 void execProgram(const std::string& hostProgramPath);
 
-// Runs a child program with the terminal handed over and waits; 0 on success,
-// else a non-zero failure code (an empty path is a failed start).
+// Runs a child program and waits for it; 0 when it started (whatever it
+// returned), else the DOS error code of the failed start (2 not found, 5
+// access denied, 8 no memory, 11 bad format; an empty path is 2). The command
+// line is split at blanks into the child's arguments, never given to a shell.
+// Ctrl-C belongs to the child meanwhile. The caller hands the terminal over.
 int runProgram(std::string_view programPath, std::string_view commandLine);
 
 // Value of the first environment entry NAME=..., case-sensitive; empty if none.
@@ -64,8 +68,13 @@ std::string getEnvironment(std::string_view name);
 std::string printerDestination();
 // True when the destination can be opened (file for appending, command on PATH).
 bool printerDestinationReady();
-// Sends bytes to the printer; a job to a "|command" ends at closePrinterJob.
+// Sends bytes to the printer as they stand (callers end lines with CR LF).
+// The first write of a job opens the destination; bytes are written in
+// blocks. A destination that cannot be opened or refuses the bytes: "DW".
 void printerWrite(std::string_view bytes);
+// Ends the job: writes what is left, closes the file or the command's input
+// and waits for the command; "DW" when any of it failed (a command ending
+// with a non-zero status included). Nothing happens without an open job.
 void closePrinterJob();
 
 // The memory the system could still give, capped at 2^31-1 bytes.

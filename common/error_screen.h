@@ -34,6 +34,10 @@ void showFileNameError(std::string_view code, std::span<const std::string> names
 // then throws ProgramEnd{1}.
 [[noreturn]] void endWithError(std::string_view code, const ErrorScreenStyle& style);
 
+// closeFile on every open channel, going on past a channel that fails to
+// close; returns the code of the first failure, empty when all closed.
+std::string closeEveryChannel();
+
 // The whole handler: file-name codes show their screen and return; any other
 // code ends the program.
 void commonErrorHandler(const std::string& code, const ErrorScreenStyle& style,

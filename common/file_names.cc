@@ -1,1 +1,239 @@
 #include "common/file_names.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "common/console.h"
+#include "common/dos.h"
+#include "common/errors.h"
+#include "common/record_file.h"
+
+namespace korvinex {
+
+namespace {
+
+constexpr std::string_view kInvalidFileName = "INVALID FILENAME";
+constexpr std::string_view kAlreadyAFile = " THERE IS ALREADY A FILE NAMED ";
+constexpr std::string_view kOverwriteQuestion = "Do you want to OVERWRITE it? (Y/N) ";
+constexpr std::string_view kDosMessage = "Perform DOS functions then A>EXIT to return to KORVINEX";
+constexpr std::string_view kDosFailed = "Function failed... COMMAND.COM probably not on disk";
+constexpr std::string_view kDosEscapeAnswer = "//";
+constexpr const char* kForbiddenCharacters = "\"+,;=/?*[] ";
+
+constexpr int kMessagePause = 2000;
+constexpr int kEscKey = 27;
+
+int overwriteDashCount(OverwriteDashes dashes) {
+  switch (dashes) {
+    case OverwriteDashes::DataEntry:
+      return 21;
+    case OverwriteDashes::ReportFormat:
+      return 8;
+    case OverwriteDashes::Standard:
+      break;
+  }
+  return 14;
+}
+
+// The bar with "+RETURN", the prompt, and the answer read as a line.
+std::string readAnswer(const FileNameQuestion& question) {
+  Console& screen = console();
+  if (question.screen) question.screen();
+  screen.promptBarReturn();
+  screen.printAttr(question.prompt, screen.barAttribute());
+  screen.rememberCursor();
+  return screen.readLineInput();
+}
+
+void refuse(std::string_view message) {
+  console().printBlink(message);
+  console().delayMs(kMessagePause);
+}
+
+// The job's own checks as the question states them: false when the name was
+// refused (refusal written and paused).
+using NameCheck = std::function<bool(const std::string&)>;
+
+NameCheck refusalCheck(const FileNameQuestion& question) {
+  return [&question](const std::string& name) {
+    if (!question.refusal) return true;
+    std::string message = question.refusal(name);
+    if (message.empty()) return true;
+    refuse(message);
+    return false;
+  };
+}
+
+// An empty answer: BackToMenu, or "" for "no file".
+std::string emptyAnswer(const FileNameQuestion& question) {
+  if (question.empty == EmptyAnswer::BackToMenu) throw BackToMenu{};
+  return {};
+}
+
+}  // namespace
+
+bool validateFileName(std::string_view name) {
+  bool refused = false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    if (c == ':' ? i != 1 : std::strchr(kForbiddenCharacters, c) != nullptr) refused = true;
+  }
+  // strchr finds the terminating NUL too; a NUL byte in a name is refused as well.
+  if (refused) console().printBlink(kInvalidFileName);
+  return !refused;
+}
+
+bool fileHasData(std::string_view name) {
+  int channel = freeChannel();
+  if (channel == 0) throw RuntimeError{"NF"};
+  setEndHandler(channel);
+  try {
+    openFile(channel, name, 0, 1);
+  } catch (const EndOfFile&) {
+    clearEndHandler(channel);
+    return false;
+  }
+  bool hasData = true;
+  try {
+    readItem(channel);
+  } catch (const EndOfFile&) {
+    hasData = false;
+  } catch (...) {
+    closeFile(channel);
+    throw;
+  }
+  closeFile(channel);
+  return hasData;
+}
+
+char askOverwrite(std::string_view name, OverwriteDashes dashes) {
+  Console& screen = console();
+  screen.beep();
+  screen.moveCursor(22, 0);
+  PrintStatements& out = screen.screen();
+  out.text(std::string(kAlreadyAFile) + std::string(name));
+  out.newLine();
+  screen.promptBarEsc();
+  std::string question(kOverwriteQuestion);
+  question.append(overwriteDashCount(dashes), '-');
+  question += "===>";
+  screen.printAttr(question, screen.barAttribute());
+  for (;;) {
+    Console::Keys keys = screen.readKeys(1);
+    if (keys.last == kEscKey) throw BackToMenu{};
+    char answer = static_cast<char>(std::toupper(static_cast<unsigned char>(keys.last)));
+    if (answer == 'Y' || answer == 'N') return answer;
+    screen.beep();
+  }
+}
+
+void testCreate(std::string_view name, bool& createTestFlag) {
+  int channel = freeChannel();
+  if (channel == 0) throw RuntimeError{"NF"};
+  createTestFlag = true;
+  createFile(channel, name, 0, 1);
+  deleteFile(channel);
+  createTestFlag = false;
+}
+
+void dosEscape() {
+  Console& screen = console();
+  PrintStatements& out = screen.screen();
+  out.text(kDosMessage);
+  out.newLine();
+  std::string commandProcessor = getEnvironment("COMSPEC");
+  screen.suspend();
+  int result = runProgram(commandProcessor, "");
+  screen.resume();
+  if (result != 0) {
+    out.text(kDosFailed);
+    out.newLine();
+    screen.delayMs(kMessagePause);
+  }
+}
+
+std::string askExistingFileName(const FileNameQuestion& question) {
+  for (;;) {
+    std::string name = readAnswer(question);
+    if (question.dosEscape && name == kDosEscapeAnswer) {
+      dosEscape();
+      continue;
+    }
+    if (name.empty()) return emptyAnswer(question);
+    if (!validateFileName(name)) {
+      console().delayMs(kMessagePause);
+      continue;
+    }
+    if (!refusalCheck(question)(name)) continue;
+    if (!fileHasData(name)) {
+      refuse(question.notFound);
+      continue;
+    }
+    return name;
+  }
+}
+
+std::string askExistingFileName(std::string_view prompt, EmptyAnswer empty) {
+  FileNameQuestion question;
+  question.prompt = prompt;
+  question.empty = empty;
+  return askExistingFileName(question);
+}
+
+namespace {
+
+std::string askOutput(const FileNameQuestion& question, const NameCheck& accepted) {
+  for (;;) {
+    std::string name = readAnswer(question);
+    if (name.empty()) return emptyAnswer(question);
+    if (!validateFileName(name)) {
+      console().delayMs(kMessagePause);
+      continue;
+    }
+    if (!accepted(name)) continue;
+    if (fileHasData(name) && askOverwrite(name, question.dashes) == 'N') {
+      if (question.pauseAfterNo) console().delayMs(kMessagePause);
+      continue;
+    }
+    NamesUsed* names = question.namesUsed;
+    if (names != nullptr && question.nameSlot >= 0 &&
+        question.nameSlot < static_cast<int>(names->size()))
+      (*names)[question.nameSlot] = name;
+    bool createTest = false;
+    try {
+      testCreate(name, createTest);
+    } catch (const RuntimeError& error) {
+      // Only a failure of the creation itself brings the question back.
+      if (!createTest || !isFileNameCode(error.code)) throw;
+      createTest = false;
+      showFileNameError(error.code, names != nullptr ? *names : NamesUsed{});
+      continue;
+    }
+    return name;
+  }
+}
+
+}  // namespace
+
+std::string askOutputFileName(const FileNameQuestion& question) {
+  return askOutput(question, refusalCheck(question));
+}
+
+std::string askOutputFileName(std::string_view prompt, EmptyAnswer empty,
+                              const std::function<bool(const std::string&)>& checkNames,
+                              const NamesUsed& namesUsed, OverwriteDashes dashes) {
+  NamesUsed names = namesUsed;
+  FileNameQuestion question;
+  question.prompt = prompt;
+  question.empty = empty;
+  question.dashes = dashes;
+  question.namesUsed = &names;
+  return askOutput(question, [&checkNames](const std::string& name) {
+    if (!checkNames || checkNames(name)) return true;
+    // The caller has written its refusal; the pause is the question's.
+    console().delayMs(kMessagePause);
+    return false;
+  });
+}
+
+}  // namespace korvinex

@@ -1,6 +1,6 @@
 // How every program asks for file names: the DOS escape "//", the name
 // characters test, the has-data test, the overwrite question and the create
-// test of an output name.
+// test of an output name, and the two question patterns built from them.
 #pragma once
 
 #include <functional>
@@ -16,36 +16,67 @@ namespace korvinex {
 // and returns false. An empty name is not refused.
 bool validateFileName(std::string_view name);
 
-// True when the file opens and at least one item can be read from it.
+// True when the file opens and at least one item can be read from it; false
+// when it is absent, empty or holds only Ctrl-Z. Uses a free channel.
 bool fileHasData(std::string_view name);
 
-// KORVINE4 writes the overwrite question with 21 dashes instead of 14.
-enum class OverwriteDashes { Standard, DataEntry };
+// The dashes of the overwrite question: KORVINE4 writes 21 instead of 14,
+// KORVINE6's report-format question 8.
+enum class OverwriteDashes { Standard, DataEntry, ReportFormat };
 
 // Bell, " THERE IS ALREADY A FILE NAMED " + name at row 22, then the Y/N
-// question; returns 'Y' or 'N'. ESC throws BackToMenu.
+// question on the bar; returns 'Y' or 'N'. ESC throws BackToMenu.
 char askOverwrite(std::string_view name, OverwriteDashes dashes = OverwriteDashes::Standard);
 
-// Creates the file and removes it at once. Throws RuntimeError{"ME"} (or
-// another code) when it cannot be created; createTestFlag is set meanwhile.
+// Creates the file and removes it at once (an old file of that name is gone
+// afterwards). createTestFlag is set meanwhile; when the file cannot be
+// created the RuntimeError ("ME", ...) leaves with the flag still set.
 void testCreate(std::string_view name, bool& createTestFlag);
 
-// The DOS escape: the message, COMSPEC with an empty command line, the
-// failure message and pause when it does not start.
+// The DOS escape: the message, COMSPEC run with an empty command line (the
+// terminal handed over), the failure message and pause when it does not start
+// (an unset COMSPEC is a failed start).
 void dosEscape();
 
 // What an empty answer means at a file-name question.
 enum class EmptyAnswer { BackToMenu, None };
 
-// The question for an existing file: prompt on the bar, "//" escape, empty
-// answer (BackToMenu throws, None returns ""), name test, has-data test with
-// "FILE NOT FOUND or NO RECORDS IN FILE". Returns the name as typed.
+// One file-name question; a program supplies what differs.
+struct FileNameQuestion {
+  std::string prompt;  // written on the bar, ends in "===>"
+  EmptyAnswer empty = EmptyAnswer::BackToMenu;
+  // Draws the screen under the bar (clearing it, the DOS hint...); called
+  // before every asking, so the screen is whole again after a refusal or "//".
+  std::function<void()> screen;
+  // The job's own name checks: the refusal text (written blinking, then a
+  // 2000 ms pause), or empty when the name is accepted.
+  std::function<std::string(const std::string&)> refusal;
+  // Existing-file questions: "//" runs the DOS escape.
+  bool dosEscape = true;
+  // Existing-file questions: shown when fileHasData fails.
+  std::string notFound = "FILE NOT FOUND or NO RECORDS IN FILE";
+  // Output questions: the overwrite question's dashes, and whether an answer
+  // N pauses 2000 ms before the name is asked again.
+  OverwriteDashes dashes = OverwriteDashes::Standard;
+  bool pauseAfterNo = false;
+  // Output questions: the names the error screen lists; the typed name is put
+  // into (*namesUsed)[nameSlot] before the create test when nameSlot >= 0.
+  NamesUsed* namesUsed = nullptr;
+  int nameSlot = -1;
+};
+
+// The question for an existing file: bar and prompt, line answer, "//"
+// escape, empty answer (BackToMenu throws, None returns ""), name test, the
+// job's checks, has-data test. Returns the name as typed.
+std::string askExistingFileName(const FileNameQuestion& question);
 std::string askExistingFileName(std::string_view prompt, EmptyAnswer empty);
 
-// The question for a file to be created: name test, the job's own name
-// checks (checkNames returns false after showing its refusal), overwrite
-// question, create test. A file-name error of the create test shows the
-// error screen with namesUsed and asks again.
+// The question for a file to be created: name test, the job's checks,
+// overwrite question when the file has data (N asks again), create test. A
+// file-name error of the create test shows the error screen with the names
+// used and asks again; other errors leave as RuntimeError.
+std::string askOutputFileName(const FileNameQuestion& question);
+// checkNames returns false after writing its refusal; the pause follows here.
 std::string askOutputFileName(std::string_view prompt, EmptyAnswer empty,
                               const std::function<bool(const std::string&)>& checkNames,
                               const NamesUsed& namesUsed,

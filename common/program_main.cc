@@ -1,1 +1,186 @@
 #include "common/program_main.h"
+
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <span>
+#include <stdexcept>
+#include <utility>
+
+#include "common/console.h"
+#include "common/dos.h"
+#include "common/errors.h"
+#include "common/record_file.h"
+#include "common/terminal.h"
+
+namespace korvinex {
+
+namespace {
+
+constexpr const char* kMainProgram = "KORVINEX.EXE";
+
+// One run of a program: the body, then whatever control passes to — the
+// error screen, the main menu, a chain — each run as the next step inside
+// the same catch, since each of them may in turn fail, chain or end.
+class Frame {
+ public:
+  explicit Frame(const ProgramInfo& info) : info_(info) {}
+  int run(const std::function<void()>& body);
+
+ private:
+  void chain(const std::string& program);
+  void goBackToMenu();
+  void handleError(const std::string& code);
+  void closeFiles();
+  std::string closeEverything();
+  std::span<const std::string> names() const {
+    if (info_.namesUsed == nullptr) return {};
+    return *info_.namesUsed;
+  }
+
+  const ProgramInfo& info_;
+  int closeFailures_ = 0;
+};
+
+int Frame::run(const std::function<void()>& body) {
+  std::function<void()> step = body;
+  for (;;) {
+    int status = 0;
+    try {
+      step();
+    } catch (const ChainRequest& request) {
+      std::string program = request.program;
+      step = [this, program] { chain(program); };
+      continue;
+    } catch (const BackToMenu&) {
+      step = [this] { goBackToMenu(); };
+      continue;
+    } catch (const RuntimeError& error) {
+      std::string code = error.code;
+      step = [this, code] { handleError(code); };
+      continue;
+    } catch (const EndOfFile&) {
+      // A read whose end handler nobody catches: the end of file without a handler.
+      step = [this] { handleError("EF"); };
+      continue;
+    } catch (const std::bad_alloc&) {
+      step = [this] { handleError("OM"); };
+      continue;
+    } catch (const std::length_error&) {
+      step = [this] { handleError("OM"); };
+      continue;
+    } catch (const ProgramEnd& end) {
+      status = end.status;
+    }
+    // Files left open are closed so that no buffered byte is lost; a failure
+    // at an ordinary end still gets the error screen once.
+    std::string code = closeEverything();
+    if (!code.empty() && status == 0 && closeFailures_++ == 0) {
+      step = [this, code] { handleError(code); };
+      continue;
+    }
+    console().finish(SnapshotReason::End);
+    return status;
+  }
+}
+
+void Frame::chain(const std::string& program) {
+  closeFiles();
+  std::string path = findProgram(program);
+  if (path.empty()) {
+    setLastErrorCode("CM");
+    throw RuntimeError{"CM"};
+  }
+  // The console writes the chain snapshot and hands the terminal over with
+  // the keys it has read ahead, which travel in the environment.
+  console().finish(SnapshotReason::Chain);
+  std::fflush(nullptr);
+  execProgram(path);
+  // Still here: the exec failed. The terminal is taken back before the error
+  // screen shows why.
+  console().resume();
+  std::string code = lastErrorCode();
+  if (code.empty()) code = "CY";
+  throw RuntimeError{code};
+}
+
+void Frame::goBackToMenu() {
+  if (info_.backToMenu) {
+    info_.backToMenu();
+    return;
+  }
+  if (!info_.backToMenuChainsMain) throw ProgramEnd{0};
+  closeFiles();
+  chainTo(kMainProgram);
+}
+
+void Frame::handleError(const std::string& code) {
+  setLastErrorCode(code);
+  if (info_.ownErrors && info_.ownErrors(code)) {
+    goBackToMenu();
+    return;
+  }
+  // Other codes end the program here (ProgramEnd{1}).
+  commonErrorHandler(code, info_.errorStyle, names());
+  goBackToMenu();
+}
+
+// Closes every channel; a failure is reported once through the error screen,
+// and ignored after that so that a disk that refuses every write cannot keep
+// the program from leaving.
+void Frame::closeFiles() {
+  std::string code = closeEverything();
+  if (!code.empty() && closeFailures_++ == 0) {
+    setLastErrorCode(code);
+    throw RuntimeError{code};
+  }
+}
+
+std::string Frame::closeEverything() {
+  std::string code;
+  try {
+    closePrinterJob();
+  } catch (const RuntimeError& error) {
+    code = error.code;
+  }
+  std::string files = closeEveryChannel();
+  return code.empty() ? files : code;
+}
+
+}  // namespace
+
+int programMain(const ProgramInfo& info, const std::function<void()>& body) {
+  try {
+    Console programConsole(makeTerminal(info.name), info.name);
+    setConsole(&programConsole);
+    int status = 1;
+    try {
+      programConsole.setBarAttribute(info.barAttribute);
+      status = Frame(info).run(body);
+    } catch (const ProgramEnd& end) {
+      // Ctrl-C or the end of a key script while the last screen was written.
+      status = end.status;
+    } catch (const std::exception& e) {
+      programConsole.finish(SnapshotReason::End);
+      setConsole(nullptr);
+      std::fprintf(stderr, "%s: internal error: %s\n", info.name.c_str(), e.what());
+      return 1;
+    } catch (...) {
+      setConsole(nullptr);
+      std::fprintf(stderr, "%s: internal error\n", info.name.c_str());
+      return 1;
+    }
+    setConsole(nullptr);
+    return status;
+  } catch (const ProgramEnd& end) {
+    // Ended before the console was up (a terminal that never became usable).
+    setConsole(nullptr);
+    return end.status;
+  } catch (const std::exception& e) {
+    setConsole(nullptr);
+    std::fprintf(stderr, "%s: %s\n", info.name.c_str(), e.what());
+    return 1;
+  }
+}
+
+}  // namespace korvinex

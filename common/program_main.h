@@ -1,8 +1,9 @@
 // The frame every program's main runs in: the console on the right terminal,
-// signals, the common error handler around everything, and the hand-off of a
-// chain (files closed, look-ahead keys passed on, exec).
+// the common error handler around everything, going back to the main menu,
+// and the hand-off of a chain (files closed, look-ahead keys passed on, exec).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -16,12 +17,24 @@ struct ProgramInfo {
   ErrorScreenStyle errorStyle;
   // Modules: going back to the main menu closes all files and chains KORVINEX.EXE.
   bool backToMenuChainsMain = true;
+  // What going back to the main menu means when it is more than the above
+  // (KORVINEX: its main menu; KORVINE4: the history is written first). Runs
+  // inside the frame, so it may chain, end or fail like the body.
+  std::function<void()> backToMenu;
+  // Codes the program answers itself before the common handler (KORVINE4's
+  // fixed-length codes): returns true when it has dealt with the code; it then
+  // goes back to the main menu unless it chained or ended itself.
+  std::function<bool(const std::string& code)> ownErrors;
   // The names the error screen lists; the program keeps it current.
   NamesUsed* namesUsed = nullptr;
 };
 
-// Runs body inside the frame and returns the exit status for main. A
-// ChainRequest closes every channel and execs the program (not returning).
+// Runs body inside the frame and returns the exit status for main: 0 when the
+// body returns, a ProgramEnd's status, 1 after the error screen ended the
+// program, 130 for Ctrl-C, 3 when a key script ran out. A ChainRequest closes
+// every channel, hands on the keys read ahead and execs the program; only a
+// failed exec comes back, to the error screen. Every exit leaves the terminal
+// restored and writes the last screen-log snapshot.
 int programMain(const ProgramInfo& info, const std::function<void()>& body);
 
 }  // namespace korvinex

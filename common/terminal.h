@@ -16,13 +16,20 @@ class ScreenModel;
 // pauses, or the program chains or ends.
 enum class SnapshotReason { Key, Line, Pause, Chain, End };
 
+// The environment variable that carries key bytes read ahead by one program
+// to the next one across a chain (hex digits, two per byte).
+inline constexpr const char* kPendingInputVariable = "KORVINEX_PENDING_INPUT";
+
 class Terminal {
  public:
   virtual ~Terminal() = default;
 
-  // Shows the screen (at a wait, a pause, or at most every 50 ms while busy).
+  // Shows the screen: at once when force is set (a wait, a pause), else at
+  // most every 50 ms so that busy loops cost no terminal write per call.
   virtual void refresh(const ScreenModel& screen, bool force) = 0;
-  // Next key byte, waiting for it. End of a key script: writes "key script
+  // Next key byte, waiting for it (extended keys come as 0, then the scan
+  // code). Ctrl-C comes as 3 where it is not a signal, or when a refused
+  // break interrupted the wait. End of a key script: writes "key script
   // ended" to standard error and throws ProgramEnd{3}.
   virtual int readKeyByte() = 0;
   // True when a key typed ahead (while busy) is waiting.
@@ -37,8 +44,14 @@ class Terminal {
   // Hands the real terminal to a child program and takes it back.
   virtual void suspend() = 0;
   virtual void resume() = 0;
-  // Restores the real terminal (exit, fatal signal, before exec).
+  // Restores the real terminal (exit, fatal signal). The screen is left as the
+  // shell had it.
   virtual void restore() = 0;
+  // Before exec of the next program: the terminal modes are restored but the
+  // program's screen stays up, so no shell screen flashes between programs;
+  // the bytes read ahead go into kPendingInputVariable. resume() takes the
+  // terminal back if the exec failed.
+  virtual void handOver() = 0;
   // Bytes read ahead that the next program must see, to hand over at a chain.
   virtual std::string pendingInput() = 0;
   // The screen log, where one is kept.
@@ -48,5 +61,35 @@ class Terminal {
 // The script terminal when stdin is not a terminal or KORVINEX_CONSOLE=script,
 // else ncurses. program is the log name ("KORVINEX", "KORVINE1", ...).
 std::unique_ptr<Terminal> makeTerminal(std::string_view program);
+
+// --- Code page 437 ------------------------------------------------------------
+
+// The glyph of a PC character byte (0 shows as a blank, bytes below 32 as
+// their symbols).
+char32_t cp437ToUnicode(uint8_t byte);
+// The PC byte of a character, or -1 when code page 437 has none.
+int unicodeToCp437(char32_t character);
+// UTF-8 form of a code point.
+void appendUtf8(std::string& out, char32_t character);
+
+// --- Ctrl-C -------------------------------------------------------------------
+
+// Ctrl-C ends the program (status 130, terminal restored) unless the program
+// refused it; then a break is only marked, and the wait it interrupted returns.
+// The signal handler and both terminals share this state.
+void setBreakRefused(bool refused);
+bool breakRefused();
+void markBreak();
+// True once after each marked break.
+bool takeBreak();
+
+// The last words of a terminal on a signal: restores the real terminal using
+// only async-signal-safe calls. At most one is installed (the live terminal).
+using EmergencyRestore = void (*)();
+void setEmergencyRestore(EmergencyRestore restore);
+// Installs the handlers for Ctrl-C and the fatal signals (once per process).
+void installSignalHandlers();
+// While a child program runs, Ctrl-C belongs to it.
+void setChildRunning(bool running);
 
 }  // namespace korvinex

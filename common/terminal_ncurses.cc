@@ -1,2 +1,520 @@
 #include "common/terminal_ncurses.h"
 
+#include <errno.h>
+#include <langinfo.h>
+#include <signal.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+
+#include "common/console.h"
+#include "common/terminal_script.h"
+
+// Last: curses defines macros with everyday names.
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <ncurses.h>
+#undef refresh  // a member of Terminal
+
+namespace korvinex {
+
+namespace {
+
+constexpr int kEscapeDelayMs = 50;
+constexpr auto kDrawInterval = std::chrono::milliseconds(50);
+constexpr const char* kEnlargeRequest =
+    "Please enlarge this terminal to at least 80 columns and 25 rows.";
+
+// PC colour order (black, blue, green, cyan, red, magenta, brown, grey) to
+// the curses colours.
+constexpr short kPcColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// The terminal as the shell had it, and what puts it back; kept for the
+// signal handler, which may only write bytes and set terminal modes.
+struct termios shellModes;
+bool shellModesSaved = false;
+char restoreSequence[512];
+size_t restoreSequenceLength = 0;
+volatile sig_atomic_t screenActive = 0;
+
+void appendCapability(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
+  size_t n = std::strlen(value);
+  if (restoreSequenceLength + n >= sizeof restoreSequence) return;
+  std::memcpy(restoreSequence + restoreSequenceLength, value, n);
+  restoreSequenceLength += n;
+}
+
+void emergencyRestore() {
+  if (!screenActive) return;
+  screenActive = 0;
+  if (restoreSequenceLength > 0) {
+    ssize_t ignored = ::write(STDOUT_FILENO, restoreSequence, restoreSequenceLength);
+    (void)ignored;
+  }
+  if (shellModesSaved) tcsetattr(STDIN_FILENO, TCSANOW, &shellModes);
+}
+
+std::string toHex(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string hex;
+  for (char b : bytes) {
+    hex += kHex[static_cast<uint8_t>(b) >> 4];
+    hex += kHex[static_cast<uint8_t>(b) & 15];
+  }
+  return hex;
+}
+
+std::string fromHex(std::string_view hex) {
+  std::string bytes;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes += static_cast<char>(std::strtol(std::string(hex.substr(i, 2)).c_str(), nullptr, 16));
+  return bytes;
+}
+
+// Line and block characters for a terminal that cannot show Unicode.
+chtype asciiGlyph(uint8_t b) {
+  switch (b) {
+    case 179:
+    case 186:
+      return ACS_VLINE;
+    case 196:
+    case 205:
+      return ACS_HLINE;
+    case 218:
+    case 201:
+    case 213:
+    case 214:
+      return ACS_ULCORNER;
+    case 191:
+    case 187:
+    case 184:
+    case 183:
+      return ACS_URCORNER;
+    case 192:
+    case 200:
+    case 212:
+    case 211:
+      return ACS_LLCORNER;
+    case 217:
+    case 188:
+    case 190:
+    case 189:
+      return ACS_LRCORNER;
+    case 195:
+    case 204:
+    case 198:
+    case 199:
+      return ACS_LTEE;
+    case 180:
+    case 185:
+    case 181:
+    case 182:
+      return ACS_RTEE;
+    case 194:
+    case 203:
+    case 209:
+    case 210:
+      return ACS_TTEE;
+    case 193:
+    case 202:
+    case 207:
+    case 208:
+      return ACS_BTEE;
+    case 197:
+    case 206:
+    case 215:
+    case 216:
+      return ACS_PLUS;
+    case 219:
+    case 220:
+    case 221:
+    case 222:
+    case 223:
+      return ACS_BLOCK;
+    case 176:
+    case 177:
+    case 178:
+      return ACS_CKBOARD;
+    case 0:
+      return ' ';
+    default:
+      return b >= 32 && b < 127 ? b : '?';
+  }
+}
+
+class NcursesTerminal : public Terminal {
+ public:
+  explicit NcursesTerminal(std::string_view program)
+      : log_(ScreenLog::fromEnvironment(std::string(program))) {
+    if (const char* pending = std::getenv(kPendingInputVariable)) {
+      for (char b : fromHex(pending)) keys_.push_back(static_cast<uint8_t>(b));
+      unsetenv(kPendingInputVariable);
+    }
+    if (tcgetattr(STDIN_FILENO, &shellModes) == 0) shellModesSaved = true;
+    std::setlocale(LC_CTYPE, "");  // only the character set: numbers keep the C form
+    unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    installSignalHandlers();  // before initscr, so that ncurses keeps its hands off them
+    set_escdelay(kEscapeDelayMs);
+    initscr();
+    takeTerminal();
+    if (has_colors()) {
+      start_color();
+      // Pair 0 is PC attribute 7 (grey on black), the cleared screen.
+      assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+      brightColours_ = COLORS >= 16 && COLOR_PAIRS >= 128;
+      for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < 8; ++fg) {
+          int pair = pairOf(fg, bg, false);
+          if (pair > 0 && pair < COLOR_PAIRS) init_pair(pair, kPcColour[fg], kPcColour[bg]);
+          if (brightColours_) init_pair(pairOf(fg, bg, true), kPcColour[fg] + 8, kPcColour[bg]);
+        }
+      colours_ = true;
+    }
+    restoreSequenceLength = 0;
+    appendCapability("sgr0");
+    appendCapability("cnorm");
+    appendCapability("rmkx");
+    appendCapability("rmcup");
+    setEmergencyRestore(&emergencyRestore);
+    screenActive = 1;
+  }
+
+  ~NcursesTerminal() override { restore(); }
+
+  void refresh(const ScreenModel& screen, bool force) override {
+    lastScreen_ = &screen;
+    if (!active_) return;
+    auto now = std::chrono::steady_clock::now();
+    if (!force && now - lastDraw_ < kDrawInterval) return;
+    lastDraw_ = now;
+    draw(screen);
+  }
+
+  int readKeyByte() override {
+    while (keys_.empty()) {
+      if (!waitForKey(true)) return 3;  // a refused break interrupted the wait
+    }
+    int b = keys_.front();
+    keys_.pop_front();
+    return b;
+  }
+
+  bool keyWaiting() override {
+    if (!keys_.empty()) return true;
+    waitForKey(false);
+    return !keys_.empty();
+  }
+
+  void flushTypedAhead() override {
+    keys_.clear();
+    if (active_) flushinp();
+  }
+
+  bool anyKeyPending() override { return keyWaiting(); }
+
+  void bell() override {
+    if (active_) beep();
+  }
+
+  void sleepMs(int ms) override {
+    struct timespec rest {
+      ms / 1000, (ms % 1000) * 1000000L
+    };
+    while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+    }
+  }
+
+  void suspend() override {
+    if (!active_) return;
+    def_prog_mode();
+    endwin();
+    active_ = false;
+    screenActive = 0;
+    setChildRunning(true);
+  }
+
+  void resume() override {
+    setChildRunning(false);
+    if (active_ || ended_) return;
+    reset_prog_mode();
+    takeTerminal();
+    clearok(curscr, TRUE);
+    drawnValid_ = false;
+    active_ = true;
+    screenActive = 1;
+    if (lastScreen_ != nullptr) draw(*lastScreen_);
+  }
+
+  void restore() override {
+    if (ended_) return;
+    ended_ = true;
+    screenActive = 0;
+    setEmergencyRestore(nullptr);
+    if (active_ || handedOver_) {
+      active_ = false;
+      endwin();
+    }
+  }
+
+  void handOver() override {
+    if (!active_) return;
+    std::string pending;
+    for (int k : keys_) pending += static_cast<char>(k);
+    if (pending.empty())
+      unsetenv(kPendingInputVariable);
+    else
+      setenv(kPendingInputVariable, toHex(pending).c_str(), 1);
+    // The modes go back, the picture stays: the next program draws over it.
+    fflush(stdout);
+    reset_shell_mode();
+    def_prog_mode();
+    active_ = false;
+    handedOver_ = true;
+    screenActive = 0;
+  }
+
+  std::string pendingInput() override {
+    std::string pending;
+    for (int k : keys_) pending += static_cast<char>(k);
+    return pending;
+  }
+
+  void snapshot(const ScreenModel& screen, SnapshotReason reason) override {
+    lastScreen_ = &screen;
+    log_->write(screen, reason);
+  }
+
+ private:
+  static int pairOf(int fg, int bg, bool bright) {
+    // (7 - fg) makes grey on black pair 0.
+    return (bright ? 64 : 0) + bg * 8 + (7 - fg);
+  }
+
+  void takeTerminal() {
+    cbreak();  // keeps ISIG: Ctrl-C stays a signal and also stops a long job
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    scrollok(stdscr, FALSE);
+    curs_set(1);
+    active_ = true;
+  }
+
+  attr_t attributesOf(uint8_t pc, short& pair) const {
+    int fg = pc & 7, bg = (pc >> 4) & 7;
+    bool bright = (pc & 8) != 0;
+    attr_t a = A_NORMAL;
+    if (pc & 0x80) a |= A_BLINK;
+    if (colours_) {
+      pair = static_cast<short>(pairOf(fg, bg, bright && brightColours_));
+      if (bright && !brightColours_) a |= A_BOLD;
+    } else {
+      pair = 0;
+      if (bright) a |= A_BOLD;
+      if (bg != 0 && fg != 7) a |= A_REVERSE;
+    }
+    return a;
+  }
+
+  bool tooSmall() const { return LINES < kRows || COLS < kColumns; }
+
+  void showEnlargeRequest() {
+    erase();
+    mvaddnstr(0, 0, kEnlargeRequest, COLS);
+    wrefresh(stdscr);
+    drawnValid_ = false;
+  }
+
+  // Shows the request until the window is large enough; keys typed meanwhile
+  // are kept for the program.
+  void waitUntilLargeEnough() {
+    while (tooSmall()) {
+      showEnlargeRequest();
+      wint_t ch = 0;
+      errno = 0;
+      int kind = wget_wch(stdscr, &ch);
+      if (kind == ERR) {
+        if (errno == EINTR && breakRefused()) return;
+        continue;
+      }
+      if (kind == KEY_CODE_YES)
+        decodeFunctionKey(static_cast<int>(ch));
+      else
+        decodeCharacter(static_cast<wchar_t>(ch));
+    }
+    resized_ = false;
+    drawnValid_ = false;
+    clearok(curscr, TRUE);
+  }
+
+  void draw(const ScreenModel& screen) {
+    if (tooSmall()) waitUntilLargeEnough();
+    if (tooSmall()) return;
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kColumns; ++c) {
+        const ScreenModel::Cell& cell = screen.at(r, c);
+        if (drawnValid_ && drawn_.at(r, c).character == cell.character &&
+            drawn_.at(r, c).attribute == cell.attribute)
+          continue;
+        short pair = 0;
+        attr_t a = attributesOf(cell.attribute, pair);
+        if (unicode_) {
+          wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.character)), 0};
+          cchar_t cc;
+          setcchar(&cc, text, a, pair, nullptr);
+          mvwadd_wch(stdscr, r, c, &cc);
+        } else {
+          mvwaddch(stdscr, r, c, asciiGlyph(cell.character) | a | COLOR_PAIR(pair));
+        }
+        drawn_.at(r, c) = cell;
+      }
+    drawnValid_ = true;
+    wmove(stdscr, screen.cursorRow, std::min(screen.cursorColumn, kColumns - 1));
+    wrefresh(stdscr);
+  }
+
+  // Reads one key into keys_ (waiting or not). False when a refused Ctrl-C
+  // interrupted the wait.
+  bool waitForKey(bool wait) {
+    if (!active_) return true;
+    nodelay(stdscr, wait ? FALSE : TRUE);
+    wint_t ch = 0;
+    int kind;
+    for (;;) {
+      errno = 0;
+      kind = wget_wch(stdscr, &ch);
+      if (kind != ERR) break;
+      if (!wait) {
+        nodelay(stdscr, FALSE);
+        return true;
+      }
+      if (errno == EINTR && breakRefused()) {
+        nodelay(stdscr, FALSE);
+        return false;
+      }
+    }
+    nodelay(stdscr, FALSE);
+    if (kind == KEY_CODE_YES) {
+      decodeFunctionKey(static_cast<int>(ch));
+    } else {
+      decodeCharacter(static_cast<wchar_t>(ch));
+    }
+    if (resized_) {
+      resized_ = false;
+      drawnValid_ = false;
+      clearok(curscr, TRUE);
+      if (lastScreen_ != nullptr) draw(*lastScreen_);
+    }
+    return true;
+  }
+
+  void extended(int scan) {
+    keys_.push_back(0);
+    keys_.push_back(scan);
+  }
+
+  void decodeFunctionKey(int key) {
+    switch (key) {
+      case KEY_RESIZE:
+        resized_ = true;
+        return;
+      case KEY_ENTER:
+        keys_.push_back(13);
+        return;
+      case KEY_BACKSPACE:
+        keys_.push_back(8);
+        return;
+      case KEY_UP:
+        extended(0x48);
+        return;
+      case KEY_DOWN:
+        extended(0x50);
+        return;
+      case KEY_LEFT:
+        extended(0x4B);
+        return;
+      case KEY_RIGHT:
+        extended(0x4D);
+        return;
+      case KEY_HOME:
+        extended(0x47);
+        return;
+      case KEY_END:
+        extended(0x4F);
+        return;
+      case KEY_PPAGE:
+        extended(0x49);
+        return;
+      case KEY_NPAGE:
+        extended(0x51);
+        return;
+      case KEY_IC:
+        extended(0x52);
+        return;
+      case KEY_DC:
+        extended(0x53);
+        return;
+      case KEY_BTAB:
+        extended(0x0F);
+        return;
+      default:
+        break;
+    }
+    if (key >= KEY_F(1) && key <= KEY_F(10))
+      extended(0x3B + key - KEY_F(1));
+    else if (key == KEY_F(11))
+      extended(0x85);
+    else if (key == KEY_F(12))
+      extended(0x86);
+    else if (key >= KEY_F(13) && key <= KEY_F(22))
+      extended(0x54 + key - KEY_F(13));  // shifted
+  }
+
+  void decodeCharacter(wchar_t ch) {
+    if (ch == '\r' || ch == '\n') {
+      keys_.push_back(13);
+    } else if (ch == 127 || ch == 8) {
+      keys_.push_back(8);
+    } else if (ch < 128) {
+      keys_.push_back(static_cast<int>(ch));
+    } else {
+      int pc = unicodeToCp437(static_cast<char32_t>(ch));
+      if (pc >= 0x80) keys_.push_back(pc);  // a character the PC cannot type is dropped
+    }
+  }
+
+  std::unique_ptr<ScreenLog> log_;
+  std::deque<int> keys_;
+  bool unicode_ = false;
+  bool colours_ = false;
+  bool brightColours_ = false;
+  bool active_ = false;
+  bool ended_ = false;
+  bool handedOver_ = false;
+  ScreenModel drawn_;
+  bool drawnValid_ = false;
+  bool resized_ = false;
+  const ScreenModel* lastScreen_ = nullptr;
+  std::chrono::steady_clock::time_point lastDraw_{};
+};
+
+}  // namespace
+
+std::unique_ptr<Terminal> makeNcursesTerminal(std::string_view program) {
+  return std::make_unique<NcursesTerminal>(program);
+}
+
+}  // namespace korvinex

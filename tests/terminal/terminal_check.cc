@@ -1,0 +1,60 @@
+// A small program on the console for the real-terminal test: a framed screen
+// with a prompt bar, a one-key answer (Y or N, others refused with the bell),
+// a line answer, the two answers shown, and a key to end.
+#include <string>
+
+#include "common/console.h"
+#include "common/errors.h"
+#include "common/program_main.h"
+
+namespace {
+
+constexpr const char* kTitle = "TERMINAL CHECK";
+constexpr const char* kAccents = "\x80\x81\x82 \xDB\xB0\xB1\xB2 \xE0\xE1\xE3";  // Çüé █░▒▓ αßπ
+constexpr const char* kYesNoPrompt = "CONTINUE? (Y/N) -----===>";
+constexpr const char* kNamePrompt = "YOUR NAME ---------===>";
+constexpr const char* kAnyKeyPrompt = "HIT ANY KEY TO END ---===>";
+
+void dialogue() {
+  korvinex::Console& c = korvinex::console();
+  c.clearScreen();
+  c.drawBox(0, 0, 23, 80, 0x1F);
+  std::string title = korvinex::Console::centerText(kTitle, " ", 78);
+  c.moveCursor(1, 1);
+  c.printAttr(title, 0x1E);
+  c.moveCursor(3, 5);
+  c.printNormal(kAccents);
+  c.moveCursor(5, 5);
+  c.printBlink("BLINKING");
+
+  c.promptBarEsc();
+  c.printAttr(kYesNoPrompt, c.barAttribute());
+  int key = 0;
+  for (;;) {
+    key = c.readKeys(1).last;
+    if (key == 27) throw korvinex::ProgramEnd{0};
+    if (key == 'y' || key == 'Y' || key == 'n' || key == 'N') break;
+    c.beep();
+  }
+
+  c.promptBarReturn();
+  c.printAttr(kNamePrompt, c.barAttribute());
+  c.rememberCursor();
+  std::string name = c.readLineInput();
+
+  c.moveCursor(7, 5);
+  c.printAttr("ANSWER: " + std::string(1, static_cast<char>(key & ~0x20)) + " NAME: " + name, 0x0E);
+  c.promptBarEsc();
+  c.printAttr(kAnyKeyPrompt, c.barAttribute());
+  c.readKeys(1);
+}
+
+}  // namespace
+
+int main() {
+  korvinex::ProgramInfo info;
+  info.name = "KTERMCHK";
+  info.barAttribute = 0x70;
+  info.backToMenuChainsMain = false;
+  return korvinex::programMain(info, dialogue);
+}
