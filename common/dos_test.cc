@@ -150,7 +150,7 @@ TEST(RunProgram, StartsTheChildAndReportsAFailedStart) {
   EXPECT_EQ(readHostFile("args.txt"), "4|/C|DIR;rm|x|$(id)|");
   EXPECT_EQ(runProgram("", ""), 2);
   EXPECT_EQ(runProgram(dir.path() + "/missing", ""), 2);
-  writeHostFile(dir.path() + "/garbage", std::string("\x7f\x01\x02 not a program", 20));
+  writeHostFile(dir.path() + "/garbage", std::string("\x7f\x01\x02 not a program"));
   chmod((dir.path() + "/garbage").c_str(), 0755);
   EXPECT_NE(runProgram(dir.path() + "/garbage", ""), 0);
 }
