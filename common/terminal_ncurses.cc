@@ -278,8 +278,8 @@ class NcursesTerminal : public Terminal {
       setenv(kPendingInputVariable, toHex(pending).c_str(), 1);
     // The modes go back, the picture stays: the next program draws over it.
     fflush(stdout);
-    reset_shell_mode();
     def_prog_mode();
+    reset_shell_mode();
     active_ = false;
     handedOver_ = true;
     screenActive = 0;
