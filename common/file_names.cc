@@ -126,10 +126,17 @@ char askOverwrite(std::string_view name, OverwriteDashes dashes) {
   screen.printAttr(question, screen.barAttribute());
   for (;;) {
     Console::Keys keys = screen.readKeys(1);
-    if (keys.last == kEscKey) throw BackToMenu{};
+    if (keys.last == kEscKey && !screen.lastKeyExtended()) throw BackToMenu{};
     char answer = static_cast<char>(std::toupper(static_cast<unsigned char>(keys.last)));
-    if (answer == 'Y' || answer == 'N') return answer;
-    screen.beep();
+    // An extended key's scan code may equal a letter's code; it is no answer.
+    bool echoed = !screen.lastKeyExtended() && keys.last >= 32;
+    if (echoed && (answer == 'Y' || answer == 'N')) return answer;
+    // The bell's backspace takes back an echoed key; a key that was not
+    // echoed gets the bell alone, so the prompt stays as it was.
+    if (echoed)
+      screen.beep();
+    else
+      screen.terminal().bell();
   }
 }
 

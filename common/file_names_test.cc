@@ -102,8 +102,11 @@ TEST(AskOverwrite, RefusesOtherKeysAndKnowsTheDataEntryDashes) {
               "Do you want to OVERWRITE it? (Y/N) --------------===>");
   }
   {
-    ScriptConsole screen("Y");
+    // An extended key whose scan code is the code of Y is refused too; keys
+    // that were not echoed leave the prompt whole.
+    ScriptConsole screen(std::string("\0Y\0\x1b\ry", 6));
     EXPECT_EQ(askOverwrite("OUT.TXT", OverwriteDashes::DataEntry), 'Y');
+    EXPECT_EQ(screen.bells(), 4);
     EXPECT_EQ(screen.row(23).substr(0, 60),
               "Do you want to OVERWRITE it? (Y/N) ---------------------===>");
   }
