@@ -59,12 +59,18 @@ TEST(CommonErrorHandler, OtherCodesEndTheProgramWithTheirTexts) {
     for (int r = 20; r < kRows; ++r) rows += screen.row(r) + "\n";
     EXPECT_EQ(rows, c.expected) << c.code;
   }
-  // KORVINEX writes its last words on row 23, whatever came before.
-  ScriptConsole screen("");
-  screen.get().moveCursor(3, 0);
-  EXPECT_EQ(endStatus("CM", korvinex), 1);
-  EXPECT_EQ(screen.row(23), "KORVINEX SESSION ENDED");
-  EXPECT_EQ(screen.get().model().at(23, 0).attribute, 7);
+  // KORVINEX writes its last words on row 23, wherever the error was met,
+  // and never over the error's own lines.
+  for (int row : {3, 22, 23, 24}) {
+    ScriptConsole screen("");
+    screen.get().moveCursor(row, 0);
+    EXPECT_EQ(endStatus("CM", korvinex), 1);
+    EXPECT_EQ(screen.row(23), "KORVINEX SESSION ENDED") << row;
+    EXPECT_EQ(screen.get().model().at(23, 0).attribute, 7);
+    std::string text = screenText(screen);
+    EXPECT_NE(text.find("ERROR CM\nPROGRAM MODULE NOT ON LOGGED-ON DISK\n"), std::string::npos)
+        << text;
+  }
 }
 
 TEST(CommonErrorHandler, EndingClosesEveryFileWithoutLosingData) {

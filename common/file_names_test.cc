@@ -38,12 +38,23 @@ TEST(ValidateFileName, TheNameTable) {
     const char* name;
     bool accepted;
   } cases[] = {
-      {"B:DATA.TXT", true}, {"\\SUB\\DATA.TXT", true}, {"..\\data.txt", true},
-      {"Mixed.Case.1", true}, {"", true},           {"B:DA:TA", false},
-      {"MY FILE", false},   {"A*.TXT", false},         {"X,Y", false},
-      {":DATA", false},     {"A?.TXT", false},         {"A/B", false},
-      {"A+B", false},       {"A;B", false},            {"A=B", false},
-      {"A[1]", false},      {"\"Q\"", false},
+      {"B:DATA.TXT", true},
+      {"\\SUB\\DATA.TXT", true},
+      {"..\\data.txt", true},
+      {"Mixed.Case.1", true},
+      {"", true},
+      {"B:DA:TA", false},
+      {"MY FILE", false},
+      {"A*.TXT", false},
+      {"X,Y", false},
+      {":DATA", false},
+      {"A?.TXT", false},
+      {"A/B", false},
+      {"A+B", false},
+      {"A;B", false},
+      {"A=B", false},
+      {"A[1]", false},
+      {"\"Q\"", false},
   };
   for (const Case& c : cases) {
     screen.get().clearScreen();
@@ -63,10 +74,10 @@ TEST(FileHasData, OneItemIsEnough) {
     size_t size;
     bool hasData;
   } cases[] = {
-      {"", 0, false},          // length 0: as good as absent
-      {"\x1a", 1, false},      // only the end-of-file mark
-      {"\r\n", 2, true},       // one empty line is one empty item
-      {"A", 1, true},          // a last line without its line end
+      {"", 0, false},      // length 0: as good as absent
+      {"\x1a", 1, false},  // only the end-of-file mark
+      {"\r\n", 2, true},   // one empty line is one empty item
+      {"A", 1, true},      // a last line without its line end
       {"\"N\",1\r\n", 7, true},
   };
   for (const Case& c : cases) {
@@ -217,8 +228,8 @@ TEST(AskOutputFileName, CreateFailureShowsTheErrorScreenAndAsksAgain) {
     for (const std::string& line :
          {std::string("\nFile name error.\n"),
           std::string("\nSubdirectory or file name may not be valid or no disk space.\n"),
-          std::string("\n    Paths and/or names used:\n         IN.TXT\n\n         ") +
-              failed[i] + "\n\nError ME\nTouch return to continue..."})
+          std::string("\n    Paths and/or names used:\n         IN.TXT\n\n         ") + failed[i] +
+              "\n\nError ME\nTouch return to continue..."})
       EXPECT_NE(shown.find(line), std::string::npos) << line << " in\n" << shown;
   }
   EXPECT_EQ(names[2], "GOOD.TXT");

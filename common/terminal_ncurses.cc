@@ -338,11 +338,31 @@ class NcursesTerminal : public Terminal {
     drawnValid_ = false;
   }
 
-  void draw(const ScreenModel& screen) {
+  // Shows the request until the window is large enough; keys typed meanwhile
+  // are kept for the program.
+  void waitUntilLargeEnough() {
     while (tooSmall()) {
       showEnlargeRequest();
-      if (!waitForKey(true)) break;  // keys typed meanwhile are kept
+      wint_t ch = 0;
+      errno = 0;
+      int kind = wget_wch(stdscr, &ch);
+      if (kind == ERR) {
+        if (errno == EINTR && breakRefused()) return;
+        continue;
+      }
+      if (kind == KEY_CODE_YES)
+        decodeFunctionKey(static_cast<int>(ch));
+      else
+        decodeCharacter(static_cast<wchar_t>(ch));
     }
+    resized_ = false;
+    drawnValid_ = false;
+    clearok(curscr, TRUE);
+  }
+
+  void draw(const ScreenModel& screen) {
+    if (tooSmall()) waitUntilLargeEnough();
+    if (tooSmall()) return;
     for (int r = 0; r < kRows; ++r)
       for (int c = 0; c < kColumns; ++c) {
         const ScreenModel::Cell& cell = screen.at(r, c);
@@ -392,6 +412,12 @@ class NcursesTerminal : public Terminal {
     } else {
       decodeCharacter(static_cast<wchar_t>(ch));
     }
+    if (resized_) {
+      resized_ = false;
+      drawnValid_ = false;
+      clearok(curscr, TRUE);
+      if (lastScreen_ != nullptr) draw(*lastScreen_);
+    }
     return true;
   }
 
@@ -403,9 +429,7 @@ class NcursesTerminal : public Terminal {
   void decodeFunctionKey(int key) {
     switch (key) {
       case KEY_RESIZE:
-        drawnValid_ = false;
-        clearok(curscr, TRUE);
-        if (lastScreen_ != nullptr && !tooSmall()) draw(*lastScreen_);
+        resized_ = true;
         return;
       case KEY_ENTER:
         keys_.push_back(13);
@@ -482,6 +506,7 @@ class NcursesTerminal : public Terminal {
   bool handedOver_ = false;
   ScreenModel drawn_;
   bool drawnValid_ = false;
+  bool resized_ = false;
   const ScreenModel* lastScreen_ = nullptr;
   std::chrono::steady_clock::time_point lastDraw_{};
 };

@@ -1,0 +1,141 @@
+#!/bin/sh
+# Drives the terminal check program in a real terminal (tmux, 80x25): the
+# frame glyphs, the bar colours, a refused key, a line with its editing keys,
+# a too-small window, Ctrl-C, and the shell's terminal modes afterwards.
+# Usage: tmux_test.sh PROGRAM. Exits 77 (skipped) when tmux is missing.
+set -u
+
+program=$1
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "tmux not installed: skipped"
+  exit 77
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/korvinex-tmux-XXXXXX")
+socket="korvinex-test-$$"
+tm() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
+cleanup() {
+  tm kill-server >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+cat >"$work/tmux.conf" <<'EOF'
+set -g status off
+set -g escape-time 0
+set -g default-terminal screen
+EOF
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+capture() { tm capture-pane -t t -p; }
+captureColours() { tm capture-pane -t t -e -p; }
+
+# Waits up to 10 s for a line of the pane matching the extended regex.
+waitFor() {
+  tries=0
+  while [ $tries -lt 100 ]; do
+    if capture | grep -Eq -- "$1"; then return 0; fi
+    tries=$((tries + 1))
+    sleep 0.1
+  done
+  fail "timed out waiting for: $1"
+  echo "--- pane:"
+  capture
+  echo "---"
+  return 1
+}
+
+# Row N (1-based) of the pane, plain or with colours.
+row() { capture | sed -n "${1}p"; }
+colourRow() { captureColours | sed -n "${1}p"; }
+
+# True when the SGR parameters in force just before TEXT on row N include
+# every number given (tmux writes one sequence per change, or combined).
+coloursBefore() {
+  line=$(colourRow "$1")
+  text=$2
+  shift 2
+  before=${line%%"$text"*}
+  [ "$before" != "$line" ] || return 1
+  params=$(printf '%s' "$before" | grep -o "$(printf '\033')\[[0-9;]*m" | tr -d '\033[m' | tr ';' '\n')
+  for want in "$@"; do
+    printf '%s\n' "$params" | grep -qx "$want" || return 1
+  done
+  return 0
+}
+
+cursorColumn() { tm display-message -t t -p '#{cursor_x}'; }
+
+modesSane() {
+  # echo and icanon on, the terminal as a shell expects it.
+  tm send-keys -t t "stty -a > '$work/stty.txt'; echo STTY-DONE-$1" Enter
+  waitFor "^STTY-DONE-$1" || return
+  for flag in echo icanon isig icrnl; do
+    tr ' ' '\n' <"$work/stty.txt" | grep -qx "$flag" || fail "after $1: stty shows no $flag"
+  done
+}
+
+tm new-session -d -s t -x 80 -y 25 \
+  "env -i PATH=/usr/bin:/bin HOME='$work' LANG=C.UTF-8 TERM=screen PS1='READY\$ ' sh -i" ||
+  { echo "FAIL: tmux did not start"; exit 1; }
+size=$(tm display-message -t t -p '#{pane_width}x#{pane_height}')
+[ "$size" = "80x25" ] || fail "pane is $size, not 80x25"
+waitFor '^READY\$' || exit 1
+
+# --- A whole dialogue -----------------------------------------------------------
+tm send-keys -t t "clear; '$program'; echo EXIT=\$?" Enter
+waitFor 'CONTINUE\? \(Y/N\) -----===>' || exit 1
+
+[ "$(row 1)" = "╔$(printf '═%.0s' $(seq 78))╗" ] || fail "top frame row: $(row 1)"
+row 23 | grep -q '^╚═*╝$' || fail "bottom frame row: $(row 23)"
+row 2 | grep -q '^║  *TERMINAL CHECK  *║$' || fail "title row: $(row 2)"
+row 4 | grep -q 'Çüé █░▒▓ αßπ' || fail "code page 437 glyphs: $(row 4)"
+row 24 | grep -q '^CONTINUE? (Y/N) -----===> *Esc=Menu$' || fail "prompt bar: $(row 24)"
+# The bar: black on light grey (0x70); the frame: bright white on blue (0x1F).
+coloursBefore 24 'CONTINUE?' 30 47 || fail "bar colours: $(colourRow 24 | cat -v)"
+coloursBefore 1 '╔' 37 44 || fail "frame colours: $(colourRow 1 | cat -v)"
+coloursBefore 1 '╔' 1 || fail "bright frame not bold: $(colourRow 1 | cat -v)"
+
+# A refused key stays visible, the cursor backed up onto it.
+tm send-keys -t t x
+waitFor '===>x' || exit 1
+[ "$(cursorColumn)" = 25 ] || fail "cursor after the refused key at column $(cursorColumn), not 25"
+
+# A window too small asks to be enlarged, then the screen comes back.
+tm resize-window -t t -x 60 -y 20
+waitFor 'Please enlarge' || exit 1
+tm resize-window -t t -x 80 -y 25
+waitFor 'CONTINUE\? \(Y/N\)' || exit 1
+row 1 | grep -q '^╔═*╗$' || fail "frame not redrawn after enlarging: $(row 1)"
+
+tm send-keys -t t y
+waitFor 'YOUR NAME ---------===> *\+RETURN$' || exit 1
+# BACKSPACE takes one character back, ESC clears the line and is not echoed.
+tm send-keys -t t Ann BSpace n Escape
+sleep 0.3
+row 24 | grep -q '^YOUR NAME ---------===> *+RETURN$' || fail "ESC did not clear the line: $(row 24)"
+tm send-keys -t t Bob Enter
+waitFor 'ANSWER: Y NAME: Bob' || exit 1
+tm send-keys -t t q
+waitFor '^EXIT=0$' || exit 1
+capture | grep -q '╔' && fail "the program's screen stayed after it ended"
+modesSane dialogue
+
+# --- Ctrl-C ends the program with 130 and gives the terminal back -----------------
+tm send-keys -t t "clear; '$program'; echo EXIT=\$?" Enter
+waitFor 'CONTINUE\? \(Y/N\)' || exit 1
+tm send-keys -t t C-c
+waitFor '^EXIT=130$' || exit 1
+modesSane ctrl-c
+
+if [ $failures -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "terminal checks passed"
+exit 0
