@@ -10,10 +10,10 @@ FUZZ_SECONDS ?= 20
 WERROR     := $(if $(CI),ON,OFF)
 
 DEB_PACKAGES := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev \
-                libncurses-dev tmux clang libclang-rt-14-dev
+                libncurses-dev pkg-config tmux python3 clang libclang-rt-14-dev
 # One header or tool per package, to tell what is missing.
 DEB_PROBES := /usr/bin/cmake /usr/bin/g++ /usr/include/gtest/gtest.h /usr/include/gmock/gmock.h \
-              /usr/include/benchmark/benchmark.h /usr/include/ncursesw/ncurses.h /usr/bin/tmux \
+              /usr/include/benchmark/benchmark.h /usr/include/ncursesw/ncurses.h /usr/bin/tmux /usr/bin/pkg-config /usr/bin/python3 \
               /usr/bin/clang++
 
 .PHONY: all build test unit-asan fuzz demo install deps clean
