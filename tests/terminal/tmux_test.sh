@@ -1,8 +1,8 @@
 #!/bin/sh
 # Drives the terminal check program in a real terminal (tmux, 80x25): the
 # frame glyphs, the bar colours, a refused key, a line with its editing keys,
-# a too-small window, a child shell (the DOS escape), a chain with keys typed
-# during it, Ctrl-C ending the
+# a too-small window, a child shell (the DOS escape), a chain, a fatal
+# signal, Ctrl-C ending the
 # program or refused, and the shell's terminal modes afterwards.
 # Usage: tmux_test.sh PROGRAM. Exits 77 (skipped) when tmux is missing.
 set -u
@@ -163,6 +163,20 @@ waitFor 'CONTINUE\? \(Y/N\)' || exit 1
 tm send-keys -t t C-c
 waitFor '^EXIT=130$' || exit 1
 modesSane ctrl-c
+
+# --- A fatal signal: the terminal restored before the program dies -------------
+if command -v pgrep >/dev/null 2>&1; then
+  tm send-keys -t t "clear; '$program'; echo EXIT=\$?" Enter
+  waitFor 'CONTINUE\? \(Y/N\)' || exit 1
+  shellPid=$(tm display-message -t t -p '#{pane_pid}')
+  programPid=$(pgrep -P "$shellPid" | head -n 1)
+  [ -n "$programPid" ] && kill -TERM "$programPid"
+  waitFor '^EXIT=143$' || exit 1
+  capture | grep -q '╔' && fail "the program's screen stayed after SIGTERM"
+  modesSane sigterm
+else
+  echo "pgrep not installed: the fatal-signal check is left out"
+fi
 
 # --- A refused Ctrl-C interrupts the line, which is asked again ---------------------
 tm send-keys -t t "clear; KTERMCHK_REFUSE_BREAK=1 '$program'; echo EXIT=\$?" Enter
