@@ -55,6 +55,14 @@ const std::string& fieldOf(const Record& record, int k) {
   return k >= 1 && k <= static_cast<int>(record.size()) ? record[k - 1] : kEmpty;
 }
 
+// Closes the input and removes the key file and the hand-off file: the job
+// is over and nothing may read them.
+void removeWorkFiles() {
+  if (channelOpen(kInputChannel)) closeFile(kInputChannel);
+  if (channelOpen(kKeyChannel)) deleteFile(kKeyChannel);
+  removeFile(kHandOffFile);
+}
+
 // A misaligned record (recordNumber > 0) or one key too many: the user must
 // repair the file, so nothing of the job is kept.
 [[noreturn]] void stopForBadRecords(int32_t recordNumber) {
@@ -65,9 +73,7 @@ const std::string& fieldOf(const Record& record, int k) {
   showLine("");
   showLine(kWaitForMenu);
   con.delayMs(2000);
-  if (channelOpen(kInputChannel)) closeFile(kInputChannel);
-  if (channelOpen(kKeyChannel)) deleteFile(kKeyChannel);
-  removeFile(kHandOffFile);
+  removeWorkFiles();
   closeAllFiles();
   chainTo("KORVINEX.EXE");
 }
@@ -75,9 +81,7 @@ const std::string& fieldOf(const Record& record, int k) {
 // Q at the review: the job ends with nothing left behind, and the next start
 // of KORVINEX greets the user again rather than finding a half-done job.
 [[noreturn]] void quitFromReview() {
-  if (channelOpen(kInputChannel)) closeFile(kInputChannel);
-  if (channelOpen(kKeyChannel)) deleteFile(kKeyChannel);
-  removeFile(kHandOffFile);
+  removeWorkFiles();
   removeFile(kReturnMarkerFile);
   closeAllFiles();
   throw ProgramEnd{0};
@@ -215,10 +219,17 @@ void runKeyPass(const Korvine1Job& job, SelectionLists& lists) {
     con.printNormal(kRecordsProcessed);
   }
   PassState state(job.order);
-  processFile(job, lists, state, job.params.inputFile);
-  if (!job.params.mergeFile.empty()) processFile(job, lists, state, job.params.mergeFile);
-  closeFile(kKeyChannel);
-  appendSortLines(job.params, job.keyType);
+  try {
+    processFile(job, lists, state, job.params.inputFile);
+    if (!job.params.mergeFile.empty()) processFile(job, lists, state, job.params.mergeFile);
+    closeFile(kKeyChannel);
+    appendSortLines(job.params, job.keyType);
+  } catch (const RuntimeError&) {
+    // A full disk or a vanished file: the error screen follows, and the
+    // half-written key file must not be taken for a finished one.
+    removeWorkFiles();
+    throw;
+  }
   con.clearScreen();
   closeAllFiles();
   chainTo(job.option == '2' ? "KORVINE3.EXE" : "KORVINE2.EXE");

@@ -305,5 +305,32 @@ TEST_F(KeyPass, FixedLengthFillAndFilesWithoutALastLineEnd) {
             "1,\"AL##1001\"\r\n2,\"BO##1002\"\r\n3,\"CY##1003\"\r\n");
 }
 
+int64_t diskIsFull(int, const char*, size_t, int64_t) { return -1; }
+
+TEST_F(KeyPass, FullDiskLeavesNoHalfWrittenKeyFile) {
+  std::string file;
+  for (int i = 0; i < 500; ++i) file += "Name" + std::to_string(i) + ",x,1\r\n";
+  writeHostFile("IN.TXT", file);
+  std::map<int, std::string> job = sortJob("1", "1", "C", "A", "8", "1");
+  job[2] = "IN.TXT";
+  job[4] = "500";
+  writeHostFile("ZXYXUESX.$$$", lineOne(job));
+  setDiskWriteForTesting(diskIsFull);
+  NamesUsed names;
+  std::string code;
+  try {
+    runKorvine1(names);
+  } catch (const RuntimeError& e) {
+    code = e.code;
+  } catch (const ChainRequest& chain) {
+    code = "chained " + chain.program;
+  }
+  setDiskWriteForTesting(nullptr);
+  EXPECT_EQ(code, "DW");
+  EXPECT_FALSE(std::filesystem::exists("work/ZXYXWORX.$$$"));
+  EXPECT_FALSE(std::filesystem::exists("ZXYXUESX.$$$"));
+  EXPECT_EQ(names, (NamesUsed{"IN.TXT", "", "OUT.TXT", ""}));
+}
+
 }  // namespace
 }  // namespace korvinex::korvine1
