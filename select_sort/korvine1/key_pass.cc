@@ -35,6 +35,10 @@ constexpr std::array kBadRecordLines = {
 constexpr const char* kFirstBadRecord = "THE FIRST SUCH RECORD IS RECORD NUMBER ";
 constexpr const char* kWaitForMenu = "Please wait for main menu to re-appear";
 
+// Messages of the pass go below the progress frame, one row each, the last
+// row reused once the screen is full, so the frame and its count stay put.
+constexpr int kFirstMessageRow = 18;
+
 // Counters that run over both input files.
 struct PassState {
   explicit PassState(SequenceCounter::Order order) : sequence(order) {}
@@ -43,11 +47,20 @@ struct PassState {
   int32_t recordNumber = 0;
   int32_t keyCount = 0;
   ReviewState review;
+  int messageRow = kFirstMessageRow;
 };
 
 void showLine(std::string_view text) {
   console().screen().text(text);
   console().screen().newLine();
+}
+
+void showMessage(PassState& state, const std::string& text) {
+  Console& con = console();
+  con.moveCursor(state.messageRow, 0);
+  con.clearToLineEnd();
+  con.printNormal(std::string_view(text).substr(0, kColumns - 1));
+  if (state.messageRow < kRows - 1) ++state.messageRow;
 }
 
 const std::string& fieldOf(const Record& record, int k) {
@@ -116,12 +129,12 @@ void processRecord(const Korvine1Job& job, SelectionLists& lists, PassState& sta
   std::string marker = selectionMarker(job, lists, state, record);
   if (job.option != '2') {
     for (int bad = applyKeyForms(job, record); bad > 0; --bad) {
-      showLine(kInvalidDate + std::to_string(state.recordNumber));
+      showMessage(state, kInvalidDate + std::to_string(state.recordNumber));
     }
   }
   std::string key = keyTextOf(job, record, sequence, tieCode, marker);
   if (++state.keyCount > job.recordCount) stopForBadRecords(0);
-  if (job.memoryMonitor) showLine(std::to_string(largestFreeBlock()) + "  " + key);
+  if (job.memoryMonitor) showMessage(state, std::to_string(largestFreeBlock()) + "  " + key);
   if (job.option == '2') {
     writeLine(kKeyChannel, key);
   } else {
@@ -153,7 +166,6 @@ void processFile(const Korvine1Job& job, SelectionLists& lists, PassState& state
     if (!splitRecordLine(line, job.fieldCount, record)) stopForBadRecords(state.recordNumber);
     processRecord(job, lists, state, record);
   }
-  showLine("");
   closeFile(kInputChannel);
 }
 

@@ -305,6 +305,12 @@ TEST_F(KeyPass, FixedLengthFillAndFilesWithoutALastLineEnd) {
             "1,\"AL##1001\"\r\n2,\"BO##1002\"\r\n3,\"CY##1003\"\r\n");
 }
 
+TEST_F(KeyPass, OptionEightDeletesTheHandOffAndGoesToMoveFields) {
+  writeHostFile("PEOPLE.TXT", kPeople);
+  EXPECT_EQ(run({{1, "8"}, {2, "PEOPLE.TXT"}, {6, "3"}, {17, "NEW.TXT"}}), "KORVINEX.EXE");
+  EXPECT_FALSE(std::filesystem::exists("ZXYXUESX.$$$"));
+}
+
 int64_t diskIsFull(int, const char*, size_t, int64_t) { return -1; }
 
 TEST_F(KeyPass, FullDiskLeavesNoHalfWrittenKeyFile) {
