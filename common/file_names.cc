@@ -42,7 +42,13 @@ std::string readAnswer(const FileNameQuestion& question) {
   screen.promptBarReturn();
   screen.printAttr(question.prompt, screen.barAttribute());
   screen.rememberCursor();
-  return screen.readLineInput();
+  std::string answer = screen.readLineInput();
+  // As after the DOS line input, what follows the answer (a refusal, the DOS
+  // escape's messages) starts on the next row, where clearBottomLine and
+  // clearFromRemembered take it away again.
+  int row = screen.getCursor() / 256;
+  screen.moveCursor(row < kRows - 1 ? row + 1 : kRows - 1, 0);
+  return answer;
 }
 
 void refuse(std::string_view message) {

@@ -43,8 +43,8 @@ struct Channel {
   size_t pos = 0;            // the current byte within the buffer
   size_t dirtyFrom = 0;      // written bytes not yet on disk: [dirtyFrom, dirtyTo)
   size_t dirtyTo = 0;
-  bool readFrom = false;  // a sequential file being read may be written only at its end
-  bool atEnd = false;     // the last read met the end; the position is at the end of the data
+  bool readFrom = false;      // a sequential file being read may be written only at its end
+  bool atEnd = false;         // the last read met the end; the position is at the end of the data
   bool endUnsettled = false;  // no write yet since the end was met
   int64_t ctrlZAt = -1;       // file offset of the Ctrl-Z the end was met at
   bool afterComma = false;    // the last item read ended at a comma
@@ -67,13 +67,17 @@ DiskWriteFunction diskWrite = defaultDiskWrite;
 // The byte classes item scanning stops at.
 enum ByteClass : uint8_t { kOrdinary, kComma, kCr, kLf, kEndMark, kQuote };
 
-constexpr std::array<uint8_t, 256> byteClasses(bool quoteStops) {
+// Within quotes a comma is data and the closing quote stops the value.
+constexpr std::array<uint8_t, 256> byteClasses(bool quoted) {
   std::array<uint8_t, 256> table{};
-  table[','] = kComma;
   table['\r'] = kCr;
   table['\n'] = kLf;
   table[static_cast<unsigned char>(kCtrlZ)] = kEndMark;
-  if (quoteStops) table['"'] = kQuote;
+  if (quoted) {
+    table['"'] = kQuote;
+  } else {
+    table[','] = kComma;
+  }
   return table;
 }
 constexpr std::array<uint8_t, 256> kPlainClasses = byteClasses(false);
@@ -213,12 +217,11 @@ void putLine(Channel& c, std::string_view text) {
     if (text.size() > data) fail("ER");
     beginWrite(c);
     put(c, text.data(), text.size());
-    static constexpr char kSpaces[64] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    static constexpr char kSpaces[64] = {
+        ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+        ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+        ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+        ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     for (size_t fill = data - text.size(); fill > 0;) {
       size_t n = std::min(fill, sizeof kSpaces);
       put(c, kSpaces, n);
@@ -374,7 +377,8 @@ void scanSequentialLine(int channel, Channel& c, std::string& line) {
     const void* lf = std::memchr(from, '\n', size);
     const void* ctrlZ = std::memchr(from, kCtrlZ, lf ? static_cast<const char*>(lf) - from : size);
     const char* stop = ctrlZ ? static_cast<const char*>(ctrlZ)
-                             : lf ? static_cast<const char*>(lf) : from + size;
+                       : lf  ? static_cast<const char*>(lf)
+                             : from + size;
     // One byte over the limit may be the CR that the line end removes.
     if (line.size() + (stop - from) > static_cast<size_t>(kMaxTextLength) + 1) fail("OM");
     line.append(from, stop);
@@ -722,7 +726,8 @@ int freeChannel() {
 
 int64_t fileSizeKb(std::string_view name) {
   int64_t total = 0;
-  for (const std::string& path : matchingFiles(name.substr(0, std::min(name.size(), kMaxNameLength)))) {
+  for (const std::string& path :
+       matchingFiles(name.substr(0, std::min(name.size(), kMaxNameLength)))) {
     struct stat st;
     if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) total += st.st_size;
   }

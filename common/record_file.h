@@ -64,7 +64,8 @@ int readByte(int channel);
 void writeItems(int channel, std::initializer_list<Item> items);
 void writeItems(int channel, std::span<const Item> items);
 // Writes the values through the format (format.h) and ends the line.
-void writeFormatted(int channel, std::string_view format, std::initializer_list<FormatValue> values);
+void writeFormatted(int channel, std::string_view format,
+                    std::initializer_list<FormatValue> values);
 void writeFormatted(int channel, std::string_view format, std::span<const FormatValue> values);
 // Writes one text through "&" and ends the line: the common case of a whole record line.
 void writeLine(int channel, std::string_view text);
