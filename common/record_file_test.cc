@@ -28,6 +28,7 @@ class RecordFileTest : public ::testing::Test {
   }
   void TearDown() override {
     setDiskWriteForTesting(nullptr);
+    setSequentialBufferFloorForTesting(SIZE_MAX);
     try {
       closeAllFiles();
     } catch (const RuntimeError&) {
@@ -113,6 +114,7 @@ TEST_F(RecordFileTest, WriteFormattedLineAndRaw) {
 }
 
 TEST_F(RecordFileTest, ManyLinesThroughASmallBuffer) {
+  setSequentialBufferFloorForTesting(0);
   std::string expected;
   createFile(1, "OUT.DAT", 0, 1);
   for (int i = 0; i < 500; ++i) {
@@ -179,6 +181,7 @@ TEST_F(RecordFileTest, ItemsAcrossBufferBoundaries) {
   // Values of every length around the 128-byte unit, quoted and bare, with
   // CR LF, bare LF and CR split across loads: a one-unit buffer must read
   // what the largest one reads.
+  setSequentialBufferFloorForTesting(0);
   std::string bytes;
   Strings expected;
   for (int i = 0; i < 400; ++i) {
@@ -233,6 +236,7 @@ TEST_F(RecordFileTest, ReadLinesFromExactBytes) {
       {"\x1a\r\n", {}},
       {"", {}},
   };
+  setSequentialBufferFloorForTesting(0);
   for (const Case& c : cases) {
     EXPECT_EQ(allLines(c.bytes), c.lines) << ::testing::PrintToString(c.bytes);
     EXPECT_EQ(allLines(c.bytes, 1), c.lines) << ::testing::PrintToString(c.bytes);
@@ -521,6 +525,7 @@ int64_t fullDisk(int fd, const char* data, size_t size, int64_t offset) {
 TEST_F(RecordFileTest, FullDiskIsReportedEvenWithAnEndHandler) {
   // While the buffer fills.
   setDiskWriteForTesting(fullDisk);
+  setSequentialBufferFloorForTesting(0);
   freeBytes = 100;
   setEndHandler(1);
   createFile(1, "OUT.DAT", 0, 1);
