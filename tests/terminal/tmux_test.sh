@@ -1,7 +1,8 @@
 #!/bin/sh
 # Drives the terminal check program in a real terminal (tmux, 80x25): the
 # frame glyphs, the bar colours, a refused key, a line with its editing keys,
-# a too-small window, Ctrl-C, and the shell's terminal modes afterwards.
+# a too-small window, a child shell (the DOS escape), Ctrl-C ending the
+# program or refused, and the shell's terminal modes afterwards.
 # Usage: tmux_test.sh PROGRAM. Exits 77 (skipped) when tmux is missing.
 set -u
 
@@ -81,7 +82,7 @@ modesSane() {
 }
 
 tm new-session -d -s t -x 80 -y 25 \
-  "env -i PATH=/usr/bin:/bin HOME='$work' LANG=C.UTF-8 TERM=screen PS1='READY\$ ' sh -i" ||
+  "env -i PATH=/usr/bin:/bin HOME='$work' LANG=C.UTF-8 TERM=screen PS1='READY\$ ' COMSPEC=/bin/sh sh -i" ||
   { echo "FAIL: tmux did not start"; exit 1; }
 size=$(tm display-message -t t -p '#{pane_width}x#{pane_height}')
 [ "$size" = "80x25" ] || fail "pane is $size, not 80x25"
@@ -113,6 +114,17 @@ tm resize-window -t t -x 80 -y 25
 waitFor 'CONTINUE\? \(Y/N\)' || exit 1
 row 1 | grep -q '^╔═*╗$' || fail "frame not redrawn after enlarging: $(row 1)"
 
+# The DOS escape: the shell gets the terminal as it expects it, and the
+# screen comes back afterwards.
+tm send-keys -t t D
+waitFor '^READY\$ *$' || exit 1
+tm send-keys -t t "stty -a > '$work/stty-child.txt'; exit" Enter
+waitFor 'CONTINUE\? \(Y/N\) -----===> *Esc=Menu$' || exit 1
+row 1 | grep -q '^╔═*╗$' || fail "frame not redrawn after the child: $(row 1)"
+for flag in echo icanon; do
+  tr ' ' '\n' <"$work/stty-child.txt" | grep -qx "$flag" || fail "child shell had no $flag"
+done
+
 tm send-keys -t t y
 waitFor 'YOUR NAME ---------===> *\+RETURN$' || exit 1
 # BACKSPACE takes one character back, ESC clears the line and is not echoed.
@@ -132,6 +144,22 @@ waitFor 'CONTINUE\? \(Y/N\)' || exit 1
 tm send-keys -t t C-c
 waitFor '^EXIT=130$' || exit 1
 modesSane ctrl-c
+
+# --- A refused Ctrl-C interrupts the line, which is asked again ---------------------
+tm send-keys -t t "clear; KTERMCHK_REFUSE_BREAK=1 '$program'; echo EXIT=\$?" Enter
+waitFor 'CONTINUE\? \(Y/N\)' || exit 1
+tm send-keys -t t n
+waitFor 'YOUR NAME' || exit 1
+tm send-keys -t t Al
+waitFor '===>Al' || exit 1
+tm send-keys -t t C-c
+waitFor '^CONTROL C REFUSED' || exit 1
+row 24 | grep -q '^YOUR NAME ---------===> *+RETURN$' || fail "line not asked afresh: $(row 24)"
+tm send-keys -t t Eve Enter
+waitFor 'ANSWER: N NAME: Eve' || exit 1
+tm send-keys -t t q
+waitFor '^EXIT=0$' || exit 1
+modesSane refused
 
 if [ $failures -ne 0 ]; then
   echo "$failures check(s) failed"
