@@ -70,15 +70,17 @@ const std::string& fieldOf(const Record& record, int k) {
 
 // Closes the input and removes the key file and the hand-off file: the job
 // is over and nothing may read them.
-void removeWorkFiles() {
+void removeWorkFiles(const Korvine1Job& job) {
   if (channelOpen(kInputChannel)) closeFile(kInputChannel);
   if (channelOpen(kKeyChannel)) deleteFile(kKeyChannel);
+  // A close that failed on a full disk has let the channel go already.
+  removeFile(onWorkDrive(job.params.workDrive, kKeyFile));
   removeFile(kHandOffFile);
 }
 
 // A misaligned record (recordNumber > 0) or one key too many: the user must
 // repair the file, so nothing of the job is kept.
-[[noreturn]] void stopForBadRecords(int32_t recordNumber) {
+[[noreturn]] void stopForBadRecords(const Korvine1Job& job, int32_t recordNumber) {
   Console& con = console();
   con.clearScreen();
   for (const char* line : kBadRecordLines) showLine(line);
@@ -86,15 +88,15 @@ void removeWorkFiles() {
   showLine("");
   showLine(kWaitForMenu);
   con.delayMs(2000);
-  removeWorkFiles();
+  removeWorkFiles(job);
   closeAllFiles();
   chainTo("KORVINEX.EXE");
 }
 
 // Q at the review: the job ends with nothing left behind, and the next start
 // of KORVINEX greets the user again rather than finding a half-done job.
-[[noreturn]] void quitFromReview() {
-  removeWorkFiles();
+[[noreturn]] void quitFromReview(const Korvine1Job& job) {
+  removeWorkFiles(job);
   removeFile(kReturnMarkerFile);
   closeAllFiles();
   throw ProgramEnd{0};
@@ -109,7 +111,7 @@ std::string selectionMarker(const Korvine1Job& job, SelectionLists& lists, PassS
     case 'I': {
       if (state.review.stopped) return "#";
       ReviewOutcome outcome = reviewRecord(state.review, record, state.recordNumber, job);
-      if (outcome == ReviewOutcome::Quit) quitFromReview();
+      if (outcome == ReviewOutcome::Quit) quitFromReview(job);
       if (outcome == ReviewOutcome::IncludeRest) state.review.stopped = true;
       return outcome == ReviewOutcome::Exclude ? "*" : "#";
     }
@@ -133,7 +135,7 @@ void processRecord(const Korvine1Job& job, SelectionLists& lists, PassState& sta
     }
   }
   std::string key = keyTextOf(job, record, sequence, tieCode, marker);
-  if (++state.keyCount > job.recordCount) stopForBadRecords(0);
+  if (++state.keyCount > job.recordCount) stopForBadRecords(job, 0);
   if (job.memoryMonitor) showMessage(state, std::to_string(largestFreeBlock()) + "  " + key);
   if (job.option == '2') {
     writeLine(kKeyChannel, key);
@@ -163,7 +165,7 @@ void processFile(const Korvine1Job& job, SelectionLists& lists, PassState& state
       con.moveCursor(14, 35);
       con.printNormal(std::to_string(fileRecords));
     }
-    if (!splitRecordLine(line, job.fieldCount, record)) stopForBadRecords(state.recordNumber);
+    if (!splitRecordLine(line, job.fieldCount, record)) stopForBadRecords(job, state.recordNumber);
     processRecord(job, lists, state, record);
   }
   closeFile(kInputChannel);
@@ -239,7 +241,7 @@ void runKeyPass(const Korvine1Job& job, SelectionLists& lists) {
   } catch (const RuntimeError&) {
     // A full disk or a vanished file: the error screen follows, and the
     // half-written key file must not be taken for a finished one.
-    removeWorkFiles();
+    removeWorkFiles(job);
     throw;
   }
   con.clearScreen();
