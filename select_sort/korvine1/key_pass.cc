@@ -78,21 +78,6 @@ void removeWorkFiles(const Korvine1Job& job) {
   removeFile(kHandOffFile);
 }
 
-// A misaligned record (recordNumber > 0) or one key too many: the user must
-// repair the file, so nothing of the job is kept.
-[[noreturn]] void stopForBadRecords(const Korvine1Job& job, int32_t recordNumber) {
-  Console& con = console();
-  con.clearScreen();
-  for (const char* line : kBadRecordLines) showLine(line);
-  if (recordNumber > 0) showLine(kFirstBadRecord + std::to_string(recordNumber));
-  showLine("");
-  showLine(kWaitForMenu);
-  con.delayMs(2000);
-  removeWorkFiles(job);
-  closeAllFiles();
-  chainTo("KORVINEX.EXE");
-}
-
 // Q at the review: the job ends with nothing left behind, and the next start
 // of KORVINEX greets the user again rather than finding a half-done job.
 [[noreturn]] void quitFromReview(const Korvine1Job& job) {
@@ -172,6 +157,19 @@ void processFile(const Korvine1Job& job, SelectionLists& lists, PassState& state
 }
 
 }  // namespace
+
+void stopForBadRecords(const Korvine1Job& job, int32_t recordNumber) {
+  Console& con = console();
+  con.clearScreen();
+  for (const char* line : kBadRecordLines) showLine(line);
+  if (recordNumber > 0) showLine(kFirstBadRecord + std::to_string(recordNumber));
+  showLine("");
+  showLine(kWaitForMenu);
+  con.delayMs(2000);
+  removeWorkFiles(job);
+  closeAllFiles();
+  chainTo("KORVINEX.EXE");
+}
 
 int applyKeyForms(const Korvine1Job& job, Record& record) {
   auto fieldText = [&record](int k) -> std::string* {
