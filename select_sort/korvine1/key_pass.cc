@@ -1,7 +1,6 @@
 #include "select_sort/korvine1/key_pass.h"
 
 #include <array>
-#include <cstdio>
 
 #include "common/console.h"
 #include "common/dos.h"
@@ -49,6 +48,16 @@ struct PassState {
   ReviewState review;
   int messageRow = kFirstMessageRow;
 };
+
+// The sequence number as 4 digits (it is always 1000..9999 in a sort).
+void appendSequence(std::string& key, int sequence) {
+  char digits[4];
+  for (int i = 3; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + sequence % 10);
+    sequence /= 10;
+  }
+  key.append(digits, 4);
+}
 
 void showLine(std::string_view text) {
   console().screen().text(text);
@@ -208,9 +217,7 @@ std::string keyTextOf(const Korvine1Job& job, const Record& record, int sequence
     key = numericKeyText(fieldOf(record, major), tieCode);
   } else {
     for (const SortField& f : job.sortFields) appendFitted(key, fieldOf(record, f.field), f.width);
-    std::array<char, 8> digits{};
-    std::snprintf(digits.data(), digits.size(), "%04d", sequence);
-    key.append(digits.data());
+    appendSequence(key, sequence);
   }
   key.append(marker);
   return key;
