@@ -157,7 +157,8 @@ void processFile(const Korvine1Job& job, SelectionLists& lists, PassState& state
     // The review draws its own screen; everywhere else the count shows.
     if (job.selection.kind != 'I' || state.review.stopped) {
       con.moveCursor(14, 35);
-      con.printNormal(std::to_string(fileRecords));
+      // The count restarts with the second file: blank out the first one's.
+      con.printNormal(fileRecords == 1 ? std::string("1         ") : std::to_string(fileRecords));
     }
     if (!splitRecordLine(line, job.fieldCount, record)) stopForBadRecords(job, state.recordNumber);
     processRecord(job, lists, state, record);
