@@ -1,0 +1,110 @@
+#include "select_sort/korvine1/key_forms.h"
+
+#include "common/number_text.h"
+
+namespace korvinex::korvine1 {
+
+namespace {
+
+std::string_view withoutTrailingSpaces(std::string_view text) {
+  size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+}  // namespace
+
+KeyForm keyFormOf(std::string_view qualifier) {
+  if (qualifier.empty()) return KeyForm::None;
+  switch (qualifier.back()) {
+    case 'L':
+    case 'l':
+      return KeyForm::LastName;
+    case 'Z':
+    case 'z':
+      return KeyForm::Zip;
+    case 'D':
+    case 'd':
+      return KeyForm::MonthFirstDate;
+    case 'E':
+    case 'e':
+      return KeyForm::DayFirstDate;
+    default:
+      return KeyForm::None;
+  }
+}
+
+std::string lastNamePart(std::string_view field) {
+  std::string_view name = withoutTrailingSpaces(field.substr(0, field.find(',')));
+  size_t space = name.rfind(' ');
+  if (name.empty() || space == std::string_view::npos) return std::string(field);
+  return std::string(name.substr(space + 1));
+}
+
+std::string zipPart(std::string_view field) {
+  std::string_view trimmed = withoutTrailingSpaces(field);
+  size_t space = trimmed.rfind(' ');
+  if (space == std::string_view::npos) return std::string(trimmed);
+  return std::string(trimmed.substr(space + 1));
+}
+
+bool datePart(std::string_view field, bool dayFirst, std::string& result) {
+  if (field.size() < 8) return false;
+  std::string_view first = field.substr(0, 2);
+  std::string_view second = field.substr(3, 2);
+  std::string_view year = field.substr(field.size() - 2);
+  result.clear();
+  result.append(year);
+  result.append(dayFirst ? second : first);
+  result.append(dayFirst ? first : second);
+  return true;
+}
+
+void trimLastField(std::string& field) {
+  if (field.size() < 2) return;
+  field.resize(withoutTrailingSpaces(field).size());
+}
+
+int TieCode::next() {
+  ++code_;
+  if (code_ == 100) code_ = 11;
+  if (code_ % 10 == 0) ++code_;
+  return code_;
+}
+
+std::string numericKeyText(std::string_view field, int tieCode) {
+  double value = valueOfText(field);
+  size_t point = field.find('.');
+  size_t integerDigits = point == std::string_view::npos ? field.size() : point;
+  if (field.size() <= 11 && integerDigits <= 10) {
+    std::string fraction = ".";
+    fraction.append(10 - integerDigits, '0');
+    fraction.push_back(static_cast<char>('0' + tieCode / 10));
+    fraction.push_back(static_cast<char>('0' + tieCode % 10));
+    value += valueOfText(fraction);
+  }
+  return numberText(value);
+}
+
+void appendFitted(std::string& key, std::string_view field, int width) {
+  if (width <= 0) return;
+  std::string_view part = field.substr(0, static_cast<size_t>(width));
+  for (char c : part) key.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+  key.append(static_cast<size_t>(width) - part.size(), '#');
+}
+
+SequenceCounter::SequenceCounter(Order order)
+    : order_(order),
+      value_(order == Order::Descending  ? 9999
+             : order == Order::Ascending ? 1000
+                                         : 0) {}
+
+int SequenceCounter::next() {
+  if (order_ == Order::Ascending) {
+    if (++value_ == 9999) value_ = 1000;
+  } else if (order_ == Order::Descending) {
+    if (--value_ == 1000) value_ = 9999;
+  }
+  return value_;
+}
+
+}  // namespace korvinex::korvine1

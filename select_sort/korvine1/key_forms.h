@@ -1,0 +1,71 @@
+// The parts of a field a sort key is built from: the last name of a full
+// name, the ZIP of "City, State Zip", dates turned into YYMMDD, the tie
+// fraction of numeric keys, and the fill that gives every key of a job the
+// same length.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace korvinex::korvine1 {
+
+// Key form of a sort field, from the letter after its number.
+enum class KeyForm { None, LastName, Zip, MonthFirstDate, DayFirstDate };
+
+// 'L', 'Z', 'D', 'E' (either case); anything else (a digit, empty) is None.
+KeyForm keyFormOf(std::string_view qualifier);
+
+// Form L: the word after the last space of the text before the first comma
+// (its trailing spaces removed). A text whose part before the comma is empty
+// or a single word is returned unchanged, so "Smith, John" stays whole.
+std::string lastNamePart(std::string_view field);
+
+// Form Z: the text after the last space once trailing spaces are removed, or
+// the trimmed text when it holds no space.
+std::string zipPart(std::string_view field);
+
+// Forms D and E: YYMMDD from characters 1-2, 4-5 and the last two. dayFirst
+// reads the first pair as the day. Returns false (field untouched) for a
+// field shorter than 8 characters; nothing else is examined.
+bool datePart(std::string_view field, bool dayFirst, std::string& result);
+
+// Trailing spaces of the last field are the fill of fixed-length records: a
+// field of 2 or more characters loses them all, a 1-character one keeps it.
+void trimLastField(std::string& field);
+
+// The tie codes 11-19, 21-29, ..., 91-99, over and over: no code holds a 0,
+// so the code always shows in the key's last significant digits.
+class TieCode {
+ public:
+  // Advances to the next record's code and returns it.
+  int next();
+
+ private:
+  int code_ = 10;
+};
+
+// The numeric key of a field: its value plus the code as the 11th and 12th
+// significant digits when the field has at most 11 characters and at most 10
+// before its point; written as number text.
+std::string numericKeyText(std::string_view field, int tieCode);
+
+// The field upper-cased and cut or filled with '#' on the right to width.
+void appendFitted(std::string& key, std::string_view field, int width);
+
+// The 4-digit counter that keeps equal character keys in input order:
+// ascending 1001..9998, 1000, 1001, ...; descending 9998..1001, 9999, ...;
+// no order keeps it at 0.
+class SequenceCounter {
+ public:
+  enum class Order { None, Ascending, Descending };
+  explicit SequenceCounter(Order order);
+  // Advances to the next record's value and returns it.
+  int next();
+
+ private:
+  Order order_;
+  int value_;
+};
+
+}  // namespace korvinex::korvine1

@@ -1,0 +1,142 @@
+#include "select_sort/korvine1/key_forms.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace korvinex::korvine1 {
+namespace {
+
+struct Case {
+  std::string in, out;
+};
+
+TEST(KeyForms, LastNameOfAFullName) {
+  const std::vector<Case> cases = {
+      {"John Q. Public", "Public"},
+      {"Mary Smith, Jr.", "Smith"},
+      {"Smith", "Smith"},              // one word stays
+      {"Smith, John", "Smith, John"},  // surname first: the whole text stays
+      {"    ", "    "},                // only spaces: unchanged
+      {"", ""},
+      {"Ann Lee   , x", "Lee"},  // trailing spaces before the comma go
+      {" Lee", "Lee"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lastNamePart(c.in), c.out) << c.in;
+}
+
+TEST(KeyForms, ZipOfCityStateZip) {
+  const std::vector<Case> cases = {
+      {"Springfield, IL 62704  ", "62704"},
+      {"Springfield, IL 62704-1234", "62704-1234"},
+      {"62704   ", "62704"},  // no space left: the trimmed text
+      {"", ""},
+      {"   ", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(zipPart(c.in), c.out) << c.in;
+}
+
+TEST(KeyForms, DatesBecomeYearMonthDay) {
+  struct DateCase {
+    std::string in;
+    bool dayFirst;
+    bool converted;
+    std::string out;
+  };
+  const std::vector<DateCase> cases = {
+      {"12/25/89", false, true, "891225"},   {"25/12/89", true, true, "891225"},
+      {"12-25-1989", false, true, "891225"},  // separators and the middle are not looked at
+      {"1/5/89", false, false, "1/5/89"},     // too short: left as it was
+      {"01/05/8", false, false, "01/05/8"},  {"", true, false, ""},
+  };
+  for (const DateCase& c : cases) {
+    std::string result = c.in;
+    EXPECT_EQ(datePart(c.in, c.dayFirst, result), c.converted) << c.in;
+    EXPECT_EQ(result, c.out) << c.in;
+  }
+}
+
+TEST(KeyForms, KeyFormLetters) {
+  EXPECT_EQ(keyFormOf("L"), KeyForm::LastName);
+  EXPECT_EQ(keyFormOf("z"), KeyForm::Zip);
+  EXPECT_EQ(keyFormOf("D"), KeyForm::MonthFirstDate);
+  EXPECT_EQ(keyFormOf("E"), KeyForm::DayFirstDate);
+  EXPECT_EQ(keyFormOf("2"), KeyForm::None);
+  EXPECT_EQ(keyFormOf(""), KeyForm::None);
+}
+
+TEST(KeyForms, TrailingFillOfTheLastField) {
+  const std::vector<Case> cases = {
+      {"Smith   ", "Smith"}, {"  ", ""}, {" ", " "}, {"a", "a"}, {"a b ", "a b"}, {"", ""},
+  };
+  for (const Case& c : cases) {
+    std::string field = c.in;
+    trimLastField(field);
+    EXPECT_EQ(field, c.out) << '[' << c.in << ']';
+  }
+}
+
+TEST(KeyForms, TieCodesNeverHoldAZero) {
+  TieCode tie;
+  std::vector<int> codes;
+  for (int i = 0; i < 82; ++i) codes.push_back(tie.next());
+  EXPECT_EQ(codes[0], 11);
+  EXPECT_EQ(codes[8], 19);
+  EXPECT_EQ(codes[9], 21);
+  EXPECT_EQ(codes[80], 99);
+  EXPECT_EQ(codes[81], 11);  // and round again
+  for (int code : codes) {
+    EXPECT_NE(code % 10, 0);
+    EXPECT_GE(code, 11);
+  }
+}
+
+TEST(KeyForms, NumericKeyCarriesTheTieCode) {
+  struct NumericCase {
+    std::string field;
+    int code;
+    std::string key;
+  };
+  const std::vector<NumericCase> cases = {
+      {"250", 11, "250.000000011"},
+      {"250", 37, "250.000000037"},
+      {"12.5", 11, "12.5000000011"},         // 2 integer digits: the code is digits 11 and 12
+      {"12345678901", 11, "12345678901"},    // 11 digits before the point: no fraction
+      {"123456.78901", 11, "123456.78901"},  // 12 characters: none either
+      {"0", 11, "1.1E-10"},
+  };
+  for (const NumericCase& c : cases) EXPECT_EQ(numericKeyText(c.field, c.code), c.key) << c.field;
+}
+
+TEST(KeyForms, CharacterKeysAreFittedWithHashes) {
+  std::string key;
+  appendFitted(key, "Smith", 8);
+  EXPECT_EQ(key, "SMITH###");
+  appendFitted(key, "Johnson", 3);
+  EXPECT_EQ(key, "SMITH###JOH");
+  appendFitted(key, "", 2);
+  EXPECT_EQ(key, "SMITH###JOH##");
+}
+
+TEST(KeyForms, SequenceCounterRepeatsEvery8999Records) {
+  SequenceCounter up(SequenceCounter::Order::Ascending);
+  EXPECT_EQ(up.next(), 1001);
+  for (int i = 2; i < 8998; ++i) up.next();
+  EXPECT_EQ(up.next(), 9998);  // record 8998
+  EXPECT_EQ(up.next(), 1000);  // record 8999
+  EXPECT_EQ(up.next(), 1001);
+
+  SequenceCounter down(SequenceCounter::Order::Descending);
+  EXPECT_EQ(down.next(), 9998);
+  for (int i = 2; i < 8998; ++i) down.next();
+  EXPECT_EQ(down.next(), 1001);  // record 8998
+  EXPECT_EQ(down.next(), 9999);  // record 8999
+  EXPECT_EQ(down.next(), 9998);
+
+  SequenceCounter none(SequenceCounter::Order::None);
+  EXPECT_EQ(none.next(), 0);
+}
+
+}  // namespace
+}  // namespace korvinex::korvine1

@@ -1,0 +1,12 @@
+// KORVINE1: keys and selection for the sort, select and merge jobs, and
+// main-menu option 8 (move fields).
+#include "common/program_main.h"
+#include "select_sort/korvine1/start_up.h"
+
+int main() {
+  korvinex::NamesUsed namesUsed;
+  korvinex::ProgramInfo info;
+  info.name = "KORVINE1";
+  info.namesUsed = &namesUsed;
+  return korvinex::programMain(info, [&namesUsed] { korvinex::korvine1::runKorvine1(namesUsed); });
+}

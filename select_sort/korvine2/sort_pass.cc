@@ -1,0 +1,343 @@
+#include "select_sort/korvine2/sort_pass.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "common/console.h"
+#include "common/dos.h"
+#include "common/errors.h"
+#include "common/number_text.h"
+#include "common/record_file.h"
+#include "common/terminal.h"
+#include "select_sort/korvine2/counted_sort.h"
+#include "select_sort/korvine2/fast_sort.h"
+
+namespace korvinex {
+namespace {
+
+// --- Files and channels ------------------------------------------------------
+
+constexpr std::string_view kHandOffFile = "ZXYXUESX.$$$";
+constexpr std::string_view kKeyFile = "ZXYXWORX.$$$";
+constexpr std::string_view kPassStateFile = "ZXYXLEFX.$$$";
+// The pass state is written here first and renamed, so that an interrupted
+// pass never leaves it half written.
+constexpr std::string_view kPassStateNewFile = "ZXYXLEFN.$$$";
+constexpr int kHandOffChannel = 19;
+constexpr int kKeyChannel = 10;
+constexpr int kPassStateChannel = 20;
+constexpr int kRunChannel = 1;
+constexpr int kKeyBufferUnits = 5;
+constexpr int kRunBufferUnits = 5;
+
+constexpr int32_t kPcChunk = 2000;
+constexpr int32_t kPcRecordLimit = 40000;  // 20 runs of 2000
+constexpr int32_t kLargeChunk = 1000000;
+constexpr int64_t kLowMemory = 9000;
+// The free-memory test costs a system call; memory that is truly short stays
+// short, so every 1024th line is often enough.
+constexpr int32_t kMemoryCheckInterval = 1024;
+
+// --- Screen texts ------------------------------------------------------------
+
+constexpr std::array<std::string_view, 6> kSortingLines = {
+    "                    KORVINEX is sorting...",
+    "With Option 3 the sort is slower and the number of comparisons are",
+    "reported during progress.   With Option 1 a faster sort process is",
+    "used and the number of comparisons are not reported...",
+    "",
+    "This message may appear several times during the sort.",
+};
+constexpr std::string_view kFasterSort = "Faster sort being used.....";
+constexpr std::string_view kSortComplete = "The sort is complete....output will follow";
+constexpr std::string_view kComparisons = " Comparisons    ";
+constexpr std::string_view kSwaps = " Swaps  ";
+constexpr std::string_view kContiguousMemory = "CONTIG MEM=";
+
+// --- The job -----------------------------------------------------------------
+
+struct SortJob {
+  char option = '1';
+  int32_t recordCount = 0;
+  bool descending = false;
+  bool numeric = false;
+  std::string workDrive;
+  bool monitor = false;
+};
+
+std::string workName(const SortJob& job, std::string_view name) {
+  return job.workDrive + std::string(name);
+}
+
+std::string runName(const SortJob& job, int32_t run) {
+  return job.workDrive + "ZXYXMX" + std::to_string(run) + ".$$$";
+}
+
+// Line 1 whole (its second character is the option), the five items of line
+// 2, line 3 whole; the file stays open for line 4.
+SortJob readHandOff() {
+  openFile(kHandOffChannel, kHandOffFile, 0, 1);
+  SortJob job;
+  const std::string line1 = readLine(kHandOffChannel);
+  job.option = line1.size() >= 2 ? line1[1] : ' ';
+  job.recordCount = readIntegerItem(kHandOffChannel);
+  job.descending = readItem(kHandOffChannel) == "D";
+  job.numeric = readItem(kHandOffChannel) == "N";
+  job.workDrive = readItem(kHandOffChannel);
+  job.monitor = readItem(kHandOffChannel) == "Y";
+  readLine(kHandOffChannel);
+  return job;
+}
+
+// A missing (or short) file is the first pass: what was not read stays 0.
+PassState readPassState(const SortJob& job) {
+  PassState state;
+  setEndHandler(kPassStateChannel);
+  try {
+    openFile(kPassStateChannel, workName(job, kPassStateFile), 0, 1);
+    state.consumed = readIntegerItem(kPassStateChannel);
+    state.runs = readIntegerItem(kPassStateChannel);
+    state.comparisons = readRealItem(kPassStateChannel);
+    state.exchanges = readRealItem(kPassStateChannel);
+    state.lastDisplay = readRealItem(kPassStateChannel);
+  } catch (const EndOfFile&) {
+  }
+  if (channelOpen(kPassStateChannel)) closeFile(kPassStateChannel);
+  clearEndHandler(kPassStateChannel);
+  return state;
+}
+
+void writePassState(const SortJob& job, const PassState& state) {
+  const std::string fresh = workName(job, kPassStateNewFile);
+  createFile(kPassStateChannel, fresh, 0, 1);
+  writeItems(kPassStateChannel, {state.consumed, state.runs, state.comparisons, state.exchanges,
+                                 state.lastDisplay});
+  closeFile(kPassStateChannel);
+  const std::string from = hostPath(fresh);
+  const std::string to = hostPath(workName(job, kPassStateFile));
+  if (std::rename(from.c_str(), to.c_str()) != 0) throw RuntimeError{"DW"};
+}
+
+void removeIfPresent(int channel, const std::string& name) {
+  setEndHandler(channel);
+  try {
+    openFile(channel, name, 0, 1);
+    deleteFile(channel);
+  } catch (const EndOfFile&) {
+  }
+  clearEndHandler(channel);
+}
+
+// --- Screen --------------------------------------------------------------------
+
+void showSortingScreen() {
+  Console& c = console();
+  c.clearScreen();
+  for (std::string_view line : kSortingLines) {
+    c.screen().text(line);
+    c.screen().newLine();
+  }
+}
+
+void showLine(std::string_view text) {
+  console().screen().newLine();
+  console().screen().text(text);
+  console().screen().newLine();
+}
+
+void showProgress(const SortCounts& counts, bool monitor) {
+  Console& c = console();
+  c.moveCursor(12, 10);
+  c.screen().number(counts.comparisons, true);
+  c.screen().text(kComparisons);
+  c.moveCursor(12, 40);
+  c.screen().number(counts.exchanges, true);
+  c.screen().text(kSwaps);
+  if (monitor) {
+    c.screen().text(kContiguousMemory);
+    c.screen().number(static_cast<double>(largestFreeBlock()), false);
+    c.screen().newLine();
+  }
+}
+
+// --- A chunk -------------------------------------------------------------------
+
+// The key lines of one chunk as read: record numbers and the key texts laid
+// end to end.
+struct Chunk {
+  std::vector<int32_t> recordNumbers;
+  std::string texts;
+  std::vector<uint32_t> starts{0};
+  bool endMet = false;
+
+  size_t size() const { return recordNumbers.size(); }
+  std::string_view text(size_t k) const {
+    return std::string_view(texts).substr(starts[k], starts[k + 1] - starts[k]);
+  }
+};
+
+// Reads key lines until the chunk is full, memory is short or the key file
+// ends (endMet; a line cut off by the end is not taken).
+Chunk readChunk(int32_t capacity, bool monitor) {
+  Chunk chunk;
+  while (static_cast<int32_t>(chunk.size()) < capacity) {
+    int32_t recordNumber = 0;
+    std::string text;
+    try {
+      recordNumber = readIntegerItem(kKeyChannel);
+      text = readItem(kKeyChannel);
+    } catch (const EndOfFile&) {
+      chunk.endMet = true;
+      break;
+    }
+    chunk.recordNumbers.push_back(recordNumber);
+    chunk.texts += text;
+    chunk.starts.push_back(static_cast<uint32_t>(chunk.texts.size()));
+    const auto n = static_cast<int32_t>(chunk.size());
+    if (monitor) {
+      const int64_t free = largestFreeBlock();
+      console().screen().number(n, true);
+      console().screen().text("   ");
+      console().screen().number(static_cast<double>(free), false);
+      console().screen().newLine();
+      if (free < kLowMemory) break;
+    } else if (n % kMemoryCheckInterval == 0 && largestFreeBlock() < kLowMemory) {
+      break;
+    }
+  }
+  return chunk;
+}
+
+// Creates run file k and hands each line's writer to write(), in run order.
+template <class WriteLines>
+void writeRun(const SortJob& job, int32_t run, WriteLines writeLines) {
+  createFile(kRunChannel, runName(job, run), 0, kRunBufferUnits);
+  writeLines();
+  closeFile(kRunChannel);
+}
+
+// Option 1: the fast sort always sorts ascending, so a descending run is
+// written from the last element to the first.
+void fastSortChunk(const SortJob& job, const Chunk& chunk, int32_t run) {
+  std::vector<double> values;
+  std::vector<uint32_t> order;
+  if (job.numeric) {
+    values.resize(chunk.size());
+    for (size_t k = 0; k < chunk.size(); ++k) values[k] = valueOfText(chunk.text(k));
+    order = fastSortReals(values);
+  } else {
+    order = fastSortTexts(chunk.texts, chunk.starts);
+  }
+  if (job.descending) std::reverse(order.begin(), order.end());
+  writeRun(job, run, [&] {
+    for (uint32_t k : order) {
+      if (job.numeric) {
+        writeItems(kRunChannel, {chunk.recordNumbers[k], values[k]});
+      } else {
+        writeItems(kRunChannel, {chunk.recordNumbers[k], std::string(chunk.text(k))});
+      }
+    }
+  });
+}
+
+// Option 3: the counted sort orders the chunk in the job's order itself.
+void countedSortChunk(const SortJob& job, const Chunk& chunk, int32_t run, PassState& state) {
+  std::vector<CountedElement> elements(chunk.size());
+  for (size_t k = 0; k < chunk.size(); ++k) {
+    const std::string_view text = chunk.text(k);
+    elements[k] = {text, job.numeric ? valueOfText(text) : 0.0, chunk.recordNumbers[k]};
+  }
+  SortCounts counts{state.comparisons, state.exchanges, state.lastDisplay};
+  countedSort(elements, {job.numeric, job.descending}, counts,
+              [&job](const SortCounts& shown) { showProgress(shown, job.monitor); });
+  state.comparisons = counts.comparisons;
+  state.exchanges = counts.exchanges;
+  state.lastDisplay = counts.lastDisplay;
+  writeRun(job, run, [&] {
+    for (const CountedElement& e : elements) {
+      writeItems(kRunChannel, {e.recordNumber, std::string(e.text)});
+    }
+  });
+}
+
+// Sorts the chunk and writes it as the next run file.
+void sortAndWriteRun(const SortJob& job, const Chunk& chunk, PassState& state) {
+  state.runs += 1;
+  if (job.option == '3') {
+    countedSortChunk(job, chunk, state.runs, state);
+    return;
+  }
+  showLine(kFasterSort);
+  fastSortChunk(job, chunk, state.runs);
+}
+
+[[noreturn]] void finishSort(const SortJob& job, const PassState& state) {
+  showLine(kSortComplete);
+  setEndHandler(kHandOffChannel);
+  try {
+    for (;;) readLine(kHandOffChannel);
+  } catch (const EndOfFile&) {
+  }
+  clearEndHandler(kHandOffChannel);
+  writeItems(kHandOffChannel, {state.runs, state.comparisons, state.exchanges});
+  closeFile(kHandOffChannel);
+  removeIfPresent(kHandOffChannel, workName(job, kPassStateFile));
+  closeAllFiles();
+  chainTo("KORVINE3.EXE");
+}
+
+}  // namespace
+
+int32_t chunkCapacity(char option, int32_t recordCount) {
+  int32_t chunk = kPcChunk;
+  if (option != '3' && recordCount > kPcRecordLimit) chunk = kLargeChunk;
+  return std::max<int32_t>(0, std::min(recordCount, chunk));
+}
+
+void runSortPasses(PassMode mode) {
+  showSortingScreen();
+  const SortJob job = readHandOff();
+  PassState state = readPassState(job);
+  const int32_t capacity = chunkCapacity(job.option, job.recordCount);
+
+  setEndHandler(kKeyChannel);
+  bool keysPresent = true;
+  try {
+    openFile(kKeyChannel, workName(job, kKeyFile), 0, kKeyBufferUnits);
+    for (int32_t k = 0; k < state.consumed; ++k) readLine(kKeyChannel);
+  } catch (const EndOfFile&) {
+    keysPresent = false;
+  }
+
+  for (bool firstPass = true;; firstPass = false) {
+    if (!firstPass) showSortingScreen();
+    if (!keysPresent || state.consumed >= job.recordCount) finishSort(job, state);
+    const Chunk chunk = readChunk(capacity, job.monitor);
+    if (chunk.endMet) {
+      if (chunk.size() > 0) {
+        sortAndWriteRun(job, chunk, state);
+        // The consumed count takes in the last chunk too, so that a sort
+        // stopped before it finishes resumes without writing this run twice.
+        PassState last = state;
+        last.consumed += static_cast<int32_t>(chunk.size());
+        writePassState(job, last);
+      }
+      finishSort(job, state);
+    }
+    sortAndWriteRun(job, chunk, state);
+    state.consumed += static_cast<int32_t>(chunk.size());
+    writePassState(job, state);
+    if (mode == PassMode::OnePassThenChain) {
+      closeAllFiles();
+      chainTo("KORVINE2.EXE");
+    }
+    // A separate pass would leave its screen in the log as it chains.
+    console().terminal().snapshot(console().model(), SnapshotReason::Chain);
+  }
+}
+
+}  // namespace korvinex

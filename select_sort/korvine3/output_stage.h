@@ -1,0 +1,62 @@
+// The output stage "KORVINE5.OVR", an overlay of KORVINE3 that works on the
+// tables KORVINE3 leaves in memory: it writes the output file (the records
+// in sorted order, or the included records of a selection in input order)
+// and the rejected-records file, each record its line as it stands in the
+// input files, shows a summary, deletes the hand-off file and chains
+// KORVINEX.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "select_sort/korvine3/merge_results.h"
+
+namespace korvinex {
+
+// The records of the job's input files, read in place: record k is the k-th
+// line of the input file, counting on through the merge file. A line ends at
+// LF (a CR before it is not part of it) or at the end of the data (the first
+// Ctrl-Z, else the end of the file).
+class InputRecords {
+ public:
+  InputRecords() = default;
+  ~InputRecords();
+  InputRecords(const InputRecords&) = delete;
+  InputRecords& operator=(const InputRecords&) = delete;
+
+  // Adds a file (a DOS name). fixedLength: its records are filled with
+  // blanks, which are dropped. "OE" when it cannot be read.
+  void addFile(std::string_view dosName, bool fixedLength);
+  int32_t count() const { return static_cast<int32_t>(starts_.size()); }
+  // Record k, 1 <= k <= count().
+  std::string_view record(int32_t k) const;
+
+ private:
+  struct File {
+    const char* data = nullptr;
+    size_t mapped = 0;
+    size_t end = 0;  // end of the data
+    bool fixedLength = false;
+  };
+  std::vector<File> files_;
+  std::vector<uint64_t> starts_;  // file index in the top 8 bits, offset below
+};
+
+// What the output stage did, for its summary and for tests.
+struct OutputCounts {
+  int32_t written = 0;
+  int32_t rejected = 0;
+};
+
+// Writes the output file and the rejected-records file (when named) from
+// the tables. File errors are RuntimeError codes; the files being written are
+// removed first, so that no half-written output is left.
+OutputCounts writeOutputFiles(const MergeResults& results);
+
+// The overlay's entry: writes the files, shows the summary, deletes the
+// hand-off file and chains "KORVINEX.EXE".
+[[noreturn]] void runOutputStage(const MergeResults& results);
+
+}  // namespace korvinex
