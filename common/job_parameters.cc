@@ -1,1 +1,222 @@
+#include "common/job_parameters.h"
 
+#include <functional>
+#include <variant>
+
+#include "common/dos.h"
+#include "common/errors.h"
+
+namespace korvinex {
+
+namespace {
+
+using TextRef = std::string& (*)(JobParameters&);
+using IntegerRef = int32_t& (*)(JobParameters&);
+using RealRef = double& (*)(JobParameters&);
+using ItemRef = std::variant<TextRef, IntegerRef, RealRef>;
+
+struct JobItem {
+  JobItemInfo info;
+  ItemRef ref;
+};
+
+constexpr TextRef text(TextRef r) { return r; }
+constexpr IntegerRef integer(IntegerRef r) { return r; }
+constexpr RealRef real(RealRef r) { return r; }
+
+using T = JobItemType;
+#define KX_ITEM(pos, type, ctor, member, meaning)                                      \
+  JobItem {                                                                            \
+    {pos, T::type, meaning}, ctor([](JobParameters & j) -> auto& { return j.member; }) \
+  }
+
+// The one definition of line 1: position, type, meaning and where it lives.
+const JobItem kJobItems[kJobItemCount] = {
+    KX_ITEM(1, Text, text, option, "option number as accepted at the main menu"),
+    KX_ITEM(2, Text, text, inputFile, "input file name as entered"),
+    KX_ITEM(3, Text, text, mergeFile, "merge file name as entered; empty if none"),
+    KX_ITEM(4, Integer, integer, recordCount, "number of records, both files together"),
+    KX_ITEM(5, Integer, integer, longestRecord, "length of the longest record, CR LF not counted"),
+    KX_ITEM(6, Integer, integer, fieldCount, "number of fields per record"),
+    KX_ITEM(7, Integer, integer, sortField, "major sort field; option 2 the comparison field"),
+    KX_ITEM(8, Text, text, sortBasis, "sort basis N or C"),
+    KX_ITEM(9, Text, text, selectionKind, "selection kind F, I or R"),
+    KX_ITEM(10, Text, text, includeExclude, "I include or E exclude"),
+    KX_ITEM(11, Integer, integer, compareField, "comparison field number"),
+    KX_ITEM(12, Text, text, compareBasis, "comparison basis N or C"),
+    KX_ITEM(13, Text, text, compareValue, "one-value comparison value, character basis"),
+    KX_ITEM(14, Text, text, comparator, "comparator code"),
+    KX_ITEM(15, Text, text, upperLimit, "BT upper limit as entered"),
+    KX_ITEM(16, Text, text, lowerLimit, "BT lower limit as entered"),
+    KX_ITEM(17, Text, text, outputFile, "output file name as entered"),
+    KX_ITEM(18, Text, text, rejectFile, "rejected-records file name; empty for none"),
+    KX_ITEM(19, Text, text, item19, "N for options 1, 2, 3; empty otherwise"),
+    KX_ITEM(20, Integer, integer, outputRecordLength,
+            "output record length incl. CR LF; 0 variable"),
+    KX_ITEM(21, Text, text, sortOrder, "sort order A or D"),
+    KX_ITEM(22, Integer, integer, sortCharacters, "characters of the sort field in the key"),
+    KX_ITEM(23, Integer, integer, compareValueLength, "length of the one-value comparison value"),
+    KX_ITEM(24, Real, real, compareNumber, "one-value comparison value as a number"),
+    KX_ITEM(25, Integer, integer, lowerLimitLength, "length of the BT lower limit"),
+    KX_ITEM(26, Integer, integer, upperLimitLength, "length of the BT upper limit"),
+    KX_ITEM(27, Integer, integer, rangeStart, "starting record position of RR"),
+    KX_ITEM(28, Integer, integer, rangeEnd, "ending record position of RR"),
+    KX_ITEM(29, Text, text, listKind, "kind of LS list: F values, R record numbers"),
+    KX_ITEM(30, Text, text, inputForm, "record form of the input file: R, S or empty"),
+    KX_ITEM(31, Text, text, mergeForm, "record form of the merge file: R, S or empty"),
+    KX_ITEM(32, Text, text, workDrive, "work drive, a letter and a colon"),
+    KX_ITEM(33, Text, text, sortQualifier, "sort qualifier"),
+    KX_ITEM(34, Integer, integer, patternCount, "number of contains patterns"),
+    KX_ITEM(35, Text, text, patterns[0], "contains pattern 1"),
+    KX_ITEM(36, Text, text, patterns[1], "contains pattern 2"),
+    KX_ITEM(37, Text, text, patterns[2], "contains pattern 3"),
+    KX_ITEM(38, Text, text, patterns[3], "contains pattern 4"),
+    KX_ITEM(39, Text, text, patterns[4], "contains pattern 5"),
+    KX_ITEM(40, Text, text, memoryMonitor, "memory-monitor flag Y, N or empty"),
+};
+#undef KX_ITEM
+
+const std::array<JobItemInfo, kJobItemCount> kJobItemInfos = [] {
+  std::array<JobItemInfo, kJobItemCount> infos{};
+  for (int i = 0; i < kJobItemCount; ++i) infos[i] = kJobItems[i].info;
+  return infos;
+}();
+
+Item itemOf(const JobParameters& job, const ItemRef& ref) {
+  // The table hands out references for reading and writing alike; reading
+  // through it never changes the job.
+  auto& j = const_cast<JobParameters&>(job);
+  return std::visit([&j](auto r) -> Item { return r(j); }, ref);
+}
+
+// Reads one item of the given type into its place in the job.
+void readInto(int channel, JobParameters& job, const ItemRef& ref) {
+  std::visit(
+      [&](auto r) {
+        using R = decltype(r);
+        if constexpr (std::is_same_v<R, TextRef>) {
+          r(job) = readItem(channel);
+        } else if constexpr (std::is_same_v<R, IntegerRef>) {
+          r(job) = readIntegerItem(channel);
+        } else {
+          r(job) = readRealItem(channel);
+        }
+      },
+      ref);
+}
+
+// Opens a file on a free channel, runs the body, and closes the channel
+// whatever happens, so that a failed write never leaves a channel taken.
+template <typename Body>
+void withNewFile(std::string_view name, Body body) {
+  int channel = freeChannel();
+  if (channel == 0) throw RuntimeError{"NF"};
+  createFile(channel, name, 0, 1);
+  try {
+    body(channel);
+  } catch (...) {
+    if (channelOpen(channel)) {
+      try {
+        closeFile(channel);
+      } catch (...) {
+      }
+    }
+    throw;
+  }
+  closeFile(channel);
+}
+
+}  // namespace
+
+std::span<const JobItemInfo> jobItemTable() { return kJobItemInfos; }
+
+bool isDataEntryOption(std::string_view option) {
+  return option == "6" || option == "7" || option == "9";
+}
+
+std::vector<Item> jobLineItems(const JobParameters& job) {
+  if (isDataEntryOption(job.option)) {
+    return {job.option,      job.inputForm,  job.inputFile,    job.longestRecord,
+            job.recordCount, job.fieldCount, job.lastFieldType};
+  }
+  std::vector<Item> items;
+  items.reserve(kJobItemCount);
+  for (const JobItem& item : kJobItems) items.push_back(itemOf(job, item.ref));
+  return items;
+}
+
+void writeHandOff(const JobParameters& job) {
+  std::vector<Item> items = jobLineItems(job);
+  withNewFile(kHandOffFile, [&](int channel) { writeItems(channel, items); });
+}
+
+JobParameters readJobLine(int channel, int items) {
+  JobParameters job;
+  if (items > kJobItemCount) items = kJobItemCount;
+  for (int i = 0; i < items; ++i) readInto(channel, job, kJobItems[i].ref);
+  return job;
+}
+
+JobParameters readDataEntryLine(int channel) {
+  JobParameters job;
+  job.option = readItem(channel);
+  job.inputForm = readItem(channel);
+  job.inputFile = readItem(channel);
+  job.longestRecord = readIntegerItem(channel);
+  job.recordCount = readIntegerItem(channel);
+  job.fieldCount = readIntegerItem(channel);
+  job.lastFieldType = readItem(channel);
+  return job;
+}
+
+void createReturnMarker() {
+  withNewFile(kReturnMarkerFile, [](int) {});
+}
+
+bool removeReturnMarker() {
+  bool existed = !matchingFiles(kReturnMarkerFile).empty();
+  if (existed) removeFile(kReturnMarkerFile);
+  return existed;
+}
+
+std::string onWorkDrive(std::string_view workDrive, std::string_view name) {
+  std::string path(workDrive);
+  path += name;
+  return path;
+}
+
+void writeMultiFieldSort(std::string_view workDrive, const MultiFieldSort& sort) {
+  withNewFile(onWorkDrive(workDrive, kMultiSortFile), [&](int channel) {
+    writeItems(channel,
+               {sort.lesserFields, sort.majorCharacters, sort.secondField, sort.secondCharacters,
+                sort.thirdField, sort.thirdCharacters, sort.secondQualifier, sort.thirdQualifier});
+  });
+}
+
+std::optional<MultiFieldSort> readMultiFieldSort(std::string_view workDrive) {
+  std::string name = onWorkDrive(workDrive, kMultiSortFile);
+  if (matchingFiles(name).empty()) return std::nullopt;
+  int channel = freeChannel();
+  if (channel == 0) throw RuntimeError{"NF"};
+  openFile(channel, name, 0, 1);
+  MultiFieldSort sort;
+  sort.lesserFields = readIntegerItem(channel);
+  sort.majorCharacters = readIntegerItem(channel);
+  sort.secondField = readIntegerItem(channel);
+  sort.secondCharacters = readIntegerItem(channel);
+  sort.thirdField = readIntegerItem(channel);
+  sort.thirdCharacters = readIntegerItem(channel);
+  sort.secondQualifier = readItem(channel);
+  sort.thirdQualifier = readItem(channel);
+  deleteFile(channel);
+  return sort;
+}
+
+void removeSortLeftovers(std::string_view workDrive) {
+  for (std::string_view name : {kMultiSortFile, kSortPassStateFile}) {
+    std::string dosName = onWorkDrive(workDrive, name);
+    if (!matchingFiles(dosName).empty()) removeFile(dosName);
+  }
+}
+
+}  // namespace korvinex

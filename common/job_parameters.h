@@ -1,2 +1,139 @@
-// The answers of one job as line 1 of the hand-off file "ZXYXUESX.$$$".
+// The answers of one job as line 1 of the hand-off file "ZXYXUESX.$$$", the
+// other small files KORVINEX leaves for the modules (the return marker and the
+// multi-field sort file "MLTXSRTX.$$$"), and how every module reads them back
+// by position. The item table below is the one definition of line 1.
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/record_file.h"
+
+namespace korvinex {
+
+inline constexpr std::string_view kHandOffFile = "ZXYXUESX.$$$";        // current directory
+inline constexpr std::string_view kReturnMarkerFile = "qvzxyxlo.$$$";   // current directory
+inline constexpr std::string_view kMultiSortFile = "MLTXSRTX.$$$";      // on the work drive
+inline constexpr std::string_view kSortPassStateFile = "ZXYXLEFX.$$$";  // on the work drive
+
+inline constexpr int kJobItemCount = 40;       // line 1, options 1, 2, 3, 4, 5, 8
+inline constexpr int kDataEntryItemCount = 7;  // line 1, options 6, 7, 9
+inline constexpr int kContainsPatterns = 5;
+
+// The answers of one job. Every item starts empty or 0 (a fresh value); the
+// comment names the item's position in the 40-item line.
+struct JobParameters {
+  std::string option;              // 1  as accepted at the main menu
+  std::string inputFile;           // 2  as entered
+  std::string mergeFile;           // 3  empty if none
+  int32_t recordCount = 0;         // 4  both files together
+  int32_t longestRecord = 0;       // 5  CR LF not counted
+  int32_t fieldCount = 0;          // 6  1..40
+  int32_t sortField = 0;           // 7  major sort field; option 2: comparison field
+  std::string sortBasis;           // 8  "N" or "C"
+  std::string selectionKind;       // 9  "F", "I", "R"
+  std::string includeExclude;      // 10 "I" or "E"
+  int32_t compareField = 0;        // 11
+  std::string compareBasis;        // 12 "N" or "C"
+  std::string compareValue;        // 13 one-value comparison, character basis
+  std::string comparator;          // 14 "EQ" ... "CTANY", "RR"
+  std::string upperLimit;          // 15 "BT" upper limit as entered
+  std::string lowerLimit;          // 16 "BT" lower limit as entered
+  std::string outputFile;          // 17 as entered
+  std::string rejectFile;          // 18 empty for none
+  std::string item19;              // 19 "N" for options 1, 2, 3
+  int32_t outputRecordLength = 0;  // 20 CR LF included; 0 variable length
+  std::string sortOrder;           // 21 "A" or "D"
+  int32_t sortCharacters = 0;      // 22 characters of the sort field in the key
+  int32_t compareValueLength = 0;  // 23
+  double compareNumber = 0;        // 24 one-value comparison, numeric basis
+  int32_t lowerLimitLength = 0;    // 25
+  int32_t upperLimitLength = 0;    // 26
+  int32_t rangeStart = 0;          // 27 "RR" first record position
+  int32_t rangeEnd = 0;            // 28 "RR" last record position
+  std::string listKind;            // 29 "F" values, "R" record numbers
+  std::string inputForm;           // 30 "R" fixed, "S" variable, empty untested
+  std::string mergeForm;           // 31
+  std::string workDrive;           // 32 a letter and ":"
+  std::string sortQualifier;       // 33 last character of the major-field answer
+  int32_t patternCount = 0;        // 34 contains patterns entered, 1..5
+  std::array<std::string, kContainsPatterns> patterns;  // 35..39 upper case
+  std::string memoryMonitor;                            // 40 "Y", "N" or empty
+
+  // Only in the 7-item line (its item 7): "C" or "N" from the first record.
+  std::string lastFieldType;
+};
+
+enum class JobItemType { Text, Integer, Real };
+
+// One item of the 40-item line: its position (1..40), type and meaning.
+struct JobItemInfo {
+  int position;
+  JobItemType type;
+  std::string_view meaning;
+};
+
+// The 40 items in line order.
+std::span<const JobItemInfo> jobItemTable();
+
+// True for the options whose line 1 has the 7-item layout ("6", "7", "9").
+bool isDataEntryOption(std::string_view option);
+
+// The items of line 1 as written: 40 for options 1, 2, 3, 4, 5, 8; 7 for
+// options 6, 7, 9 (option, record form, data file, longest record, record
+// count, fields, last-field type).
+std::vector<Item> jobLineItems(const JobParameters& job);
+
+// Writes "ZXYXUESX.$$$" in the current directory anew with line 1 of the job
+// (createFile truncates an earlier one) and closes it. File errors as thrown
+// by the record layer ("ME", "DW").
+void writeHandOff(const JobParameters& job);
+
+// Reads the 40-item line 1 by position from an open channel (one read
+// statement), at most `items` of them (KORVINE6 reads 39); the channel stays
+// open for readers that go on. End of file as the record layer throws it.
+JobParameters readJobLine(int channel, int items = kJobItemCount);
+
+// Reads the 7-item line 1 from an open channel into option, inputForm,
+// inputFile, longestRecord, recordCount, fieldCount and lastFieldType.
+JobParameters readDataEntryLine(int channel);
+
+// The return marker: created empty just before a module is chained; removed
+// as the first thing KORVINEX does. removeReturnMarker tells whether it was there.
+void createReturnMarker();
+bool removeReturnMarker();
+
+// "MLTXSRTX.$$$": the lesser fields of a multi-field sort.
+struct MultiFieldSort {
+  int32_t lesserFields = 0;     // 1 or 2
+  int32_t majorCharacters = 0;  // 1..10, 6 for a date
+  int32_t secondField = 0;
+  int32_t secondCharacters = 0;  // 1..10, 6 for a date
+  int32_t thirdField = 0;        // 0 if none
+  int32_t thirdCharacters = 0;   // 0 if none
+  std::string secondQualifier;   // last character of its answer
+  std::string thirdQualifier;    // empty if none
+};
+
+// The work-drive DOS name of a work file: the drive text ("B:", or empty for
+// the current directory) followed by the name.
+std::string onWorkDrive(std::string_view workDrive, std::string_view name);
+
+// Writes "MLTXSRTX.$$$" on the work drive: one line of the eight items.
+void writeMultiFieldSort(std::string_view workDrive, const MultiFieldSort& sort);
+
+// Reads "MLTXSRTX.$$$" from the work drive and deletes it; nullopt (a
+// one-field sort) when it is absent.
+std::optional<MultiFieldSort> readMultiFieldSort(std::string_view workDrive);
+
+// Removes a multi-field sort file and a sort pass-state file left on the work
+// drive by an abandoned or interrupted job, so that neither leaks into the
+// next sort. Called right after the work drive is answered.
+void removeSortLeftovers(std::string_view workDrive);
+
+}  // namespace korvinex

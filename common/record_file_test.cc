@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "common/common_test_support.h"
 #include "common/errors.h"
+#include "common/number_text.h"
 #include "common/record.h"
 
 namespace korvinex {
@@ -28,6 +30,7 @@ class RecordFileTest : public ::testing::Test {
   }
   void TearDown() override {
     setDiskWriteForTesting(nullptr);
+    setSequentialBufferFloorForTesting(SIZE_MAX);
     try {
       closeAllFiles();
     } catch (const RuntimeError&) {
@@ -100,6 +103,29 @@ TEST_F(RecordFileTest, WriteItemsGivesExactBytes) {
   }
 }
 
+TEST_F(RecordFileTest, RealItemsAreWrittenAsNumberText) {
+  // Amounts, whole numbers, the edges of the plain-decimal range and values
+  // with more digits than the free format keeps.
+  std::vector<double> values = {0.01,  0.0099999, 0.05,  1e12 - 1, 1e12,    999999999999.5,
+                                123456789012.4, 1234567890123.0, -0.25, 1e-3, 1.5e20,
+                                2.0 / 3, -7.0, 0.1 + 0.2, 100.0, 5e-324, 1.7976931348623157e308};
+  uint64_t state = 12345;
+  for (int i = 0; i < 3000; ++i) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    int64_t cents = static_cast<int64_t>(state >> 33) % 100000000 - 50000000;
+    values.push_back(static_cast<double>(cents) / 100);
+    values.push_back(static_cast<double>(state >> 11) * 0x1p-53 * std::pow(10.0, i % 30 - 15));
+  }
+  std::string expected;
+  createFile(1, "OUT.DAT", 0, 10);
+  for (double value : values) {
+    writeItems(1, {value});
+    expected += numberText(value) + "\r\n";
+  }
+  closeFile(1);
+  EXPECT_EQ(readHostFile("OUT.DAT"), expected);
+}
+
 TEST_F(RecordFileTest, WriteFormattedLineAndRaw) {
   createFile(1, "OUT.DAT", 0, 1);
   writeFormatted(1, "&", {std::string("SMITH,JOHN,\"12 Oak St, Apt 4\",42")});
@@ -113,6 +139,7 @@ TEST_F(RecordFileTest, WriteFormattedLineAndRaw) {
 }
 
 TEST_F(RecordFileTest, ManyLinesThroughASmallBuffer) {
+  setSequentialBufferFloorForTesting(0);
   std::string expected;
   createFile(1, "OUT.DAT", 0, 1);
   for (int i = 0; i < 500; ++i) {
@@ -179,6 +206,7 @@ TEST_F(RecordFileTest, ItemsAcrossBufferBoundaries) {
   // Values of every length around the 128-byte unit, quoted and bare, with
   // CR LF, bare LF and CR split across loads: a one-unit buffer must read
   // what the largest one reads.
+  setSequentialBufferFloorForTesting(0);
   std::string bytes;
   Strings expected;
   for (int i = 0; i < 400; ++i) {
@@ -233,6 +261,7 @@ TEST_F(RecordFileTest, ReadLinesFromExactBytes) {
       {"\x1a\r\n", {}},
       {"", {}},
   };
+  setSequentialBufferFloorForTesting(0);
   for (const Case& c : cases) {
     EXPECT_EQ(allLines(c.bytes), c.lines) << ::testing::PrintToString(c.bytes);
     EXPECT_EQ(allLines(c.bytes, 1), c.lines) << ::testing::PrintToString(c.bytes);
@@ -521,6 +550,7 @@ int64_t fullDisk(int fd, const char* data, size_t size, int64_t offset) {
 TEST_F(RecordFileTest, FullDiskIsReportedEvenWithAnEndHandler) {
   // While the buffer fills.
   setDiskWriteForTesting(fullDisk);
+  setSequentialBufferFloorForTesting(0);
   freeBytes = 100;
   setEndHandler(1);
   createFile(1, "OUT.DAT", 0, 1);

@@ -1,0 +1,90 @@
+#include "korvinex/answers.h"
+
+#include <cmath>
+#include <limits>
+
+#include "common/console.h"
+#include "common/errors.h"
+#include "common/number_text.h"
+#include "common/text_order.h"
+
+namespace korvinex {
+
+namespace {
+constexpr int kEsc = 27;
+}  // namespace
+
+void printInBar(std::string_view text) {
+  Console& c = console();
+  const int column = c.getCursor() % 256;
+  const size_t room = column < kColumns ? static_cast<size_t>(kColumns - column) : 0;
+  c.printAttr(text.substr(0, room), c.barAttribute());
+}
+
+char readKeyAnswer(std::string_view allowed) {
+  Console& c = console();
+  for (;;) {
+    const Console::Keys keys = c.readKeys(1);
+    if (keys.last == kEsc) throw BackToMenu{};
+    const std::string key = toUpper(keys.text);
+    if (key.size() == 1 && allowed.find(key[0]) != std::string_view::npos) return key[0];
+    c.beep();
+  }
+}
+
+char askKey(std::string_view prompt, std::string_view allowed) {
+  console().promptBarEsc();
+  printInBar(prompt);
+  return readKeyAnswer(allowed);
+}
+
+std::string askLine(std::string_view prompt) {
+  Console& c = console();
+  c.promptBarReturn();
+  printInBar(prompt);
+  c.rememberCursor();
+  return readBarAnswer();
+}
+
+std::string readBarAnswer() {
+  Console& c = console();
+  std::string answer = c.readLineInput();
+  const int row = c.getCursor() / 256;
+  c.moveCursor(row < kRows - 1 ? row + 1 : kRows - 1, 0);
+  return answer;
+}
+
+void keepBottomRowFree() {
+  Console& c = console();
+  if (c.getCursor() / 256 < kRows - 1) return;
+  c.moveCursor(kRows - 1, 0);
+  c.screen().newLine();
+  c.moveCursor(kRows - 2, 0);
+}
+
+int32_t wholeNumber(std::string_view answer) {
+  const double value = valueOfText(answer);
+  if (std::isnan(value)) return 0;
+  if (value >= static_cast<double>(std::numeric_limits<int32_t>::max())) {
+    return std::numeric_limits<int32_t>::max();
+  }
+  if (value <= static_cast<double>(std::numeric_limits<int32_t>::min())) {
+    return std::numeric_limits<int32_t>::min();
+  }
+  return static_cast<int32_t>(std::trunc(value));
+}
+
+void refuseWithPause(std::string_view message, bool blink) {
+  Console& c = console();
+  const int column = c.getCursor() % 256;
+  const size_t room = column < kColumns ? static_cast<size_t>(kColumns - column) : 0;
+  message = message.substr(0, room);
+  if (blink) {
+    c.printBlink(message);
+  } else {
+    c.printNormal(message);
+  }
+  c.delayMs(2000);
+}
+
+}  // namespace korvinex

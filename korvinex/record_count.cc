@@ -1,0 +1,435 @@
+#include "korvinex/record_count.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "common/console.h"
+#include "common/dos.h"
+#include "common/errors.h"
+#include "common/number_text.h"
+#include "common/record_file.h"
+#include "common/text_order.h"
+
+namespace korvinex {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kQuickCheckNotice = {
+    "QUICK-CHECK COUNT OF RECORDS AND RECORD LENGTHS FOLLOWS.",
+    "THIS PROCESS IS FASTER WITH FIXED-LENGTH RECORDS FILES.",
+    "COMPLETE CHECK IS MADE IF FILE IS VARIABLE LENGTH TYPE,",
+    "HAS VERY FEW RECORDS, OR YOU ARE PROCESSING TWO FILES.",
+};
+constexpr std::string_view kCompleteCheck = "Complete record length check and count being made";
+constexpr std::string_view kReportIndent = "              ";
+constexpr std::string_view kNumberOfRecordsIn = "Number of records in ";
+constexpr std::string_view kTotalRecords = "Total records in the two files is ";
+constexpr std::string_view kRecordsIn = "Records in ";
+constexpr std::string_view kVariable = "VARIABLE length";
+constexpr std::string_view kFixed = "FIXED length";
+constexpr std::string_view kLongestRecord = "Longest record (incl. CR & LF) is";
+constexpr std::string_view kHitAnyKey = "HIT ANY KEY WHEN READY TO CONTINUE ===>";
+
+constexpr std::string_view kNotFixed1 =
+    "File does not have fixed length records.  First use Options 10 or 1";
+constexpr std::string_view kNotFixed2 =
+    "or 2 or 3 to OUTPUT FIXED LENGTH RECORDS  Please wait for menu.....";
+
+constexpr std::string_view kOutputFormHint =
+    "TO LATER USE OPTION 9 WITH THE NEW FILE YOU MUST OUTPUT FIXED LENGTH";
+constexpr std::string_view kOutputFormPrompt =
+    "Output Fixed or Variable length records? (F/V) --===>";
+constexpr std::string_view kMinimumLength = "MINIMUM LENGTH REQUIRED IS ";
+constexpr std::string_view kLengthPrompt = "What length do you want output records to be? --===>";
+
+constexpr std::string_view kConverting = "CONVERTING RECORDS TO FIXED LENGTH AND WRITING THEM TO ";
+constexpr std::string_view kRecordsProcessed = "Records processed = ";
+constexpr std::string_view kConverted = " SHOULD NOW BE A FIXED LENGTH RECORDS IMAGE OF ";
+
+constexpr std::string_view kChangeDisks = "INSERT or CHANGE data DISKS. Hit ANY KEY after change";
+
+constexpr int kEsc = 27;
+constexpr int kTailBack = 10;  // the tail test starts 10 records before the estimate
+constexpr int kQuickMinimumEstimate = 50;
+constexpr int kQuickMinimumLength = 10;
+constexpr int kBigBuffer = 26;  // buffer units of the long sequential passes
+
+void closeQuietly(int channel) {
+  if (!channelOpen(channel)) return;
+  try {
+    closeFile(channel);
+  } catch (const RuntimeError&) {
+  }
+}
+
+int takeChannel() {
+  int channel = freeChannel();
+  if (channel == 0) throw RuntimeError{"NF"};
+  return channel;
+}
+
+// Lines of the first two lines of a file, by the record layer; false when
+// the file ends before line 2.
+bool firstTwoLengths(std::string_view name, int32_t& l1, int32_t& l2) {
+  int channel = takeChannel();
+  setEndHandler(channel);
+  bool both = false;
+  try {
+    openFile(channel, name, 0, 1);
+    l1 = static_cast<int32_t>(readLine(channel).size());
+    l2 = static_cast<int32_t>(readLine(channel).size());
+    both = true;
+  } catch (const EndOfFile&) {
+  }
+  closeQuietly(channel);
+  return both;
+}
+
+// The tail of the quick check: records E-10 onwards on the grid of L1 + 2
+// bytes. Throws RuntimeError from the record layer; the caller turns any
+// of them into the verdict "S".
+void checkTail(std::string_view name, int64_t estimate, QuickCheckResult& result) {
+  int32_t l1 = result.firstLength;
+  int channel = takeChannel();
+  setEndHandler(channel);
+  try {
+    openFile(channel, name, l1 + 2, 1);
+  } catch (const EndOfFile&) {
+    closeQuietly(channel);
+    result.verdict = "S";
+    return;
+  }
+  int64_t first = estimate - kTailBack;
+  // Step through records, byte by byte: a record that was variable anywhere
+  // before shifts the grid, so a CR or LF falls inside the tested bytes.
+  try {
+    for (int64_t k = first;; ++k) {
+      seekRecord(channel, static_cast<int32_t>(k));
+      for (int32_t i = 0; i < l1; ++i) {
+        int byte = readByte(channel);
+        ++result.bytesRead;
+        if (byte == 13 || byte == 10) {
+          result.verdict = "S";
+          closeQuietly(channel);
+          return;
+        }
+      }
+      result.verdict = "R";
+    }
+  } catch (const EndOfFile&) {
+  }
+  if (result.verdict.empty()) {  // record E-10 lies beyond the end
+    closeQuietly(channel);
+    return;
+  }
+  // Count the records from E-10 to the end; the count then equals the
+  // number of the last record.
+  int64_t count = first;
+  setEndHandler(channel);
+  try {
+    seekRecord(channel, static_cast<int32_t>(first));
+    for (;;) {
+      std::string line = readLine(channel);
+      result.bytesRead += l1 + 2;
+      if (static_cast<int32_t>(line.size()) == l1) {
+        ++count;
+      } else {
+        result.verdict = "S";
+      }
+    }
+  } catch (const EndOfFile&) {
+  }
+  closeQuietly(channel);
+  result.count = static_cast<int32_t>(count - 1);
+}
+
+// The lines of a file as the record layer's readLine delivers them (up to
+// each LF, one CR before it dropped; the end at a Ctrl-Z or the physical
+// end; a last line without a line end delivered), read in large blocks.
+// onLine gets each line's length and whether it ended in CR LF.
+template <typename OnLine>
+void scanLines(std::string_view name, OnLine onLine) {
+  std::string path = hostPath(name);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;                 // counts as empty
+  std::vector<char> buffer(1 << 16);  // larger blocks read slower from the page cache
+  int64_t length = 0;                 // bytes of the current line so far
+  bool pendingCr = false;             // the last byte of the line so far is a CR
+  bool ended = false;
+  while (!ended) {
+    ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    if (got <= 0) break;  // a read error counts as the end, as DOS does
+    const char* p = buffer.data();
+    const char* end = p + got;
+    // The end of the data: a Ctrl-Z, looked for once per block.
+    const char* ctrlZ = static_cast<const char*>(std::memchr(p, 26, end - p));
+    if (ctrlZ != nullptr) {
+      end = ctrlZ;
+      ended = true;
+    }
+    while (p < end) {
+      const char* stop = static_cast<const char*>(std::memchr(p, '\n', end - p));
+      if (stop == nullptr) {
+        length += end - p;
+        pendingCr = end[-1] == '\r';
+        break;
+      }
+      length += stop - p;
+      bool crlf = stop > p ? stop[-1] == '\r' : pendingCr;
+      int64_t text = length - (crlf ? 1 : 0);
+      if (text > kMaxTextLength) {
+        ::close(fd);
+        throw RuntimeError{"OM"};
+      }
+      onLine(static_cast<int32_t>(text), crlf);
+      length = 0;
+      pendingCr = false;
+      p = stop + 1;
+    }
+  }
+  ::close(fd);
+  if (length > 0) {  // a last line without its line end still counts
+    if (length > kMaxTextLength) throw RuntimeError{"OM"};
+    onLine(static_cast<int32_t>(length), true);
+  }
+}
+
+void writeNumberLine(std::string_view before, double value) {
+  PrintStatements& out = console().screen();
+  out.text(before);
+  out.number(value, false);
+  out.newLine();
+}
+
+void showReport(const Session& session, int32_t inputCount, int32_t mergeCount) {
+  const JobParameters& job = session.job;
+  Console& c = console();
+  PrintStatements& out = c.screen();
+  bool merge = !job.mergeFile.empty();
+  c.moveCursor(14, 0);
+  std::string indent(kReportIndent);
+  writeNumberLine(indent + std::string(kNumberOfRecordsIn) + job.inputFile + " is ", inputCount);
+  if (merge) {
+    writeNumberLine(indent + std::string(kNumberOfRecordsIn) + job.mergeFile + " is ", mergeCount);
+    writeNumberLine(indent + std::string(kTotalRecords), job.recordCount);
+  }
+  auto formLine = [&](const std::string& name, const std::string& form) {
+    out.text(indent + std::string(kRecordsIn) + name + " are " +
+             std::string(form == "R" ? kFixed : kVariable));
+    out.newLine();
+  };
+  formLine(job.inputFile, job.inputForm);
+  if (merge) formLine(job.mergeFile, job.mergeForm);
+  writeNumberLine(indent + std::string(kLongestRecord), job.longestRecord + 2.0);
+  c.drawBox(12, 1, 9, 79, 1);
+  c.promptBarEsc();
+  c.printAttr(kHitAnyKey, c.barAttribute());
+  if (c.readKeys(1).last == kEsc) throw BackToMenu{};
+  c.clearScreen();
+}
+
+}  // namespace
+
+QuickCheckResult quickCheck(std::string_view fileName) {
+  QuickCheckResult result;
+  int32_t l1 = 0;
+  int32_t l2 = 0;
+  try {
+    if (!firstTwoLengths(fileName, l1, l2) || l1 != l2) {
+      result.verdict = "S";
+      result.firstLength = l1;
+      return result;
+    }
+    result.firstLength = l1;
+    // 64 bits: the size in KB times 1000 overflows 32 bits beyond 2 GB.
+    int64_t estimate = fileSizeKb(fileName) * 1000 / (static_cast<int64_t>(l1) + 7);
+    if (estimate < kQuickMinimumEstimate || l1 < kQuickMinimumLength || l2 < kQuickMinimumLength) {
+      return result;  // no verdict: the complete check counts
+    }
+    if (l1 + 2 > kMaxRecordLength || estimate - kTailBack > INT32_MAX) {
+      result.verdict = "S";
+      return result;
+    }
+    checkTail(fileName, estimate, result);
+  } catch (const RuntimeError&) {
+    // The quick check's own handler: any error only says "variable".
+    result.verdict = "S";
+    result.count = 0;
+  }
+  return result;
+}
+
+FileCount completeCheck(std::string_view fileName) {
+  FileCount result;
+  int64_t count = 0;
+  int32_t first = -1;
+  bool variable = false;
+  scanLines(fileName, [&](int32_t length, bool crlf) {
+    ++count;
+    if (first < 0) first = length;
+    // Fixed means every record lies on the grid of first length + 2 bytes;
+    // lines ended by a bare LF have the right text but not the right bytes.
+    if (length != first || !crlf) variable = true;
+    result.longest = std::max(result.longest, length);
+  });
+  result.count = static_cast<int32_t>(std::min<int64_t>(count, INT32_MAX));
+  result.form = (variable || count < 2) ? "S" : "R";
+  return result;
+}
+
+void countRecords(Session& session) {
+  JobParameters& job = session.job;
+  Console& c = console();
+  c.clearScreen();
+  bool complete = job.option == "10" || !job.mergeFile.empty();
+  int32_t inputCount = 0;
+  int32_t mergeCount = 0;
+  if (job.option != "10") {
+    for (int i = 0; i < static_cast<int>(kQuickCheckNotice.size()); ++i) {
+      c.moveCursor(4 + i, 14);
+      c.printNormal(kQuickCheckNotice[i]);
+    }
+    c.drawBox(2, 1, 9, 79, 1);
+    c.delayMs(2000);
+  }
+  if (!complete) {
+    QuickCheckResult quick = quickCheck(job.inputFile);
+    job.inputForm = quick.verdict;
+    if (quick.verdict == "S" && job.option == "9") return;  // refused by the caller
+    // Option 9 rewrites records in place: a quick "R" is not proof enough
+    // (errors that cancel out before the tail can fool it), so it counts.
+    if (quick.verdict == "R" && job.option != "9") {
+      job.longestRecord = quick.firstLength;
+      job.recordCount = quick.count;
+      inputCount = quick.count;
+    } else {
+      complete = true;
+    }
+  }
+  if (complete) {
+    c.moveCursor(8, 14);
+    c.printNormal(kCompleteCheck);
+    FileCount input = completeCheck(job.inputFile);
+    inputCount = input.count;
+    job.inputForm = input.form;
+    int64_t total = input.count;
+    int32_t longest = input.longest;
+    if (!job.mergeFile.empty()) {
+      FileCount merge = completeCheck(job.mergeFile);
+      mergeCount = merge.count;
+      job.mergeForm = merge.form;
+      total += merge.count;
+      longest = std::max(longest, merge.longest);
+    }
+    job.recordCount = static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
+    job.longestRecord = longest;
+  }
+  showReport(session, inputCount, mergeCount);
+}
+
+void requireFixedLength(const Session& session) {
+  if (session.job.inputForm == "R") return;
+  Console& c = console();
+  c.moveCursor(16, 0);
+  c.printNormal(kNotFixed1);
+  c.moveCursor(17, 0);
+  c.printNormal(kNotFixed2);
+  c.delayMs(6000);
+  throw BackToMenu{};
+}
+
+void askOutputForm(Session& session) {
+  Console& c = console();
+  c.clearScreen();
+  c.moveCursor(20, 0);
+  c.printNormal(kOutputFormHint);
+  c.promptBarEsc();
+  c.printAttr(kOutputFormPrompt, c.barAttribute());
+  for (;;) {
+    Console::Keys keys = c.readKeys(1);
+    if (keys.last == kEsc) throw BackToMenu{};
+    std::string key = toUpper(keys.text);
+    if (key == "V") {
+      session.job.outputRecordLength = 0;
+      return;
+    }
+    if (key == "F") break;
+    c.beep();
+  }
+  session.job.outputRecordLength = askOutputLength(session);
+  c.clearScreen();
+}
+
+int32_t askOutputLength(const Session& session) {
+  Console& c = console();
+  int32_t minimum = session.job.longestRecord + 2;
+  for (;;) {
+    c.moveCursor(22, 0);
+    c.screen().text(kMinimumLength);
+    c.screen().number(minimum, false);
+    c.screen().newLine();
+    c.promptBarReturn();
+    c.printAttr(kLengthPrompt, c.barAttribute());
+    c.rememberCursor();
+    std::string answer = c.readLineInput();
+    if (answer.empty()) throw BackToMenu{};
+    double length = valueOfText(answer);
+    // A record longer than the record layer can read back is refused like
+    // one below the minimum.
+    if (length >= minimum && length < kMaxRecordLength + 1.0) {
+      return static_cast<int32_t>(length);
+    }
+    c.beep();
+    c.clearFromRemembered();
+  }
+}
+
+void convertToFixedLength(Session& session) {
+  countRecords(session);
+  int32_t length = askOutputLength(session);
+  JobParameters& job = session.job;
+  job.outputRecordLength = length;
+
+  Console& c = console();
+  c.clearScreen();
+  c.moveCursor(10, 2);
+  c.printNormal(std::string(kConverting) + job.outputFile);
+  c.moveCursor(12, 15);
+  c.printNormal(kRecordsProcessed);
+  c.drawBox(8, 0, 7, 79, 1);
+
+  int output = takeChannel();
+  createFile(output, job.outputFile, length, kBigBuffer);
+  int input = takeChannel();
+  setEndHandler(input);
+  int64_t count = 0;
+  try {
+    openFile(input, job.inputFile, 0, kBigBuffer);
+    for (;;) {
+      std::string line = readLine(input);
+      ++count;
+      c.moveCursor(12, 37);
+      c.printNormal(std::to_string(count));
+      writeLine(output, line);  // "&": filled with blanks to L-2, then CR LF
+    }
+  } catch (const EndOfFile&) {
+  }
+  if (channelOpen(input)) closeFile(input);
+  closeFile(output);
+  c.moveCursor(18, 0);
+  c.printNormal(job.outputFile + std::string(kConverted) + job.inputFile);
+  c.delayMs(2000);
+}
+
+void changeDisks() {
+  Console& c = console();
+  c.promptBar();
+  c.printAttr(kChangeDisks, c.barAttribute());
+  c.readKeys(1);  // any key, ESC included; the next access reads the new disk
+}
+
+}  // namespace korvinex

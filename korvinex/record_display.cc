@@ -1,0 +1,182 @@
+#include "korvinex/record_display.h"
+
+#include "common/console.h"
+#include "common/dos.h"
+#include "common/errors.h"
+#include "common/number_text.h"
+#include "common/record_file.h"
+
+namespace korvinex {
+
+namespace {
+
+constexpr std::string_view kRecord = "Record ";
+constexpr std::string_view kChoices =
+    "<P>rint record  <N>ext record  (RETURN=CONTINUE PROGRAM)===>";
+constexpr std::string_view kNoMoreRecords = "NO MORE RECORDS IN THE FILE...Wait";
+constexpr std::string_view kPrinterOn =
+    "TURN PRINTER ON, position paper and hit ANY KEY --------===>";
+constexpr std::string_view kAdvancePaper =
+    "HOW MANY LINES TO ADVANCE PAPER IN PRINTER? (1-66) -----===>";
+
+constexpr int kEsc = 27;
+constexpr int kReturn = 13;
+constexpr int kMaxAdvance = 66;
+constexpr int kDisplayBuffer = 10;
+
+// The record being shown and the file it comes from.
+struct Display {
+  Session& session;
+  int channel = 0;
+  bool showingMerge = false;
+  int32_t recordNumber = 1;
+  int32_t shownSinceStart = 0;  // records read since the input was (re)opened
+
+  void open(const std::string& name) {
+    channel = freeChannel();
+    if (channel == 0) throw RuntimeError{"NF"};
+    setEndHandler(channel);
+    try {
+      openFile(channel, name, 0, kDisplayBuffer);
+    } catch (const EndOfFile&) {
+      // A file that cannot be opened shows as one without records.
+    }
+  }
+  void close() {
+    if (channel != 0 && channelOpen(channel)) closeFile(channel);
+    channel = 0;
+  }
+  void startAgain() {
+    close();
+    showingMerge = false;
+    recordNumber = 1;
+    shownSinceStart = 0;
+    open(session.job.inputFile);
+  }
+};
+
+// "Record n" while n does not exceed the job's count, then the numbered fields.
+void writeRecord(PrintStatements& out, const Session& session, int32_t recordNumber) {
+  if (recordNumber <= session.job.recordCount) {
+    out.text(kRecord);
+    out.number(recordNumber, false);
+    out.newLine();
+  }
+  printFieldList(out, session.fieldTable);
+}
+
+// Reads the next record's items into the field table; false at the end.
+bool readRecord(Display& d) {
+  FieldTable& table = d.session.fieldTable;
+  table.assign(std::max(0, d.session.job.fieldCount), std::string());
+  if (!channelOpen(d.channel)) return false;
+  try {
+    for (std::string& field : table) field = readItem(d.channel);
+  } catch (const EndOfFile&) {
+    return false;
+  }
+  return true;
+}
+
+// Prints the record shown; ESC at the first printer question leaves the job.
+void printRecord(Display& d) {
+  Session& session = d.session;
+  Console& c = console();
+  c.screen().newLine();
+  ++session.printerUses;
+  if (session.printerUses == 1) {
+    c.promptBarEsc();
+    c.printAttr(kPrinterOn, c.barAttribute());
+    if (c.readKeys(1).last == kEsc) {
+      d.close();
+      throw BackToMenu{};
+    }
+  }
+  writeRecord(c.printer(), session, d.recordNumber);
+  for (;;) {
+    c.promptBarReturn();
+    c.printAttr(kAdvancePaper, c.barAttribute());
+    c.rememberCursor();
+    double lines = valueOfText(c.readLineInput());
+    if (lines >= 1 && lines <= kMaxAdvance) {
+      for (int i = 0; i < static_cast<int>(lines); ++i) c.printer().newLine();
+      break;
+    }
+    c.beep();
+    c.clearFromRemembered();
+  }
+  closePrinterJob();
+  c.clearScreen();
+}
+
+}  // namespace
+
+void showRecordDisplay(Session& session) {
+  Console& c = console();
+  Display d{session};
+  d.startAgain();
+  bool redisplay = false;
+  for (;;) {
+    c.clearScreen();
+    if (!redisplay) {
+      if (d.recordNumber <= session.job.recordCount) {
+        c.screen().text(kRecord);
+        c.screen().number(d.recordNumber, false);
+        c.screen().newLine();
+      }
+      if (!readRecord(d)) {
+        if (!d.showingMerge && !session.job.mergeFile.empty()) {
+          d.close();
+          d.showingMerge = true;
+          d.open(session.job.mergeFile);
+          continue;
+        }
+        c.screen().newLine();
+        c.screen().text(kNoMoreRecords);
+        d.close();
+        c.delayMs(2000);
+        // Neither file yields a record: nothing to page through, and going
+        // round again would never wait for a key.
+        if (d.shownSinceStart == 0) throw BackToMenu{};
+        d.startAgain();
+        continue;
+      }
+      ++d.shownSinceStart;
+      printFieldList(c.screen(), session.fieldTable);
+    } else {
+      writeRecord(c.screen(), session, d.recordNumber);
+    }
+    redisplay = false;
+
+    c.promptBar();
+    c.moveCursor(23, 0);
+    c.printAttr(kChoices, 0x70);
+    c.rememberCursor();
+    for (;;) {
+      int key = c.readKey();
+      if (key == kEsc) {
+        d.close();
+        throw BackToMenu{};
+      }
+      if (key == 'N' || key == 'n') {
+        ++d.recordNumber;
+        break;
+      }
+      if (key == 'P' || key == 'p') {
+        printRecord(d);
+        redisplay = true;
+        break;
+      }
+      if (key == kReturn) {
+        d.close();
+        c.screen().newLine();
+        return;
+      }
+      c.screen().newLine();
+      c.beep();
+      c.clearBottomLine();
+    }
+  }
+}
+
+}  // namespace korvinex

@@ -1,0 +1,37 @@
+#include "korvinex/start_up.h"
+
+#include "common/console.h"
+#include "common/dos.h"
+#include "korvinex/main_menu.h"
+#include "korvinex/start_menu.h"
+#include "korvinex/welcome.h"
+
+namespace korvinex {
+
+namespace {
+
+constexpr char kFullBlock = '\xDB';  // every frame of KORVINEX is a solid band
+constexpr std::array<uint8_t, 7> kRevealColours = {0x0B, 0x13, 0x35, 0x44, 0x53, 0x62, 0x71};
+
+}  // namespace
+
+void runKorvinex(Session& session) {
+  // The marker goes first, so that a run that ends early never leaves it
+  // behind to skip the next greeting.
+  session.chainedBack = removeReturnMarker();
+
+  Console& screen = console();
+  screen.initVideo();
+  screen.initTimer();
+  session.comspec = getEnvironment("COMSPEC");
+  screen.setBoxChars(std::string(6, kFullBlock));
+  screen.setRevealColours(kRevealColours);
+
+  if (!session.chainedBack) {
+    welcomeLoop(session);
+    startMenu();
+  }
+  mainMenu(session);
+}
+
+}  // namespace korvinex

@@ -1,0 +1,280 @@
+#!/usr/bin/env python3
+"""Runs one whole-system case folder (see README.md) and reports what differs.
+
+usage: run_case.py --bin BUILD/bin CASE_DIR [--keep]
+
+The case runs in a fresh scratch folder: work/ is the current directory of
+the program, drives/X/ the folder mapped as drive X:, stubs/ the stand-in
+modules (@STUBS@), screen.log the screen log.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+STUB_SOURCE = os.path.join(HERE, "stubs", "module_stub")
+STUB_MODULES = ("korvine1", "korvine4", "korvine6")
+TIMEOUT_SECONDS = 120
+
+ESCAPES = {
+    "r": b"\r",
+    "e": b"\x1b",
+    "b": b"\x08",
+    "c": b"\x03",
+    "0": b"\x00",
+    "w": b"\x00\xfe",
+    "n": b"\n",
+    "\\": b"\\",
+    "#": b"#",
+}
+
+
+def parse_keys(text):
+    """The bytes of a key script: line ends dropped, # comment lines, escapes."""
+    out = bytearray()
+    for line in text.split(b"\n"):
+        if line.endswith(b"\r"):
+            line = line[:-1]
+        if line.startswith(b"#"):
+            continue
+        i = 0
+        while i < len(line):
+            ch = line[i : i + 1]
+            if ch != b"\\":
+                out += ch
+                i += 1
+                continue
+            code = line[i + 1 : i + 2].decode("latin-1")
+            if code == "x":
+                digits = line[i + 2 : i + 4].decode("latin-1")
+                if not re.fullmatch(r"[0-9A-Fa-f]{2}", digits):
+                    raise ValueError("bad \\x escape in keys: %r" % line)
+                out.append(int(digits, 16))
+                i += 4
+            elif code in ESCAPES:
+                out += ESCAPES[code]
+                i += 2
+            else:
+                raise ValueError("unknown escape \\%s in keys: %r" % (code, line))
+    return bytes(out)
+
+
+def read_lines(path):
+    """The non-empty lines of a small text file of the case, or []."""
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="utf-8") as f:
+        return [line.rstrip("\r\n") for line in f if line.strip()]
+
+
+def copy_tree(source, target):
+    if os.path.isdir(source):
+        shutil.copytree(source, target, dirs_exist_ok=True, symlinks=True)
+
+
+def drive_letters(case):
+    letters = set()
+    for folder in (os.path.join(case, "drives"), os.path.join(case, "expected", "drives")):
+        if os.path.isdir(folder):
+            letters.update(name.upper() for name in os.listdir(folder) if len(name) == 1)
+    for line in read_lines(os.path.join(case, "absent")) + read_lines(
+        os.path.join(case, "leftover")
+    ):
+        m = re.match(r"drives/([A-Za-z])/", line)
+        if m:
+            letters.add(m.group(1).upper())
+    return sorted(letters)
+
+
+def make_stubs(folder, bin_dir):
+    """Stand-in modules that keep the hand-off and chain back to the real KORVINEX."""
+    os.makedirs(folder)
+    for name in STUB_MODULES:
+        target = os.path.join(folder, name)
+        shutil.copyfile(STUB_SOURCE, target)
+        os.chmod(target, 0o755)
+    for name in os.listdir(bin_dir):
+        if name not in STUB_MODULES and not os.path.exists(os.path.join(folder, name)):
+            os.symlink(os.path.join(bin_dir, name), os.path.join(folder, name))
+
+
+def case_path(scratch, name):
+    """Where a name of expected/, absent or leftover lies: drives/X/... or work/..."""
+    if re.match(r"drives/[A-Za-z]/", name):
+        return os.path.join(scratch, "drives", name[7].upper(), name[9:])
+    return os.path.join(scratch, "work", name)
+
+
+def describe_difference(expected, actual):
+    for i, (a, b) in enumerate(zip(expected, actual)):
+        if a != b:
+            return "first difference at byte %d: expected %r, got %r" % (
+                i,
+                expected[max(0, i - 10) : i + 20],
+                actual[max(0, i - 10) : i + 20],
+            )
+    return "lengths differ: expected %d bytes, got %d" % (len(expected), len(actual))
+
+
+def leftover_work_files(scratch, allowed):
+    found = []
+    for root, _, files in os.walk(scratch):
+        rel_root = os.path.relpath(root, scratch)
+        top = rel_root.split(os.sep)[0]
+        if top not in ("work", "drives"):
+            continue
+        for name in files:
+            if not name.lower().endswith(".$$$"):
+                continue
+            rel = os.path.relpath(os.path.join(root, name), scratch)
+            if rel.startswith("work" + os.sep + "handoff" + os.sep):
+                continue  # kept by the stand-in modules on purpose
+            shown = rel[len("work") + 1 :] if rel.startswith("work" + os.sep) else rel
+            shown = shown.replace(os.sep, "/")
+            if shown not in allowed:
+                found.append(shown)
+    return found
+
+
+def check_screen(log_text, wanted):
+    """Each wanted line is a substring of a log line, in order, scanning forward."""
+    lines = log_text.splitlines()
+    at = 0
+    for want in wanted:
+        while at < len(lines) and want not in lines[at]:
+            at += 1
+        if at == len(lines):
+            return "screen line not found (in order): %r" % want
+        at += 1
+    return None
+
+
+def run_case(case, bin_dir, keep):
+    case = os.path.abspath(case)
+    bin_dir = os.path.abspath(bin_dir)
+    scratch = tempfile.mkdtemp(prefix="korvinex-e2e-")
+    failures = []
+    try:
+        work = os.path.join(scratch, "work")
+        os.makedirs(work)
+        copy_tree(os.path.join(case, "input"), work)
+        env = {k: v for k, v in os.environ.items() if not k.startswith("KORVINEX_")}
+        for letter in drive_letters(case):
+            folder = os.path.join(scratch, "drives", letter)
+            os.makedirs(folder, exist_ok=True)
+            copy_tree(os.path.join(case, "drives", letter), folder)
+            copy_tree(os.path.join(case, "drives", letter.lower()), folder)
+            env["KORVINEX_DRIVE_" + letter] = folder
+        stubs = os.path.join(scratch, "stubs")
+        make_stubs(stubs, bin_dir)
+        log = os.path.join(scratch, "screen.log")
+        env["KORVINEX_CONSOLE"] = "script"
+        env["KORVINEX_SCREEN_LOG"] = log
+        env["KORVINEX_HOME"] = bin_dir
+        for line in read_lines(os.path.join(case, "env")):
+            name, _, value = line.partition("=")
+            env[name.strip()] = value.replace("@STUBS@", stubs).replace("@BIN@", bin_dir)
+
+        keys_path = os.path.join(case, "keys")
+        with open(keys_path, "rb") as f:
+            keys = parse_keys(f.read())
+        # The keys come from a file, not a pipe: a chained program goes on
+        # reading exactly where the last one stopped.
+        keys_file = os.path.join(scratch, "keys.bin")
+        with open(keys_file, "wb") as f:
+            f.write(keys)
+
+        program = (read_lines(os.path.join(case, "program")) or ["korvinex"])[0].strip()
+        status_wanted = int((read_lines(os.path.join(case, "status")) or ["0"])[0])
+        with open(keys_file, "rb") as stdin:
+            try:
+                done = subprocess.run(
+                    [os.path.join(bin_dir, program)],
+                    stdin=stdin,
+                    stdout=subprocess.PIPE,
+                    stderr=subprocess.PIPE,
+                    cwd=work,
+                    env=env,
+                    timeout=TIMEOUT_SECONDS,
+                )
+                status = done.returncode
+                stderr = done.stderr.decode("utf-8", "replace")
+            except subprocess.TimeoutExpired:
+                status = None
+                stderr = ""
+                failures.append("timed out after %d s" % TIMEOUT_SECONDS)
+
+        if status is not None and status != status_wanted:
+            failures.append("exit status %s, expected %d" % (status, status_wanted))
+            if stderr:
+                failures.append("stderr: " + stderr.strip()[-2000:])
+
+        expected_dir = os.path.join(case, "expected")
+        if os.path.isdir(expected_dir):
+            for root, _, files in os.walk(expected_dir):
+                for name in files:
+                    rel = os.path.relpath(os.path.join(root, name), expected_dir)
+                    rel = rel.replace(os.sep, "/")
+                    actual_path = case_path(scratch, rel)
+                    with open(os.path.join(root, name), "rb") as f:
+                        expected = f.read()
+                    if not os.path.exists(actual_path):
+                        failures.append("missing file: %s" % rel)
+                        continue
+                    with open(actual_path, "rb") as f:
+                        actual = f.read()
+                    if actual != expected:
+                        failures.append(
+                            "file %s differs: %s" % (rel, describe_difference(expected, actual))
+                        )
+
+        for name in read_lines(os.path.join(case, "absent")):
+            if os.path.exists(case_path(scratch, name.strip())):
+                failures.append("file should not exist: %s" % name.strip())
+
+        allowed = {line.strip() for line in read_lines(os.path.join(case, "leftover"))}
+        for name in leftover_work_files(scratch, allowed):
+            failures.append("work file left over: %s" % name)
+
+        wanted = read_lines(os.path.join(case, "screen"))
+        if wanted:
+            log_text = ""
+            if os.path.exists(log):
+                with open(log, encoding="utf-8", errors="replace") as f:
+                    log_text = f.read()
+            problem = check_screen(log_text, wanted)
+            if problem:
+                failures.append(problem)
+
+        if failures:
+            print("FAIL %s" % os.path.basename(case))
+            for failure in failures:
+                print("  " + failure)
+            print("  scratch folder: %s" % scratch if keep else "  (rerun with --keep to look)")
+            return 1
+        print("ok %s" % os.path.basename(case))
+        return 0
+    finally:
+        if not keep:
+            shutil.rmtree(scratch, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--bin", required=True, help="folder of the built programs")
+    parser.add_argument("--keep", action="store_true", help="keep the scratch folder")
+    parser.add_argument("case", nargs="+", help="case folder(s)")
+    args = parser.parse_args()
+    worst = 0
+    for case in args.case:
+        worst = max(worst, run_case(case, args.bin, args.keep))
+    return worst
+
+
+if __name__ == "__main__":
+    sys.exit(main())
