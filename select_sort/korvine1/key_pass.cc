@@ -55,22 +55,6 @@ const std::string& fieldOf(const Record& record, int k) {
   return k >= 1 && k <= static_cast<int>(record.size()) ? record[k - 1] : kEmpty;
 }
 
-// A misaligned record (recordNumber > 0) or one key too many: the user must
-// repair the file, so nothing of the job is kept.
-[[noreturn]] void stopForBadRecords(int32_t recordNumber) {
-  Console& con = console();
-  con.clearScreen();
-  for (const char* line : kBadRecordLines) showLine(line);
-  if (recordNumber > 0) showLine(kFirstBadRecord + std::to_string(recordNumber));
-  showLine("");
-  showLine(kWaitForMenu);
-  con.delayMs(2000);
-  if (channelOpen(kInputChannel)) closeFile(kInputChannel);
-  if (channelOpen(kKeyChannel)) deleteFile(kKeyChannel);
-  removeFile(kHandOffFile);
-  closeAllFiles();
-  chainTo("KORVINEX.EXE");
-}
 
 // Q at the review: the job ends with nothing left behind, and the next start
 // of KORVINEX greets the user again rather than finding a half-done job.
@@ -154,6 +138,21 @@ void processFile(const Korvine1Job& job, SelectionLists& lists, PassState& state
 }
 
 }  // namespace
+
+void stopForBadRecords(int32_t recordNumber) {
+  Console& con = console();
+  con.clearScreen();
+  for (const char* line : kBadRecordLines) showLine(line);
+  if (recordNumber > 0) showLine(kFirstBadRecord + std::to_string(recordNumber));
+  showLine("");
+  showLine(kWaitForMenu);
+  con.delayMs(2000);
+  if (channelOpen(kInputChannel)) closeFile(kInputChannel);
+  if (channelOpen(kKeyChannel)) deleteFile(kKeyChannel);
+  removeFile(kHandOffFile);
+  closeAllFiles();
+  chainTo("KORVINEX.EXE");
+}
 
 int applyKeyForms(const Korvine1Job& job, Record& record) {
   auto fieldText = [&record](int k) -> std::string* {
