@@ -243,6 +243,7 @@ ReviewOutcome reviewRecord(ReviewState& state, const Record& record, int32_t rec
         state.stopped = true;
         con.clearScreen();
         showLine(kReviewEnded);
+        con.delayMs(kMessagePauseMs);  // the pass goes on without a word
         return ReviewOutcome::IncludeRest;
       case 'Q':
         return ReviewOutcome::Quit;
