@@ -117,7 +117,7 @@ constexpr std::string_view kQuotesNotAllowed = "QUOTES NOT ALLOWED";
 // record closes.
 constexpr int kOutputChannel = 5;
 constexpr int kBufferUnits = 10;
-constexpr int kDisplayPauseMs = 2000;
+constexpr int kDisplayPauseMs = 2000;  // the record display's wrap, and messages
 constexpr int kEntriesPerChangePage = 10;
 
 // The user's answers, in the order asked.
@@ -355,6 +355,7 @@ void askNextChange(Progress& p) {
     }
     if (number < 0) {
       showLine(kInvalidChoice);
+      con.delayMs(kDisplayPauseMs);  // readable before the screen is cleared
       con.clearScreen();
       continue;
     }
@@ -461,6 +462,7 @@ void writeRecord(const MoveChoices& c, Record& record, int32_t recordNumber) {
   while (!assembleLine(c, record, line)) {
     console().clearScreen();
     showLine(kNumericComma);
+    console().delayMs(kDisplayPauseMs);  // the dialog clears the screen
     changeDialog(c, record, recordNumber);
   }
   if (c.recordNumbers) {
