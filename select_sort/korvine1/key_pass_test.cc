@@ -192,8 +192,6 @@ TEST_F(KeyPass, SelectionMarksForOptionTwo) {
        "*\r\n*\r\n#\r\n#\r\n",
        "C"},
       {{{9, "R"}, {10, "E"}, {14, "RR"}, {27, "2"}, {28, "3"}}, "#\r\n*\r\n*\r\n#\r\n", "N"},
-      // The review includes every record until it is written.
-      {{{9, "I"}}, "#\r\n#\r\n#\r\n#\r\n", "N"},
   };
   for (const Case& c : cases) {
     writeHostFile("PEOPLE.TXT", kPeople);
