@@ -35,7 +35,7 @@ void testCreate(std::string_view name, bool& createTestFlag);
 
 // The DOS escape: the message, COMSPEC run with an empty command line (the
 // terminal handed over), the failure message and pause when it does not start
-// (an unset COMSPEC is a failed start).
+// (an unset COMSPEC is a failed start); then the screen as it was before.
 void dosEscape();
 
 // What an empty answer means at a file-name question.
@@ -76,7 +76,8 @@ std::string askExistingFileName(std::string_view prompt, EmptyAnswer empty);
 // file-name error of the create test shows the error screen with the names
 // used and asks again; other errors leave as RuntimeError.
 std::string askOutputFileName(const FileNameQuestion& question);
-// checkNames returns false after writing its refusal; the pause follows here.
+// checkNames returns false after writing its refusal and pausing; it may
+// record the accepted name in namesUsed, which the error screen then lists.
 std::string askOutputFileName(std::string_view prompt, EmptyAnswer empty,
                               const std::function<bool(const std::string&)>& checkNames,
                               const NamesUsed& namesUsed,

@@ -40,6 +40,7 @@ class Frame {
 
   const ProgramInfo& info_;
   int closeFailures_ = 0;
+  std::string fatalCode_;  // the code that ended the program, if one did
 };
 
 int Frame::run(const std::function<void()>& body) {
@@ -80,6 +81,10 @@ int Frame::run(const std::function<void()>& body) {
       continue;
     }
     console().finish(SnapshotReason::End);
+    // The error screen goes with the program's screen when the terminal is
+    // given back; the reason stays readable in the shell.
+    if (status == 1 && !fatalCode_.empty())
+      std::fprintf(stderr, "%s: ERROR %s\n", info_.name.c_str(), fatalCode_.c_str());
     return status;
   }
 }
@@ -121,6 +126,7 @@ void Frame::handleError(const std::string& code) {
     return;
   }
   // Other codes end the program here (ProgramEnd{1}).
+  if (!isFileNameCode(code)) fatalCode_ = code;
   commonErrorHandler(code, info_.errorStyle, names());
   goBackToMenu();
 }

@@ -8,10 +8,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -27,6 +32,13 @@ constexpr char kCtrlZ = 26;
 constexpr size_t kUnit = 128;
 constexpr size_t kMaxNameLength = 127;  // the part of a file name that is used
 constexpr size_t kNumberItemKept = 50;
+// A sequential file is loaded and written in pieces of at least this size,
+// whatever units the program asked for: the unit counts were chosen for the
+// PC's memory, and a disk call per few kilobytes would halve the speed of
+// every pass over a large file. Nothing else depends on the size; a
+// fixed-length file keeps its exact buffer, which its record reads rely on.
+constexpr size_t kMinSequentialBuffer = 64 * 1024;
+size_t sequentialBufferFloor = kMinSequentialBuffer;
 
 struct Channel {
   bool open = false;
@@ -43,8 +55,8 @@ struct Channel {
   size_t pos = 0;            // the current byte within the buffer
   size_t dirtyFrom = 0;      // written bytes not yet on disk: [dirtyFrom, dirtyTo)
   size_t dirtyTo = 0;
-  bool readFrom = false;  // a sequential file being read may be written only at its end
-  bool atEnd = false;     // the last read met the end; the position is at the end of the data
+  bool readFrom = false;      // a sequential file being read may be written only at its end
+  bool atEnd = false;         // the last read met the end; the position is at the end of the data
   bool endUnsettled = false;  // no write yet since the end was met
   int64_t ctrlZAt = -1;       // file offset of the Ctrl-Z the end was met at
   bool afterComma = false;    // the last item read ended at a comma
@@ -67,17 +79,47 @@ DiskWriteFunction diskWrite = defaultDiskWrite;
 // The byte classes item scanning stops at.
 enum ByteClass : uint8_t { kOrdinary, kComma, kCr, kLf, kEndMark, kQuote };
 
-constexpr std::array<uint8_t, 256> byteClasses(bool quoteStops) {
+// Within quotes a comma is data and the closing quote stops the value.
+constexpr std::array<uint8_t, 256> byteClasses(bool quoted) {
   std::array<uint8_t, 256> table{};
-  table[','] = kComma;
   table['\r'] = kCr;
   table['\n'] = kLf;
   table[static_cast<unsigned char>(kCtrlZ)] = kEndMark;
-  if (quoteStops) table['"'] = kQuote;
+  if (quoted) {
+    table['"'] = kQuote;
+  } else {
+    table[','] = kComma;
+  }
   return table;
 }
 constexpr std::array<uint8_t, 256> kPlainClasses = byteClasses(false);
 constexpr std::array<uint8_t, 256> kQuotedClasses = byteClasses(true);
+
+// The first byte at or after FROM and before LIMIT that is not ordinary in
+// CLASSES (whose other stop besides CR, LF and Ctrl-Z is SEPARATOR), or LIMIT.
+// Most items end within the first 16 bytes, so those are tested at once.
+inline size_t findStop(const char* bytes, size_t from, size_t limit,
+                       const std::array<uint8_t, 256>& classes, char separator) {
+#ifdef __SSE2__
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
+  const __m128i other = _mm_set1_epi8(separator);
+  while (from + 16 <= limit) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
+    __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)),
+                     _mm_or_si128(_mm_cmpeq_epi8(block, ctrlZ), _mm_cmpeq_epi8(block, other)));
+    int mask = _mm_movemask_epi8(hits);
+    if (mask != 0) return from + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    from += 16;
+  }
+#else
+  (void)separator;
+#endif
+  while (from < limit && classes[static_cast<unsigned char>(bytes[from])] == kOrdinary) ++from;
+  return from;
+}
 
 void checkNumber(int channel) {
   if (channel < 1 || channel > kChannelCount) fail("NF");
@@ -148,7 +190,20 @@ int previousByte(Channel& c) {
   return byte;
 }
 
-void put(Channel& c, const char* data, size_t size);
+// N bytes were written at the current position: they are unwritten data now.
+inline void markWritten(Channel& c, size_t n) {
+  if (c.dirtyTo <= c.dirtyFrom) {
+    c.dirtyFrom = c.pos;
+    c.dirtyTo = c.pos + n;
+  } else {
+    c.dirtyFrom = std::min(c.dirtyFrom, c.pos);
+    c.dirtyTo = std::max(c.dirtyTo, c.pos + n);
+  }
+  c.pos += n;
+  c.length = std::max(c.length, c.pos);
+}
+
+inline void put(Channel& c, const char* data, size_t size);
 
 // Every write passes here first. On a sequential file that has been read,
 // only the end may be written. The first write after the end was met drops
@@ -175,9 +230,7 @@ void beginWrite(Channel& c) {
   }
 }
 
-// Bytes into the buffer at the current position; a full buffer goes to disk
-// first.
-void put(Channel& c, const char* data, size_t size) {
+void putSlow(Channel& c, const char* data, size_t size) {
   while (size > 0) {
     if (c.pos == c.capacity) {
       flush(c);
@@ -187,17 +240,20 @@ void put(Channel& c, const char* data, size_t size) {
     }
     size_t n = std::min(size, c.capacity - c.pos);
     std::memcpy(c.buffer.get() + c.pos, data, n);
-    if (c.dirtyTo <= c.dirtyFrom) {
-      c.dirtyFrom = c.pos;
-      c.dirtyTo = c.pos + n;
-    } else {
-      c.dirtyFrom = std::min(c.dirtyFrom, c.pos);
-      c.dirtyTo = std::max(c.dirtyTo, c.pos + n);
-    }
-    c.pos += n;
-    c.length = std::max(c.length, c.pos);
+    markWritten(c, n);
     data += n;
     size -= n;
+  }
+}
+
+// Bytes into the buffer at the current position; a full buffer goes to disk
+// first.
+inline void put(Channel& c, const char* data, size_t size) {
+  if (size <= c.capacity - c.pos) {
+    std::memcpy(c.buffer.get() + c.pos, data, size);
+    markWritten(c, size);
+  } else {
+    putSlow(c, data, size);
   }
 }
 
@@ -213,12 +269,11 @@ void putLine(Channel& c, std::string_view text) {
     if (text.size() > data) fail("ER");
     beginWrite(c);
     put(c, text.data(), text.size());
-    static constexpr char kSpaces[64] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    static constexpr char kSpaces[64] = {
+        ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+        ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+        ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+        ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     for (size_t fill = data - text.size(); fill > 0;) {
       size_t n = std::min(fill, sizeof kSpaces);
       put(c, kSpaces, n);
@@ -278,8 +333,7 @@ ItemEnd skipToTerminator(Channel& c, int64_t recordEnd) {
     size_t limit = scanLimit(c, recordEnd);
     if (c.pos >= limit) fail("RE");
     const char* bytes = c.buffer.get();
-    size_t i = c.pos;
-    while (i < limit && kPlainClasses[static_cast<unsigned char>(bytes[i])] == kOrdinary) ++i;
+    size_t i = findStop(bytes, c.pos, limit, kPlainClasses, ',');
     c.pos = i;
     if (i < limit) return takeTerminator(c, kPlainClasses[static_cast<unsigned char>(bytes[i])]);
   }
@@ -302,8 +356,10 @@ void scanTextItem(int channel, Channel& c, std::string& value) {
   c.atEnd = false;
   int64_t recordEnd = recordEndOf(c);
   const auto* classes = &kPlainClasses;
+  char separator = ',';
   if (c.buffer[c.pos] == '"') {
     classes = &kQuotedClasses;
+    separator = '"';
     ++c.pos;
   }
   ItemEnd end = ItemEnd::EndOfData;
@@ -312,8 +368,7 @@ void scanTextItem(int channel, Channel& c, std::string& value) {
     size_t limit = scanLimit(c, recordEnd);
     if (c.pos >= limit) fail("RE");
     const char* bytes = c.buffer.get();
-    size_t i = c.pos;
-    while (i < limit && (*classes)[static_cast<unsigned char>(bytes[i])] == kOrdinary) ++i;
+    size_t i = findStop(bytes, c.pos, limit, *classes, separator);
     if (i > c.pos) {
       checkTextLength(value.size() + (i - c.pos));
       value.append(bytes + c.pos, i - c.pos);
@@ -374,7 +429,8 @@ void scanSequentialLine(int channel, Channel& c, std::string& line) {
     const void* lf = std::memchr(from, '\n', size);
     const void* ctrlZ = std::memchr(from, kCtrlZ, lf ? static_cast<const char*>(lf) - from : size);
     const char* stop = ctrlZ ? static_cast<const char*>(ctrlZ)
-                             : lf ? static_cast<const char*>(lf) : from + size;
+                       : lf  ? static_cast<const char*>(lf)
+                             : from + size;
     // One byte over the limit may be the CR that the line end removes.
     if (line.size() + (stop - from) > static_cast<size_t>(kMaxTextLength) + 1) fail("OM");
     line.append(from, stop);
@@ -432,8 +488,13 @@ void attach(Channel& c, int fd, std::string path, int32_t recordLength, int unit
   c.path = std::move(path);
   c.recordLength = recordLength;
   c.units = units;
-  c.capacity = (recordLength > 0 && units == 1) ? static_cast<size_t>(recordLength)
-                                                : static_cast<size_t>(units) * kUnit;
+  if (recordLength == 0) {
+    c.capacity = std::max(static_cast<size_t>(units) * kUnit, sequentialBufferFloor);
+  } else if (units == 1) {
+    c.capacity = static_cast<size_t>(recordLength);
+  } else {
+    c.capacity = static_cast<size_t>(units) * kUnit;
+  }
   if (c.allocated < c.capacity) {
     c.buffer = std::make_unique<char[]>(c.capacity);
     c.allocated = c.capacity;
@@ -464,14 +525,49 @@ void detach(Channel& c) {
   c.dirtyFrom = c.dirtyTo = 0;
 }
 
-void appendNumberText(std::string& line, const Item& item) {
+// Room for any number text.
+constexpr size_t kNumberTextRoom = 48;
+
+// The free number text of an integer or real item into OUT (kNumberTextRoom
+// bytes); returns its length. When the shortest text that gives a real back
+// has at most 12 significant digits and the value lies in the plain-decimal
+// range, that text is the free format itself (rounding the value to 12
+// digits lands on it); this spares the general conversion on the common
+// amounts such as 1234.56.
+size_t numberTextInto(char* out, const Item& item) {
   if (const auto* integer = std::get_if<int32_t>(&item)) {
-    char digits[16];
-    auto result = std::to_chars(digits, digits + sizeof digits, *integer);
-    line.append(digits, result.ptr);
-  } else {
-    line += numberText(std::get<double>(item));
+    return static_cast<size_t>(std::to_chars(out, out + kNumberTextRoom, *integer).ptr - out);
   }
+  double value = std::get<double>(item);
+  double magnitude = std::fabs(value);
+  if (magnitude >= 0.01 && magnitude < 1e12) {
+    auto result = std::to_chars(out, out + kNumberTextRoom, value, std::chars_format::fixed);
+    if (result.ec == std::errc()) {
+      int significant = 0;
+      bool leading = true;
+      for (const char* p = out; p < result.ptr; ++p) {
+        if (*p < '0' || *p > '9') continue;
+        if (leading && *p == '0') continue;
+        leading = false;
+        ++significant;
+      }
+      if (significant <= 12) return static_cast<size_t>(result.ptr - out);
+    }
+  }
+  std::string text = numberText(value);
+  size_t size = std::min(text.size(), kNumberTextRoom);
+  std::memcpy(out, text.data(), size);
+  return size;
+}
+
+// At least N free bytes in the buffer from the current position: a buffer
+// with less goes to disk first and the next one starts here.
+void makeRoom(Channel& c, size_t n) {
+  if (c.capacity - c.pos >= n) return;
+  flush(c);
+  c.bufferOffset += static_cast<int64_t>(c.pos);
+  c.pos = 0;
+  c.length = 0;
 }
 
 }  // namespace
@@ -557,17 +653,48 @@ int readByte(int channel) {
 
 void writeItems(int channel, std::span<const Item> items) {
   Channel& c = openChannel(channel);
+  size_t bound = 2;
+  for (const Item& item : items) {
+    if (const auto* text = std::get_if<std::string>(&item)) {
+      checkTextLength(text->size());
+      bound += text->size() + 3;
+    } else {
+      bound += kNumberTextRoom + 1;
+    }
+  }
+  if (c.recordLength == 0 && bound <= c.capacity) {
+    // The line is put together in place in the buffer.
+    beginWrite(c);
+    makeRoom(c, bound);
+    char* start = c.buffer.get() + c.pos;
+    char* out = start;
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (i > 0) *out++ = ',';
+      if (const auto* text = std::get_if<std::string>(&items[i])) {
+        *out++ = '"';
+        std::memcpy(out, text->data(), text->size());
+        out += text->size();
+        *out++ = '"';
+      } else {
+        out += numberTextInto(out, items[i]);
+      }
+    }
+    *out++ = '\r';
+    *out++ = '\n';
+    markWritten(c, static_cast<size_t>(out - start));
+    return;
+  }
   std::string& line = c.line;
   line.clear();
   for (size_t i = 0; i < items.size(); ++i) {
     if (i > 0) line += ',';
     if (const auto* text = std::get_if<std::string>(&items[i])) {
-      checkTextLength(text->size());
       line += '"';
       line += *text;
       line += '"';
     } else {
-      appendNumberText(line, items[i]);
+      char number[kNumberTextRoom];
+      line.append(number, numberTextInto(number, items[i]));
     }
   }
   putLine(c, line);
@@ -722,7 +849,8 @@ int freeChannel() {
 
 int64_t fileSizeKb(std::string_view name) {
   int64_t total = 0;
-  for (const std::string& path : matchingFiles(name.substr(0, std::min(name.size(), kMaxNameLength)))) {
+  for (const std::string& path :
+       matchingFiles(name.substr(0, std::min(name.size(), kMaxNameLength)))) {
     struct stat st;
     if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) total += st.st_size;
   }
@@ -740,6 +868,11 @@ void removeFile(std::string_view name) {
 std::string lastErrorCode() { return lastCode; }
 
 void setLastErrorCode(std::string code) { lastCode = std::move(code); }
+
+void setSequentialBufferFloorForTesting(size_t bytes) {
+  sequentialBufferFloor =
+      bytes == std::numeric_limits<size_t>::max() ? kMinSequentialBuffer : bytes;
+}
 
 void setDiskWriteForTesting(DiskWriteFunction write) {
   diskWrite = write != nullptr ? write : defaultDiskWrite;

@@ -28,7 +28,9 @@ inline constexpr int kMaxRecordLength = 32762;  // data + CR LF of a fixed-lengt
 using Item = std::variant<std::string, int32_t, double>;
 
 // Opens an existing file for reading and writing, positioned at its start.
-// recordLength 0 is a sequential file; bufferUnits of 128 bytes, 1..128.
+// recordLength 0 is a sequential file; bufferUnits of 128 bytes, 1..128 (a
+// sequential file is buffered in at least 64 KiB all the same; a fixed-length
+// file with one unit gets a buffer of exactly one record).
 // REQUIRES a free channel 1..20 ("NF", "DF", "BN"). Failure: EndOfFile when the
 // channel has an end handler, else "OE".
 void openFile(int channel, std::string_view name, int32_t recordLength, int bufferUnits);
@@ -64,7 +66,8 @@ int readByte(int channel);
 void writeItems(int channel, std::initializer_list<Item> items);
 void writeItems(int channel, std::span<const Item> items);
 // Writes the values through the format (format.h) and ends the line.
-void writeFormatted(int channel, std::string_view format, std::initializer_list<FormatValue> values);
+void writeFormatted(int channel, std::string_view format,
+                    std::initializer_list<FormatValue> values);
 void writeFormatted(int channel, std::string_view format, std::span<const FormatValue> values);
 // Writes one text through "&" and ends the line: the common case of a whole record line.
 void writeLine(int channel, std::string_view text);
@@ -106,5 +109,9 @@ void setLastErrorCode(std::string code);
 // nullptr restores pwrite.
 using DiskWriteFunction = int64_t (*)(int fd, const char* data, size_t size, int64_t offset);
 void setDiskWriteForTesting(DiskWriteFunction write);
+// For the tests of buffer boundaries: a sequential file's buffer is at least
+// BYTES (64 KiB unless set; 0 gives exactly the units asked for, SIZE_MAX
+// restores the default). Takes effect at the next open.
+void setSequentialBufferFloorForTesting(size_t bytes);
 
 }  // namespace korvinex

@@ -86,7 +86,8 @@ void askReportSelection(Session& session) {
     default:  // 5 and 8: the module asks the rest
       break;
   }
-  if (sortOrSelect) job.item19 = "N";
+  // Item 19 is "N" for the jobs that write a new file through the output stage.
+  if (sortOrSelect) job.item19.assign(1, 'N');
   if (option == 4 || option == 5) {
     session.fieldTable.clear();
     handOff(session, kReportModule);

@@ -98,6 +98,8 @@ constexpr std::string_view kEndBeforeStart = "END POSITION LESS THAN START POSIT
 constexpr std::string_view kRejectedFile = "FILE for rejected records (RETURN=NONE) ---===>";
 
 constexpr uint8_t kReverse = 0x70;
+// The rejected-records file's place among the names the error screen lists.
+constexpr int kRejectedSlot = 3;
 
 // What the one dialogue needs to know of the job.
 struct Dialogue {
@@ -272,17 +274,14 @@ void askList(Dialogue& d) {
 // One record position of the range, refused until it lies in 1..limit.
 int32_t askPosition(const Dialogue& d, std::string_view prompt) {
   Console& c = console();
+  keepBottomRowFree();
   c.printAttr(prompt, kReverse);
   c.rememberCursor();
   for (;;) {
-    const int32_t position = wholeNumber(c.readLineInput());
+    const int32_t position = wholeNumber(readBarAnswer());
     const int32_t limit = d.recordLimit();
-    if (position >= 1 && (limit == 0 || position <= limit)) {
-      c.screen().newLine();
-      return position;
-    }
-    c.printBlink(kInvalidChoice);
-    c.delayMs(2000);
+    if (position >= 1 && (limit == 0 || position <= limit)) return position;
+    refuseWithPause(kInvalidChoice, true);
     c.clearFromRemembered();
   }
 }
@@ -308,6 +307,7 @@ void askRange(Dialogue& d) {
       d.job.rangeEnd = end;
       return;
     }
+    keepBottomRowFree();
     out.text(kEndBeforeStart);
     out.newLine();
   }
@@ -347,23 +347,18 @@ void askSelection(Session& session) {
 }
 
 void askRejectedFile(Session& session) {
-  JobParameters& job = session.job;
-  const auto checkNames = [&session](const std::string& name) {
-    const std::string_view refusal = rejectNameRefusal(session.job, name);
-    if (!refusal.empty()) {
-      Console& c = console();
-      c.printBlink(refusal);
-      c.delayMs(2000);
-      c.clearFromRemembered();
-      return false;
-    }
-    // Listed by the error screen should the create test fail.
-    session.job.rejectFile = name;
-    refreshNamesUsed(session);
-    return true;
+  refreshNamesUsed(session);
+  FileNameQuestion question;
+  question.prompt = kRejectedFile;
+  question.empty = EmptyAnswer::None;
+  question.refusal = [&session](const std::string& name) {
+    return std::string(rejectNameRefusal(session.job, name));
   };
-  job.rejectFile =
-      askOutputFileName(kRejectedFile, EmptyAnswer::None, checkNames, session.namesUsed);
+  question.dosEscape = false;
+  question.pauseAfterNo = true;
+  question.namesUsed = &session.namesUsed;
+  question.nameSlot = kRejectedSlot;
+  session.job.rejectFile = askOutputFileName(question);
   refreshNamesUsed(session);
 }
 

@@ -74,7 +74,7 @@ std::string readAgain() {
   Console& c = console();
   c.beep();
   c.clearBottomLine();
-  return c.readLineInput();
+  return readBarAnswer();
 }
 
 // A number question of the lesser-field dialogue: refused (bell, read again)

@@ -51,19 +51,19 @@ std::vector<std::string> askValues(const ValueListQuestion& question) {
       c.delayMs(2000);
       return values;
     }
+    keepBottomRowFree();
     out.text(question.include ? kIncludeItem : kExcludeItem);
     out.number(n, true);
     c.rememberCursor();
     for (;;) {
       out.text(kAnswerArrow);
       const std::string answer = c.readLineInput();
+      // A refusal stands on the row under the answer until the answer field
+      // is cleared for the next try.
       const auto refuse = [&](std::string_view message, bool blink) {
-        if (blink) {
-          c.printBlink(message);
-        } else {
-          out.text(message);
-        }
-        c.delayMs(2000);
+        const int row = c.getCursor() / 256;
+        c.moveCursor(row < kRows - 1 ? row + 1 : kRows - 1, 0);
+        refuseWithPause(message, blink);
         c.clearFromRemembered();
       };
       if (isChange(answer)) {

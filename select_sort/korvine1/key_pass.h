@@ -35,7 +35,7 @@ std::string keyTextOf(const Korvine1Job& job, const Record& record, int sequence
 // work file and the hand-off file removed, and the chain back to KORVINEX.
 // The user must repair the file, so nothing of the job is kept. Move fields
 // stops a misaligned record the same way.
-[[noreturn]] void stopForBadRecords(int32_t recordNumber);
+[[noreturn]] void stopForBadRecords(const Korvine1Job& job, int32_t recordNumber);
 
 // Runs the pass and chains the next program; never returns. A record that
 // does not hold exactly the job's fields on its own line, or more key lines

@@ -303,5 +303,64 @@ TEST_F(KeyPass, FixedLengthFillAndFilesWithoutALastLineEnd) {
             "1,\"AL##1001\"\r\n2,\"BO##1002\"\r\n3,\"CY##1003\"\r\n");
 }
 
+TEST_F(KeyPass, OptionEightDeletesTheHandOffAndGoesToMoveFields) {
+  writeHostFile("PEOPLE.TXT", kPeople);
+  EXPECT_EQ(run({{1, "8"}, {2, "PEOPLE.TXT"}, {6, "3"}, {17, "NEW.TXT"}}), "KORVINEX.EXE");
+  EXPECT_FALSE(std::filesystem::exists("ZXYXUESX.$$$"));
+}
+
+TEST_F(KeyPass, RecordNumbersGoPast32767) {
+  std::string file;
+  for (int i = 1; i <= 40000; ++i) file += std::to_string(i) + "\r\n";
+  std::map<int, std::string> job = {{1, "2"},      {2, "MANY.TXT"}, {4, "40000"}, {6, "1"},
+                                    {9, "R"},      {10, "I"},       {14, "RR"},   {27, "32766"},
+                                    {28, "32769"}, {17, "O"},       {32, "W:"}};
+  writeHostFile("MANY.TXT", file);
+  EXPECT_EQ(run(job), "KORVINE3.EXE");
+  std::string marks = readHostFile("work/ZXYXWORX.$$$");
+  ASSERT_EQ(marks.size(), 40000u * 3);
+  EXPECT_EQ(marks.substr(32764 * 3, 6 * 3),
+            "*\r\n#\r\n#\r\n#\r\n#\r\n*\r\n");  // records 32765..32770
+
+  writeHostFile("MANY.TXT", file);
+  job = sortJob("1", "1", "N", "A", "0", "1");
+  job[2] = "MANY.TXT";
+  job[4] = "40000";
+  job[6] = "1";
+  EXPECT_EQ(run(job), "KORVINE2.EXE");
+  std::string keys = readHostFile("work/ZXYXWORX.$$$");
+  // Key numbers count on past 32767; the tie code sits in the 11th and 12th
+  // significant digits of the 5-digit numbers.
+  EXPECT_NE(keys.find("\r\n32768,\"32768.00000"), std::string::npos);
+  EXPECT_NE(keys.find("\r\n40000,\"40000.00000"), std::string::npos);
+}
+
+int64_t diskIsFull(int, const char*, size_t, int64_t) { return -1; }
+
+TEST_F(KeyPass, FullDiskLeavesNoHalfWrittenKeyFile) {
+  std::string file;
+  for (int i = 0; i < 500; ++i) file += "Name" + std::to_string(i) + ",x,1\r\n";
+  writeHostFile("IN.TXT", file);
+  std::map<int, std::string> job = sortJob("1", "1", "C", "A", "8", "1");
+  job[2] = "IN.TXT";
+  job[4] = "500";
+  writeHostFile("ZXYXUESX.$$$", lineOne(job));
+  setDiskWriteForTesting(diskIsFull);
+  NamesUsed names;
+  std::string code;
+  try {
+    runKorvine1(names);
+  } catch (const RuntimeError& e) {
+    code = e.code;
+  } catch (const ChainRequest& chain) {
+    code = "chained " + chain.program;
+  }
+  setDiskWriteForTesting(nullptr);
+  EXPECT_EQ(code, "DW");
+  EXPECT_FALSE(std::filesystem::exists("work/ZXYXWORX.$$$"));
+  EXPECT_FALSE(std::filesystem::exists("ZXYXUESX.$$$"));
+  EXPECT_EQ(names, (NamesUsed{"IN.TXT", "", "OUT.TXT", ""}));
+}
+
 }  // namespace
 }  // namespace korvinex::korvine1

@@ -495,7 +495,7 @@ void processFile(const Korvine1Job& job, const MoveChoices& c, Progress& p,
     // field into the wrong column of the new file: stop, as the key pass does.
     if (!splitRecordLine(line, job.fieldCount, record)) {
       deleteFile(kOutputChannel);
-      stopForBadRecords(p.recordsRead + 1);
+      stopForBadRecords(job, p.recordsRead + 1);
     }
     for (std::string& field : record) {
       if (c.upperCase) field = toUpper(field);

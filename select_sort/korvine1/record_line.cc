@@ -4,6 +4,20 @@
 
 namespace korvinex::korvine1 {
 
+namespace {
+
+// Position of the first a or b at or after from, or the size: one pass over
+// the bytes (find_first_of looks each byte up in the set).
+size_t findEither(std::string_view text, size_t from, char a, char b) {
+  const char* p = text.data();
+  for (size_t i = from; i < text.size(); ++i) {
+    if (p[i] == a || p[i] == b) return i;
+  }
+  return text.size();
+}
+
+}  // namespace
+
 bool splitRecordLine(std::string_view line, int fieldCount, Record& record) {
   record.resize(static_cast<size_t>(fieldCount));
   const size_t n = line.size();
@@ -11,17 +25,14 @@ bool splitRecordLine(std::string_view line, int fieldCount, Record& record) {
   for (int k = 0; k < fieldCount; ++k) {
     std::string& item = record[static_cast<size_t>(k)];
     if (pos < n && line[pos] == '"') {
-      size_t close = line.find_first_of("\"\r", pos + 1);
-      if (close == std::string_view::npos) close = n;
+      size_t close = findEither(line, pos + 1, '"', '\r');
       item.assign(line.substr(pos + 1, close - pos - 1));
       pos = close;
       if (pos < n && line[pos] == '"') {
-        size_t end = line.find_first_of(",\r", pos + 1);
-        pos = end == std::string_view::npos ? n : end;
+        pos = findEither(line, pos + 1, ',', '\r');
       }
     } else {
-      size_t end = line.find_first_of(",\r", pos);
-      if (end == std::string_view::npos) end = n;
+      size_t end = findEither(line, pos, ',', '\r');
       item.assign(line.substr(pos, end - pos));
       pos = end;
     }

@@ -10,12 +10,12 @@
 //  - recordNumber counts from 1 over both files: the review counter. It
 //    equals job.recordCount on the last record.
 //  - Exclude marks the record "*"; Include "#"; IncludeRest includes this
-//    record and, with state.stopped set by the review, every later one
-//    without calling the review again; Quit makes the key pass delete
-//    "ZXYXWORX.$$$" and "ZXYXUESX.$$$" and the return marker, close every
-//    file and end the program (status 0), so the review shows what it must
-//    before it returns Quit (continuous labels that reach the last record
-//    return Quit after printing it).
+//    record and every later one: the key pass sets state.stopped and does
+//    not call the review again. Quit makes the key pass close the input,
+//    delete "ZXYXWORX.$$$", "ZXYXUESX.$$$" and the return marker, close
+//    every file and end the program (status 0), so the review shows what it
+//    must before it returns Quit (continuous labels that reach the last
+//    record return Quit after printing it).
 //  - The review owns the screen while it runs; the key pass draws no
 //    progress over it. Printer and file errors throw as the record layer
 //    does and reach the common error handler.

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace korvinex {
 namespace {
@@ -57,6 +58,55 @@ int64_t realOrderKey(double value) {
   const int exponent = e ? std::atoi(e + 1) : 0;
   const int64_t key = (static_cast<int64_t>(exponent) + 400) * 1000000000000LL + mantissa;
   return value < 0 ? -key : key;
+}
+
+std::vector<uint32_t> fastSortTexts(std::string_view texts, std::span<const uint32_t> starts) {
+  // The keys are compared as their collation values: a 60-bit prefix decides
+  // most comparisons without touching the texts, the collated bytes the rest.
+  struct Element {
+    uint64_t prefix;
+    uint32_t start;
+    uint32_t length;
+    uint32_t position;
+  };
+  std::string collated(texts.size(), '\0');
+  std::transform(texts.begin(), texts.end(), collated.begin(),
+                 [](char c) { return static_cast<char>(kCollation[static_cast<unsigned char>(c)]); });
+  const size_t n = starts.empty() ? 0 : starts.size() - 1;
+  std::vector<Element> elements(n);
+  for (size_t k = 0; k < n; ++k) {
+    const uint32_t start = starts[k];
+    const uint32_t length = starts[k + 1] - start;
+    elements[k] = {collatedPrefix(texts.substr(start, length)), start, length,
+                   static_cast<uint32_t>(k)};
+  }
+  const char* base = collated.data();
+  fastSort(std::span<Element>(elements),
+           [base](const Element& a, const Element& b) {
+             if (a.prefix != b.prefix) return a.prefix < b.prefix;
+             const int c = std::memcmp(base + a.start, base + b.start, std::min(a.length, b.length));
+             return c != 0 ? c < 0 : a.length < b.length;
+           },
+           false);
+  std::vector<uint32_t> order(n);
+  for (size_t k = 0; k < n; ++k) order[k] = elements[k].position;
+  return order;
+}
+
+std::vector<uint32_t> fastSortReals(std::span<const double> values) {
+  struct Element {
+    int64_t order;
+    uint32_t position;
+  };
+  std::vector<Element> elements(values.size());
+  for (size_t k = 0; k < values.size(); ++k) {
+    elements[k] = {realOrderKey(values[k]), static_cast<uint32_t>(k)};
+  }
+  fastSort(std::span<Element>(elements),
+           [](const Element& a, const Element& b) { return a.order < b.order; }, false);
+  std::vector<uint32_t> order(values.size());
+  for (size_t k = 0; k < values.size(); ++k) order[k] = elements[k].position;
+  return order;
 }
 
 }  // namespace korvinex

@@ -83,4 +83,12 @@ void fastSort(std::span<Element> elements, Less less, bool equalStays) {
   }
 }
 
+// The fast sort of a chunk of text keys laid end to end (key k is
+// texts[starts[k], starts[k + 1])): the positions 0.. of the keys in
+// ascending collation order.
+std::vector<uint32_t> fastSortTexts(std::string_view texts, std::span<const uint32_t> starts);
+
+// The fast sort of a chunk of real keys: their positions in ascending order.
+std::vector<uint32_t> fastSortReals(std::span<const double> values);
+
 }  // namespace korvinex

@@ -220,63 +220,26 @@ void writeRun(const SortJob& job, int32_t run, WriteLines writeLines) {
   closeFile(kRunChannel);
 }
 
-// Option 1, character keys: the collated texts sort; the texts as read are written.
-void fastSortTexts(const SortJob& job, const Chunk& chunk, int32_t run) {
-  struct Element {
-    uint64_t prefix;
-    uint32_t start;
-    uint32_t length;
-    int32_t recordNumber;
-  };
-  std::string collated(chunk.texts.size(), '\0');
-  std::transform(chunk.texts.begin(), chunk.texts.end(), collated.begin(),
-                 [](char c) { return static_cast<char>(collationValue(static_cast<unsigned char>(c))); });
-  std::vector<Element> elements(chunk.size());
-  for (size_t k = 0; k < chunk.size(); ++k) {
-    const uint32_t start = chunk.starts[k];
-    const uint32_t length = chunk.starts[k + 1] - start;
-    elements[k] = {collatedPrefix(chunk.text(k)), start, length, chunk.recordNumbers[k]};
+// Option 1: the fast sort always sorts ascending, so a descending run is
+// written from the last element to the first.
+void fastSortChunk(const SortJob& job, const Chunk& chunk, int32_t run) {
+  std::vector<double> values;
+  std::vector<uint32_t> order;
+  if (job.numeric) {
+    values.resize(chunk.size());
+    for (size_t k = 0; k < chunk.size(); ++k) values[k] = valueOfText(chunk.text(k));
+    order = fastSortReals(values);
+  } else {
+    order = fastSortTexts(chunk.texts, chunk.starts);
   }
-  const char* base = collated.data();
-  fastSort(std::span<Element>(elements),
-           [base](const Element& a, const Element& b) {
-             if (a.prefix != b.prefix) return a.prefix < b.prefix;
-             const int c = std::memcmp(base + a.start, base + b.start, std::min(a.length, b.length));
-             return c != 0 ? c < 0 : a.length < b.length;
-           },
-           false);
+  if (job.descending) std::reverse(order.begin(), order.end());
   writeRun(job, run, [&] {
-    const auto write = [&](const Element& e) {
-      writeItems(kRunChannel, {e.recordNumber, std::string(chunk.texts, e.start, e.length)});
-    };
-    if (job.descending) {
-      std::for_each(elements.rbegin(), elements.rend(), write);
-    } else {
-      std::for_each(elements.begin(), elements.end(), write);
-    }
-  });
-}
-
-// Option 1, numeric keys: the values sort and are written as number text.
-void fastSortNumbers(const SortJob& job, const Chunk& chunk, int32_t run) {
-  struct Element {
-    int64_t order;
-    double value;
-    int32_t recordNumber;
-  };
-  std::vector<Element> elements(chunk.size());
-  for (size_t k = 0; k < chunk.size(); ++k) {
-    const double value = valueOfText(chunk.text(k));
-    elements[k] = {realOrderKey(value), value, chunk.recordNumbers[k]};
-  }
-  fastSort(std::span<Element>(elements),
-           [](const Element& a, const Element& b) { return a.order < b.order; }, false);
-  writeRun(job, run, [&] {
-    const auto write = [&](const Element& e) { writeItems(kRunChannel, {e.recordNumber, e.value}); };
-    if (job.descending) {
-      std::for_each(elements.rbegin(), elements.rend(), write);
-    } else {
-      std::for_each(elements.begin(), elements.end(), write);
+    for (uint32_t k : order) {
+      if (job.numeric) {
+        writeItems(kRunChannel, {chunk.recordNumbers[k], values[k]});
+      } else {
+        writeItems(kRunChannel, {chunk.recordNumbers[k], std::string(chunk.text(k))});
+      }
     }
   });
 }
@@ -309,11 +272,7 @@ void sortAndWriteRun(const SortJob& job, const Chunk& chunk, PassState& state) {
     return;
   }
   showLine(kFasterSort);
-  if (job.numeric) {
-    fastSortNumbers(job, chunk, state.runs);
-  } else {
-    fastSortTexts(job, chunk, state.runs);
-  }
+  fastSortChunk(job, chunk, state.runs);
 }
 
 [[noreturn]] void finishSort(const SortJob& job, const PassState& state) {

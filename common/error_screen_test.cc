@@ -1,0 +1,110 @@
+#include "common/error_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/common_test_support.h"
+#include "common/errors.h"
+#include "common/record_file.h"
+#include "common/testdata/script_console.h"
+
+namespace korvinex {
+namespace {
+
+using testing::readHostFile;
+using testing::ScratchDirectory;
+using testing::ScriptConsole;
+
+// The rows of the screen, one per line.
+std::string screenText(const ScriptConsole& screen) {
+  std::string text;
+  for (int r = 0; r < kRows; ++r) text += screen.row(r) + "\n";
+  return text;
+}
+
+int endStatus(const std::string& code, const ErrorScreenStyle& style) {
+  try {
+    commonErrorHandler(code, style, {});
+  } catch (const ProgramEnd& end) {
+    return end.status;
+  }
+  return -1;
+}
+
+TEST(CommonErrorHandler, OtherCodesEndTheProgramWithTheirTexts) {
+  ScratchDirectory dir;
+  const ErrorScreenStyle module;
+  const ErrorScreenStyle korvinex{true, true};
+  const ErrorScreenStyle dataEntry{true, false};
+  struct Case {
+    const char* code;
+    const ErrorScreenStyle& style;
+    const char* expected;  // rows 20 to 24, written from row 20 on
+  } cases[] = {
+      {"OE", module, "ERROR OE\n\n\n\n\n"},
+      {"CM", module, "ERROR CM\n\n\n\n\n"},
+      {"OE", korvinex, "ERROR OE\n\n\nKORVINEX SESSION ENDED\n\n"},
+      {"CM", korvinex,
+       "ERROR CM\nPROGRAM MODULE NOT ON LOGGED-ON DISK\n\nKORVINEX SESSION ENDED\n\n"},
+      {"OM", dataEntry,
+       "ERROR OM\nOUT OF MEMORY..FILES HAVE BEEN CLOSED..RESTART PROGRAM\n"
+       "KORVINEX SESSION ENDED\n\n\n"},
+  };
+  for (const Case& c : cases) {
+    ScriptConsole screen("");
+    screen.get().moveCursor(20, 0);
+    EXPECT_EQ(endStatus(c.code, c.style), 1) << c.code;
+    std::string rows;
+    for (int r = 20; r < kRows; ++r) rows += screen.row(r) + "\n";
+    EXPECT_EQ(rows, c.expected) << c.code;
+  }
+  // KORVINEX writes its last words on row 23, wherever the error was met,
+  // and never over the error's own lines.
+  for (int row : {3, 22, 23, 24}) {
+    ScriptConsole screen("");
+    screen.get().moveCursor(row, 0);
+    EXPECT_EQ(endStatus("CM", korvinex), 1);
+    EXPECT_EQ(screen.row(23), "KORVINEX SESSION ENDED") << row;
+    EXPECT_EQ(screen.get().model().at(23, 0).attribute, 7);
+    std::string text = screenText(screen);
+    EXPECT_NE(text.find("ERROR CM\nPROGRAM MODULE NOT ON LOGGED-ON DISK\n"), std::string::npos)
+        << text;
+  }
+}
+
+TEST(CommonErrorHandler, EndingClosesEveryFileWithoutLosingData) {
+  ScratchDirectory dir;
+  ScriptConsole screen("");
+  createFile(3, "OUT.TXT", 0, 4);
+  writeLine(3, "KEPT");
+  EXPECT_EQ(endStatus("EF", ErrorScreenStyle{}), 1);
+  EXPECT_FALSE(channelOpen(3));
+  EXPECT_EQ(readHostFile("OUT.TXT"), "KEPT\r\n");
+}
+
+TEST(CommonErrorHandler, FileNameCodesShowTheNamesAndReturn) {
+  ScratchDirectory dir;
+  for (const char* code : {"ME", "IF", "DW"}) {
+    EXPECT_TRUE(isFileNameCode(code));
+    ScriptConsole screen("\r");
+    NamesUsed names = {"A:IN.TXT", "", "OUT.TXT"};
+    commonErrorHandler(code, ErrorScreenStyle{true, true}, names);
+    std::string text = screenText(screen);
+    EXPECT_NE(text.find("File name error.\n"
+                        "Subdirectory or file name may not be valid or no disk space.\n"
+                        "    Paths and/or names used:\n"
+                        "         A:IN.TXT\n"
+                        "\n"
+                        "         OUT.TXT\n"
+                        "Error " +
+                        std::string(code) + "\nTouch return to continue..."),
+              std::string::npos)
+        << text;
+  }
+  EXPECT_FALSE(isFileNameCode("OE"));
+  EXPECT_FALSE(isFileNameCode(""));
+}
+
+}  // namespace
+}  // namespace korvinex

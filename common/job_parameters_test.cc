@@ -1,0 +1,152 @@
+#include "common/job_parameters.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "common/common_test_support.h"
+#include "common/dos.h"
+#include "common/record_file.h"
+
+namespace korvinex {
+namespace {
+
+using testing::readHostFile;
+using testing::ScratchDirectory;
+using testing::writeHostFile;
+
+TEST(JobItemTable, FortyItemsInLineOrder) {
+  auto table = jobItemTable();
+  ASSERT_EQ(table.size(), 40u);
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(table[i].position, i + 1);
+  EXPECT_EQ(table[3].type, JobItemType::Integer);  // number of records
+  EXPECT_EQ(table[23].type, JobItemType::Real);    // comparison value as a number
+  EXPECT_EQ(table[39].type, JobItemType::Text);    // memory-monitor flag
+}
+
+JobParameters sampleJob() {
+  JobParameters job;
+  job.option = "3";
+  job.inputFile = "CUST.DAT";
+  job.recordCount = 1'234'567;  // beyond 16 bits
+  job.longestRecord = 84;
+  job.fieldCount = 9;
+  job.sortField = 2;
+  job.sortBasis = "C";
+  job.selectionKind = "F";
+  job.includeExclude = "I";
+  job.compareField = 5;
+  job.compareBasis = "N";
+  job.comparator = "GE";
+  job.outputFile = "B:OUT.DAT";
+  job.item19 = "N";
+  job.outputRecordLength = 32762;
+  job.sortOrder = "A";
+  job.sortCharacters = 12;
+  job.compareValueLength = 5;
+  job.compareNumber = 12.5;
+  job.workDrive = "B:";
+  job.sortQualifier = "L";
+  job.patternCount = 2;
+  job.patterns = {"AB", "C,D", "", "", ""};
+  job.memoryMonitor = "Y";
+  return job;
+}
+
+TEST(HandOff, WritesLine1AsOneItemStatement) {
+  ScratchDirectory dir;
+  writeHostFile("ZXYXUESX.$$$", "an earlier job's line that is much longer\r\n\r\n");
+  writeHandOff(sampleJob());
+  EXPECT_EQ(
+      readHostFile("ZXYXUESX.$$$"),
+      "\"3\",\"CUST.DAT\",\"\",1234567,84,9,2,\"C\",\"F\",\"I\",5,\"N\",\"\",\"GE\",\"\",\"\","
+      "\"B:OUT.DAT\",\"\",\"N\",32762,\"A\",12,5,12.5,0,0,0,0,\"\",\"\",\"\",\"B:\",\"L\",2,"
+      "\"AB\",\"C,D\",\"\",\"\",\"\",\"Y\"\r\n");
+}
+
+TEST(HandOff, ReadsBackByPosition) {
+  ScratchDirectory dir;
+  JobParameters job = sampleJob();
+  writeHandOff(job);
+  openFile(1, kHandOffFile, 0, 1);
+  JobParameters back = readJobLine(1);
+  closeFile(1);
+  EXPECT_EQ(jobLineItems(back), jobLineItems(job));
+
+  openFile(1, kHandOffFile, 0, 1);
+  JobParameters first39 = readJobLine(1, 39);  // as KORVINE6 reads it
+  closeFile(1);
+  EXPECT_EQ(first39.patterns[1], "C,D");
+  EXPECT_EQ(first39.memoryMonitor, "");
+}
+
+TEST(HandOff, DataEntryOptionsWriteSevenItems) {
+  ScratchDirectory dir;
+  JobParameters job;
+  job.option = "7";
+  job.inputForm = "R";
+  job.inputFile = "CUST.DAT";
+  job.longestRecord = 84;
+  job.recordCount = 1200;
+  job.fieldCount = 9;
+  job.lastFieldType = "C";
+  job.memoryMonitor = "Y";  // not part of the 7-item line
+  writeHandOff(job);
+  EXPECT_EQ(readHostFile("ZXYXUESX.$$$"), "\"7\",\"R\",\"CUST.DAT\",84,1200,9,\"C\"\r\n");
+  openFile(1, kHandOffFile, 0, 1);
+  JobParameters back = readDataEntryLine(1);
+  closeFile(1);
+  EXPECT_EQ(jobLineItems(back), jobLineItems(job));
+
+  job = JobParameters{};
+  job.option = "6";
+  job.inputFile = "NEW.DAT";
+  job.fieldCount = 4;
+  writeHandOff(job);
+  EXPECT_EQ(readHostFile("ZXYXUESX.$$$"), "\"6\",\"\",\"NEW.DAT\",0,0,4,\"\"\r\n");
+}
+
+TEST(ReturnMarker, CreatedEmptyAndRemovedOnce) {
+  ScratchDirectory dir;
+  EXPECT_FALSE(removeReturnMarker());
+  createReturnMarker();
+  EXPECT_EQ(readHostFile("qvzxyxlo.$$$"), "");
+  EXPECT_TRUE(removeReturnMarker());
+  EXPECT_FALSE(removeReturnMarker());
+}
+
+TEST(MultiFieldSort, OneLesserFieldOnTheWorkDrive) {
+  ScratchDirectory dir;
+  std::filesystem::create_directory("drive_b");
+  setenv("KORVINEX_DRIVE_B", (dir.path() + "/drive_b").c_str(), 1);
+  MultiFieldSort sort;
+  sort.lesserFields = 1;
+  sort.majorCharacters = 6;
+  sort.secondField = 4;
+  sort.secondCharacters = 10;
+  sort.secondQualifier = "4";
+  writeMultiFieldSort("B:", sort);
+  EXPECT_EQ(readHostFile("drive_b/MLTXSRTX.$$$"), "1,6,4,10,0,0,\"4\",\"\"\r\n");
+  std::optional<MultiFieldSort> back = readMultiFieldSort("B:");
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->secondField, 4);
+  EXPECT_EQ(back->thirdQualifier, "");
+  EXPECT_FALSE(readMultiFieldSort("B:").has_value()) << "the reader deletes it";
+  unsetenv("KORVINEX_DRIVE_B");
+}
+
+TEST(SortLeftovers, RemovedFromTheWorkDrive) {
+  ScratchDirectory dir;
+  writeHostFile("MLTXSRTX.$$$", "2,1,2,1,3,1,\"2\",\"3\"\r\n");
+  writeHostFile("zxyxlefx.$$$", "3\r\n");
+  writeHostFile("ZXYXUESX.$$$", "keep\r\n");
+  removeSortLeftovers("");
+  EXPECT_TRUE(matchingFiles("MLTXSRTX.$$$").empty());
+  EXPECT_TRUE(matchingFiles("ZXYXLEFX.$$$").empty());
+  EXPECT_FALSE(matchingFiles("ZXYXUESX.$$$").empty());
+  removeSortLeftovers("");  // nothing there: no error
+}
+
+}  // namespace
+}  // namespace korvinex

@@ -1,0 +1,573 @@
+#include "common/record_file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/common_test_support.h"
+#include "common/errors.h"
+#include "common/record.h"
+
+namespace korvinex {
+namespace {
+
+using korvinex::testing::readHostFile;
+using korvinex::testing::ScratchDirectory;
+using korvinex::testing::writeHostFile;
+
+class RecordFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int channel = 1; channel <= kChannelCount; ++channel) clearEndHandler(channel);
+    setLastErrorCode("");
+  }
+  void TearDown() override {
+    setDiskWriteForTesting(nullptr);
+    setSequentialBufferFloorForTesting(SIZE_MAX);
+    try {
+      closeAllFiles();
+    } catch (const RuntimeError&) {
+    }
+  }
+  ScratchDirectory scratch_;
+};
+
+// The code of the RuntimeError the call throws, "" if none.
+std::string errorOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(lastErrorCode(), error.code);
+    return error.code;
+  }
+  return "";
+}
+
+// Every character item of BYTES read through an end handler, with UNITS buffer units.
+std::vector<std::string> allItems(const std::string& bytes, int units = 10) {
+  writeHostFile("IN.DAT", bytes);
+  setEndHandler(1);
+  openFile(1, "IN.DAT", 0, units);
+  std::vector<std::string> items;
+  try {
+    for (;;) items.push_back(readItem(1));
+  } catch (const EndOfFile& end) {
+    EXPECT_EQ(end.channel, 1);
+  }
+  closeFile(1);
+  return items;
+}
+
+std::vector<std::string> allLines(const std::string& bytes, int units = 10) {
+  writeHostFile("IN.DAT", bytes);
+  setEndHandler(1);
+  openFile(1, "IN.DAT", 0, units);
+  std::vector<std::string> lines;
+  try {
+    for (;;) lines.push_back(readLine(1));
+  } catch (const EndOfFile&) {
+  }
+  closeFile(1);
+  return lines;
+}
+
+using Strings = std::vector<std::string>;
+
+// --- Writing -----------------------------------------------------------------
+
+TEST_F(RecordFileTest, WriteItemsGivesExactBytes) {
+  struct Case {
+    std::vector<Item> items;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {{std::string("A,B"), std::string(""), 0}, "\"A,B\",\"\",0\r\n"},
+      {{std::string("1"), std::string("DATA.TXT"), 250}, "\"1\",\"DATA.TXT\",250\r\n"},
+      {{-5, 2.5, 0.25, 1e12}, "-5,2.5,0.25,1E12\r\n"},
+      {{std::string(" spaced  "), 2147483647, -2147483647 - 1},
+       "\" spaced  \",2147483647,-2147483648\r\n"},
+      {{}, "\r\n"},
+  };
+  for (const Case& c : cases) {
+    createFile(1, "OUT.DAT", 0, 1);
+    writeItems(1, c.items);
+    closeFile(1);
+    EXPECT_EQ(readHostFile("OUT.DAT"), c.bytes);
+  }
+}
+
+TEST_F(RecordFileTest, WriteFormattedLineAndRaw) {
+  createFile(1, "OUT.DAT", 0, 1);
+  writeFormatted(1, "&", {std::string("SMITH,JOHN,\"12 Oak St, Apt 4\",42")});
+  writeFormatted(1, "&\\,&", {std::string("7"), std::string("a,b")});
+  writeFormatted(1, "!/  /", {std::string("xyz"), std::string("abcdef")});
+  writeLine(1, "plain");
+  writeRaw(1, "no end");
+  closeFile(1);
+  EXPECT_EQ(readHostFile("OUT.DAT"),
+            "SMITH,JOHN,\"12 Oak St, Apt 4\",42\r\n7,a,b\r\nxabcd\r\nplain\r\nno end");
+}
+
+TEST_F(RecordFileTest, ManyLinesThroughASmallBuffer) {
+  setSequentialBufferFloorForTesting(0);
+  std::string expected;
+  createFile(1, "OUT.DAT", 0, 1);
+  for (int i = 0; i < 500; ++i) {
+    std::string text(static_cast<size_t>(i % 300), static_cast<char>('a' + i % 26));
+    writeItems(1, {text, i});
+    expected += "\"" + text + "\"," + std::to_string(i) + "\r\n";
+  }
+  closeFile(1);
+  EXPECT_EQ(readHostFile("OUT.DAT"), expected);
+}
+
+TEST_F(RecordFileTest, RecordLineRule) {
+  Record record = {"SMITH", "JOHN", "12 Oak St, Apt 4", "42"};
+  EXPECT_EQ(assembleRecordLine(record, LastFieldType::Numeric),
+            "SMITH,JOHN,\"12 Oak St, Apt 4\",42");
+  EXPECT_EQ(assembleRecordLine(record, LastFieldType::Character),
+            "SMITH,JOHN,\"12 Oak St, Apt 4\",\"42\"");
+  EXPECT_EQ(assembleRecordLine({"a;b", "", ""}, LastFieldType::Character), "\"a;b\",,\"\"");
+  EXPECT_EQ(assembleRecordLine({"only"}, LastFieldType::Numeric), "only");
+}
+
+// --- Reading items and lines ---------------------------------------------------
+
+TEST_F(RecordFileTest, ReadItemsFromExactBytes) {
+  struct Case {
+    std::string bytes;
+    Strings items;
+  };
+  const std::vector<Case> cases = {
+      {"\"A,B\",\"\",0\r\n", {"A,B", "", "0"}},
+      {"ab, \"cd\",ef\r\n", {"ab", " \"cd\"", "ef"}},
+      {"\"x\"yz,w\r\n", {"x", "w"}},
+      {"a,b,\r\n", {"a", "b", ""}},
+      {"\r\n", {""}},
+      {"\r\n\r\n", {"", ""}},
+      {"", {}},
+      {"\x1a", {}},
+      // Records with an extra comma shift the fields after them.
+      {"a,b,c\r\nd,x,e,f\r\ng,h,i\r\n", {"a", "b", "c", "d", "x", "e", "f", "g", "h", "i"}},
+      // A bare LF ends an item as CR does.
+      {"a,b\nc,d\n", {"a", "b", "c", "d"}},
+      {"\"q\nr\",s\n", {"q", "r\"", "s"}},
+      // A last item without a line end is delivered.
+      {"a,b", {"a", "b"}},
+      {"a,b,", {"a", "b", ""}},
+      {"\"open", {"open"}},
+      {"\"x\"yz", {"x"}},
+      // A lone CR ends the item and takes nothing after it.
+      {"a\rb\r", {"a", "b"}},
+      // Ctrl-Z ends the data wherever it stands.
+      {"a,b\x1a"
+       "c,d\r\n",
+       {"a", "b"}},
+      {"a,\x1a", {"a", ""}},
+      {"\"un,balanced\r\nx\r\n", {"un,balanced", "x"}},
+      {std::string("n\0l,\xff\x80\r\n", 8), {std::string("n\0l", 3), "\xff\x80"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(allItems(c.bytes), c.items) << ::testing::PrintToString(c.bytes);
+  }
+}
+
+TEST_F(RecordFileTest, ItemsAcrossBufferBoundaries) {
+  // Values of every length around the 128-byte unit, quoted and bare, with
+  // CR LF, bare LF and CR split across loads: a one-unit buffer must read
+  // what the largest one reads.
+  setSequentialBufferFloorForTesting(0);
+  std::string bytes;
+  Strings expected;
+  for (int i = 0; i < 400; ++i) {
+    std::string value(static_cast<size_t>(100 + i % 70), static_cast<char>('A' + i % 26));
+    bool quoted = i % 3 == 0;
+    bytes += quoted ? "\"" + value + ",\"tail" : value;
+    expected.push_back(quoted ? value + "," : value);
+    const char* ends[] = {",", "\r\n", "\n", "\r"};
+    bytes += ends[i % 4];
+  }
+  EXPECT_EQ(allItems(bytes, 1), expected);
+  EXPECT_EQ(allItems(bytes, 128), expected);
+}
+
+TEST_F(RecordFileTest, NumericItems) {
+  writeHostFile("IN.DAT", "- 1 2,\"5\",12.9,100000,-2147483648\r\n1.5, 2 5 ,1E3,\"7\",\n9");
+  openFile(1, "IN.DAT", 0, 1);
+  EXPECT_EQ(readIntegerItem(1), -12);
+  EXPECT_EQ(readIntegerItem(1), 0);
+  EXPECT_EQ(readIntegerItem(1), 12);
+  EXPECT_EQ(readIntegerItem(1), 100000);
+  EXPECT_EQ(readIntegerItem(1), -2147483647 - 1);
+  EXPECT_DOUBLE_EQ(readRealItem(1), 1.5);
+  EXPECT_DOUBLE_EQ(readRealItem(1), 25);
+  EXPECT_DOUBLE_EQ(readRealItem(1), 1000);
+  EXPECT_DOUBLE_EQ(readRealItem(1), 0);
+  EXPECT_DOUBLE_EQ(readRealItem(1), 0);  // empty item before the bare LF
+  EXPECT_EQ(readIntegerItem(1), 9);      // no line end: still delivered
+  EXPECT_EQ(errorOf([] { readIntegerItem(1); }), "EF");
+}
+
+TEST_F(RecordFileTest, NumericItemKeepsFiftyCharacters) {
+  writeHostFile("IN.DAT", "0." + std::string(60, '1') + "9,5\r\n");
+  openFile(1, "IN.DAT", 0, 1);
+  EXPECT_NEAR(readRealItem(1), 0.111111111111111, 1e-14);
+  EXPECT_EQ(readIntegerItem(1), 5);
+}
+
+TEST_F(RecordFileTest, ReadLinesFromExactBytes) {
+  struct Case {
+    std::string bytes;
+    Strings lines;
+  };
+  const std::vector<Case> cases = {
+      {"abc\r\ndef\r\n", {"abc", "def"}},
+      {"a,\"b\",c\r\n", {"a,\"b\",c"}},
+      {"abc\ndef", {"abc", "def"}},
+      {"\r\n\r\n", {"", ""}},
+      {"a\rb\r\n", {"a\rb"}},
+      {"last\r", {"last"}},
+      {"x\x1ajunk\r\n", {"x"}},
+      {"\x1a\r\n", {}},
+      {"", {}},
+  };
+  setSequentialBufferFloorForTesting(0);
+  for (const Case& c : cases) {
+    EXPECT_EQ(allLines(c.bytes), c.lines) << ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(allLines(c.bytes, 1), c.lines) << ::testing::PrintToString(c.bytes);
+  }
+}
+
+TEST_F(RecordFileTest, ItemsThenRestOfLine) {
+  writeHostFile("IN.DAT", "a,b,c\r\nd\r\n");
+  openFile(1, "IN.DAT", 0, 1);
+  EXPECT_EQ(readItem(1), "a");
+  EXPECT_EQ(readLine(1), "b,c");
+  EXPECT_EQ(readItem(1), "d");
+}
+
+TEST_F(RecordFileTest, ReadByteSeesPastCtrlZ) {
+  writeHostFile("IN.DAT",
+                "ab\x1a"
+                "cd");
+  openFile(1, "IN.DAT", 0, 1);
+  EXPECT_EQ(readItem(1), "ab");
+  EXPECT_EQ(errorOf([] { readItem(1); }), "EF");
+  std::vector<int> bytes;
+  for (int i = 0; i < 3; ++i) bytes.push_back(readByte(1));
+  EXPECT_EQ(bytes, (std::vector<int>{26, 'c', 'd'}));
+  EXPECT_EQ(errorOf([] { readByte(1); }), "EF");
+}
+
+TEST_F(RecordFileTest, ValuesOverTheTextLimit) {
+  std::string longest(kMaxTextLength, 'x');
+  writeHostFile("IN.DAT", longest + "\r\n" + longest + "y\r\n");
+  openFile(1, "IN.DAT", 0, 128);
+  EXPECT_EQ(readItem(1), longest);
+  EXPECT_EQ(errorOf([] { readItem(1); }), "OM");
+  closeFile(1);
+  openFile(1, "IN.DAT", 0, 128);
+  EXPECT_EQ(readLine(1), longest);
+  EXPECT_EQ(errorOf([] { readLine(1); }), "OM");
+  createFile(2, "OUT.DAT", 0, 1);
+  EXPECT_EQ(errorOf([&] { writeItems(2, {longest + "y"}); }), "OM");
+  EXPECT_EQ(errorOf([&] { writeLine(2, longest + "y"); }), "OM");
+  writeLine(2, longest);
+  closeFile(2);
+  EXPECT_EQ(readHostFile("OUT.DAT"), longest + "\r\n");
+}
+
+// --- End of file -----------------------------------------------------------------
+
+TEST_F(RecordFileTest, EndWithAndWithoutHandler) {
+  writeHostFile("IN.DAT", "a\r\n");
+  openFile(1, "IN.DAT", 0, 1);
+  EXPECT_EQ(readItem(1), "a");
+  EXPECT_EQ(errorOf([] { readItem(1); }), "EF");
+  setEndHandler(1);
+  EXPECT_THROW(readItem(1), EndOfFile);
+  EXPECT_THROW(readLine(1), EndOfFile);  // the end is met again and again
+  std::string value = "old";
+  EXPECT_THROW(readItem(1, value), EndOfFile);
+  EXPECT_EQ(value, "");
+  closeFile(1);  // clears the handler
+  openFile(1, "IN.DAT", 0, 1);
+  readItem(1);
+  EXPECT_EQ(errorOf([] { readItem(1); }), "EF");
+}
+
+TEST_F(RecordFileTest, FailedOpenGoesToHandler) {
+  EXPECT_EQ(errorOf([] { openFile(1, "MISSING.DAT", 0, 1); }), "OE");
+  setEndHandler(1);
+  EXPECT_THROW(openFile(1, "MISSING.DAT", 0, 1), EndOfFile);
+  EXPECT_THROW(openFile(1, "MISSING.DAT", 0, 1), EndOfFile);  // survives the failure
+  EXPECT_FALSE(channelOpen(1));
+  EXPECT_EQ(errorOf([] { createFile(1, "NODIR\\X.DAT", 0, 1); }), "ME");
+}
+
+TEST_F(RecordFileTest, AppendAfterReadingToTheEnd) {
+  struct Case {
+    std::string bytes;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"a\r\n", "a\r\n\"b\"\r\n"},
+      {"a\r\n\x1a", "a\r\n\"b\"\r\n"},
+      // What lay after the Ctrl-Z would come back as records.
+      {"a\r\n\x1ajunk\r\n", "a\r\n\"b\"\r\n"},
+      // A last line without its end gets one before the new line.
+      {"a,c", "a,c\r\n\"b\"\r\n"},
+      {"a\r", "a\r\n\"b\"\r\n"},
+      {"", "\"b\"\r\n"},
+  };
+  for (const Case& c : cases) {
+    writeHostFile("IN.DAT", c.bytes);
+    setEndHandler(1);
+    openFile(1, "IN.DAT", 0, 1);
+    try {
+      for (;;) readItem(1);
+    } catch (const EndOfFile&) {
+    }
+    writeItems(1, {std::string("b")});
+    closeFile(1);
+    EXPECT_EQ(readHostFile("IN.DAT"), c.after) << ::testing::PrintToString(c.bytes);
+  }
+}
+
+TEST_F(RecordFileTest, SeekAppend) {
+  std::string lines;
+  for (int i = 0; i < 40; ++i) lines += "line " + std::to_string(i) + "\r\n";
+  const std::vector<std::string> starts = {lines, lines + "\x1a", "", "x\r\n\x1a\x1a"};
+  for (const std::string& start : starts) {
+    writeHostFile("IN.DAT", start);
+    openFile(1, "IN.DAT", 0, 1);
+    EXPECT_EQ(seekAppend(1), 0);
+    writeLine(1, "new");
+    closeFile(1);
+    std::string data = start.substr(0, start.find('\x1a'));
+    EXPECT_EQ(readHostFile("IN.DAT"), data + "new\r\n");
+  }
+}
+
+TEST_F(RecordFileTest, WritingIntoTheMiddleIsRefused) {
+  writeHostFile("IN.DAT", "a,b\r\nc\r\n");
+  openFile(1, "IN.DAT", 0, 1);
+  readItem(1);
+  EXPECT_EQ(errorOf([] { writeItems(1, {std::string("x")}); }), "WR");
+  closeFile(1);
+  EXPECT_EQ(readHostFile("IN.DAT"), "a,b\r\nc\r\n");
+  // Written before any read, an opened file is overwritten from its start.
+  openFile(1, "IN.DAT", 0, 1);
+  writeLine(1, "z");
+  closeFile(1);
+  EXPECT_EQ(readHostFile("IN.DAT"), "z\r\n\r\nc\r\n");
+}
+
+// --- Fixed-length files ----------------------------------------------------------
+
+TEST_F(RecordFileTest, FixedLengthTwelve) {
+  createFile(1, "FIX.DAT", 12, 1);
+  seekRecord(1, 3);
+  writeFormatted(1, "&", {std::string("ABC")});
+  seekRecord(1, 1);
+  writeLine(1, "0123456789");
+  EXPECT_EQ(errorOf([] { writeLine(1, "0123456789A"); }), "ER");
+  writeItems(1, {std::string("q"), 5});  // follows record 1
+  seekRecord(1, 3);
+  EXPECT_EQ(readLine(1), "ABC       ");
+  closeFile(1);
+  EXPECT_EQ(readHostFile("FIX.DAT"), "0123456789\r\n\"q\",5     \r\nABC       \r\n");
+}
+
+TEST_F(RecordFileTest, FixedLengthReads) {
+  writeHostFile("FIX.DAT", "ab,cd     \r\nef,\"g\"xx  \r\nhi\njk     \r\nlmn");
+  setEndHandler(1);
+  openFile(1, "FIX.DAT", 12, 1);
+  EXPECT_EQ(readItem(1), "ab");
+  EXPECT_EQ(readItem(1), "cd     ");
+  EXPECT_EQ(readItem(1), "ef");  // successive reads go on from there
+  EXPECT_EQ(readItem(1), "g");
+  EXPECT_EQ(errorOf([] { readItem(1); }), "RE");  // the bare LF in record 3
+  seekRecord(1, 2);
+  EXPECT_EQ(readLine(1), "ef,\"g\"xx  ");
+  EXPECT_EQ(readLine(1), "hi\njk     ");
+  EXPECT_EQ(readLine(1), "lmn");  // cut short by the end: delivered as far as it goes
+  EXPECT_THROW(readLine(1), EndOfFile);
+  seekRecord(1, 2);
+  std::string bytes;
+  for (int i = 0; i < 12; ++i) bytes += static_cast<char>(readByte(1));
+  EXPECT_EQ(bytes, "ef,\"g\"xx  \r\n");
+  seekRecord(1, 9);
+  EXPECT_THROW(readLine(1), EndOfFile);
+  closeFile(1);
+
+  // An item that runs past the end of its record.
+  writeHostFile("FIX.DAT", "abcdefghij\r\n");
+  openFile(1, "FIX.DAT", 6, 1);
+  EXPECT_EQ(errorOf([] { readItem(1); }), "RE");
+}
+
+TEST_F(RecordFileTest, AppendToFixedLengthAfterReadingToTheEnd) {
+  writeHostFile("FIX.DAT", "one \r\ntwo \r\n");
+  setEndHandler(1);
+  openFile(1, "FIX.DAT", 6, 1);
+  seekRecord(1, 1);
+  try {
+    for (;;) readLine(1);
+  } catch (const EndOfFile&) {
+  }
+  writeLine(1, "3");
+  closeFile(1);
+  EXPECT_EQ(readHostFile("FIX.DAT"), "one \r\ntwo \r\n3   \r\n");
+}
+
+// --- The channel table and its codes ------------------------------------------------
+
+TEST_F(RecordFileTest, ChannelCodes) {
+  writeHostFile("IN.DAT", "a\r\n");
+  struct Case {
+    std::function<void()> call;
+    std::string code;
+  };
+  const std::vector<Case> cases = {
+      {[] { openFile(0, "IN.DAT", 0, 1); }, "NF"},
+      {[] { openFile(21, "IN.DAT", 0, 1); }, "NF"},
+      {[] { readItem(-1); }, "NF"},
+      {[] { readItem(5); }, "FU"},
+      {[] { writeLine(5, "x"); }, "FU"},
+      {[] { openFile(2, "IN.DAT", 0, 0); }, "BN"},
+      {[] { openFile(2, "IN.DAT", 0, 129); }, "BN"},
+      {[] {
+         openFile(2, "IN.DAT", 0, 1);
+         createFile(2, "OTHER.DAT", 0, 1);
+       },
+       "DF"},
+      {[] { closeFile(3); }, "CU"},
+      {[] { deleteFile(3); }, "DU"},
+      {[] { seekRecord(2, 1); }, "RU"},
+      {[] {
+         openFile(4, "IN.DAT", 12, 2);
+         seekRecord(4, 1);
+       },
+       "RB"},
+      {[] {
+         openFile(6, "IN.DAT", 12, 1);
+         seekRecord(6, 0);
+       },
+       "IR"},
+      {[] { openFile(7, "IN.DAT", kMaxRecordLength + 1, 1); }, "OM"},
+      {[] { createFile(8, "", 0, 1); }, "ME"},
+      {[] { openFile(8, "", 0, 1); }, "OE"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(errorOf(c.call), c.code);
+}
+
+TEST_F(RecordFileTest, ChannelsAndFiles) {
+  EXPECT_EQ(freeChannel(), 20);
+  createFile(20, "A.DAT", 0, 1);
+  EXPECT_EQ(freeChannel(), 19);
+  EXPECT_TRUE(channelOpen(20));
+  writeLine(20, "x");
+  deleteFile(20);
+  EXPECT_FALSE(channelOpen(20));
+  EXPECT_EQ(access("A.DAT", F_OK), -1);
+
+  // createFile empties an existing file and reuses a name that differs in case.
+  writeHostFile("CUST.DAT", "old data\r\n");
+  createFile(1, "cust.dat", 0, 1);
+  writeLine(1, "new");
+  closeFile(1);
+  EXPECT_EQ(readHostFile("CUST.DAT"), "new\r\n");
+  EXPECT_EQ(access("cust.dat", F_OK), -1);
+  openFile(1, "Cust.Dat", 0, 1);
+  EXPECT_EQ(readLine(1), "new");
+  closeFile(1);
+
+  removeFile("CUST.dat");
+  EXPECT_EQ(access("CUST.DAT", F_OK), -1);
+  removeFile("CUST.DAT");  // absent: nothing happens
+}
+
+TEST_F(RecordFileTest, FileSizeKb) {
+  writeHostFile("ONE.DAT", "x");
+  writeHostFile("K.DAT", std::string(1024, 'x'));
+  writeHostFile("K1.DAT", std::string(1025, 'x'));
+  writeHostFile("EMPTY.DAT", "");
+  writeHostFile("other.txt", std::string(3000, 'x'));
+  EXPECT_EQ(fileSizeKb("ONE.DAT"), 1);
+  EXPECT_EQ(fileSizeKb("k.dat"), 1);
+  EXPECT_EQ(fileSizeKb("K1.DAT"), 2);
+  EXPECT_EQ(fileSizeKb("EMPTY.DAT"), 0);
+  EXPECT_EQ(fileSizeKb("MISSING.DAT"), 0);
+  EXPECT_EQ(fileSizeKb("*.DAT"), 3);   // 2050 bytes together
+  EXPECT_EQ(fileSizeKb("K?.DAT"), 3);  // "?" at the end also takes nothing
+  EXPECT_EQ(fileSizeKb("*.*"), 5);
+}
+
+// --- Error paths: a full disk ------------------------------------------------------
+
+int64_t freeBytes = 0;
+int64_t fullDisk(int fd, const char* data, size_t size, int64_t offset) {
+  if (freeBytes <= 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  size_t n = std::min<size_t>(size, static_cast<size_t>(freeBytes));
+  freeBytes -= static_cast<int64_t>(n);
+  return ::pwrite(fd, data, n, offset);
+}
+
+TEST_F(RecordFileTest, FullDiskIsReportedEvenWithAnEndHandler) {
+  // While the buffer fills.
+  setDiskWriteForTesting(fullDisk);
+  setSequentialBufferFloorForTesting(0);
+  freeBytes = 100;
+  setEndHandler(1);
+  createFile(1, "OUT.DAT", 0, 1);
+  std::string code;
+  for (int i = 0; i < 10 && code.empty(); ++i) {
+    code = errorOf([] { writeLine(1, std::string(50, 'x')); });
+  }
+  EXPECT_EQ(code, "DW");
+  closeFile(1);
+  EXPECT_FALSE(channelOpen(1));
+
+  // At the close of a file appended to after reading it to its end.
+  setDiskWriteForTesting(nullptr);
+  writeHostFile("IN.DAT", "a\r\n");
+  setEndHandler(2);
+  openFile(2, "IN.DAT", 0, 10);
+  EXPECT_THROW(for (;;) readItem(2), EndOfFile);
+  writeLine(2, "more");
+  setDiskWriteForTesting(fullDisk);
+  freeBytes = 3;
+  EXPECT_EQ(errorOf([] { closeFile(2); }), "DW");
+  EXPECT_FALSE(channelOpen(2));
+
+  // And from closeAllFiles, after which every channel is free.
+  freeBytes = 0;
+  createFile(3, "A.DAT", 0, 1);
+  createFile(4, "B.DAT", 0, 1);
+  writeLine(3, "x");
+  EXPECT_EQ(errorOf([] { closeAllFiles(); }), "DW");
+  EXPECT_FALSE(channelOpen(3));
+  EXPECT_FALSE(channelOpen(4));
+}
+
+TEST_F(RecordFileTest, FullDeviceThroughAMappedDrive) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  setenv("KORVINEX_DRIVE_Z", "/dev", 1);
+  setEndHandler(1);
+  createFile(1, "Z:FULL", 0, 1);
+  writeLine(1, "x");
+  EXPECT_EQ(errorOf([] { closeFile(1); }), "DW");
+  unsetenv("KORVINEX_DRIVE_Z");
+}
+
+}  // namespace
+}  // namespace korvinex

@@ -1,0 +1,54 @@
+// A tiny program for the chaining tests, installed under the names of the
+// real programs in a throw-away program directory. As "korvinex" it reads one
+// key, looks whether another is waiting (which makes the script terminal read
+// ahead) and chains the program named in PROBE_CHAIN, or ends on Q. Under any
+// other name it is a module: it reads one line; MENU goes back to the main
+// menu, a two-letter code in capitals fails with that code. Each notes what
+// it got in probe.out.
+#include <cctype>
+#include <fstream>
+#include <string>
+
+#include "common/console.h"
+#include "common/dos.h"
+#include "common/errors.h"
+#include "common/program_main.h"
+
+namespace {
+
+void note(const std::string& text) {
+  std::ofstream out("probe.out", std::ios::app | std::ios::binary);
+  out << text << '\n';
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+  std::string self = argv[0];
+  self = self.substr(self.rfind('/') + 1);
+  for (char& c : self) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  korvinex::ProgramInfo info;
+  for (char c : self) info.name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  bool main = self == "korvinex";
+  if (main) {
+    info.errorStyle.sessionEndedTexts = true;
+    info.errorStyle.sessionEndedAtRow23 = true;
+    info.backToMenuChainsMain = false;
+  }
+  return korvinex::programMain(info, [&] {
+    korvinex::Console& screen = korvinex::console();
+    if (main) {
+      int key = screen.readKey();
+      screen.keyWaiting();
+      note(self + ":" + std::string(1, static_cast<char>(key)));
+      if (key == 'Q') return;
+      korvinex::chainTo(korvinex::getEnvironment("PROBE_CHAIN"));
+    }
+    std::string line = screen.readLineInput();
+    note(self + ":" + line);
+    if (line == "MENU") throw korvinex::BackToMenu{};
+    if (line.size() == 2 && std::isupper(static_cast<unsigned char>(line[0])) &&
+        std::isupper(static_cast<unsigned char>(line[1])))
+      throw korvinex::RuntimeError{line};
+  });
+}

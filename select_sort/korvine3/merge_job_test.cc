@@ -1,0 +1,155 @@
+#include "select_sort/korvine3/merge_job.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "common/common_test_support.h"
+#include "common/errors.h"
+#include "common/record_file.h"
+#include "common/text_order.h"
+#include "select_sort/korvine2/fast_sort.h"
+
+namespace korvinex {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readHostFile;
+using testing::ScratchDirectory;
+using testing::writeHostFile;
+
+MergeResults sortJob(const std::string& option, const std::string& order, const std::string& keyType,
+                     int32_t records, int32_t runs) {
+  MergeResults r;
+  r.job.option = option;
+  r.job.order = order;
+  r.job.keyType = keyType;
+  r.job.recordCount = records;
+  r.job.runs = runs;
+  r.order.assign(static_cast<size_t>(records) + 1, 0);
+  r.position.assign(static_cast<size_t>(records) + 1, 0);
+  return r;
+}
+
+TEST(MergeJob, ReadsLines3And4) {
+  ScratchDirectory scratch;
+  writeHostFile("ZXYXUESX.$$$",
+                "\"3\",\"A\",\"\",9,9,1,0,\"C\"\r\n9,\"D\",\"C\",\"W:\",\"N\"\r\n"
+                "\"3\",\"IN.TXT\",\"TWO.TXT\",12,80,\"OUT.TXT\",\"REJ.TXT\",\"N\",84,\"D\",\"C\","
+                "\"R\",\"S\",\"W:\"\r\n7,1234,56\r\n");
+  const MergeJob job = readMergeJob();
+  EXPECT_EQ(job.option, "3");
+  EXPECT_EQ(job.inputFile, "IN.TXT");
+  EXPECT_EQ(job.mergeFile, "TWO.TXT");
+  EXPECT_EQ(job.recordCount, 12);
+  EXPECT_EQ(job.longestRecord, 80);
+  EXPECT_EQ(job.outputFile, "OUT.TXT");
+  EXPECT_EQ(job.rejectedFile, "REJ.TXT");
+  EXPECT_EQ(job.outputRecordLength, 84);
+  EXPECT_EQ(job.order, "D");
+  EXPECT_EQ(job.inputForm, "R");
+  EXPECT_EQ(job.mergeForm, "S");
+  EXPECT_EQ(job.workDrive, "W:");
+  EXPECT_EQ(job.runs, 7);
+  EXPECT_EQ(job.comparisons, 1234);
+  EXPECT_EQ(job.exchanges, 56);
+  EXPECT_TRUE(fs::exists("ZXYXUESX.$$$"));  // the output stage deletes it
+}
+
+TEST(MergeJob, AbsentHandOffLeavesEmptyValues) {
+  ScratchDirectory scratch;
+  const MergeJob job = readMergeJob();
+  EXPECT_EQ(job.option, "");
+  EXPECT_EQ(job.recordCount, 0);
+}
+
+// Two runs A1, C3 and B2, D4; the excluded record keeps its position.
+TEST(MergeJob, MergesRunsIntoTheTablesAndDeletesThem) {
+  ScratchDirectory scratch;
+  writeHostFile("ZXYXMX1.$$$", "1,\"A1#\"\r\n3,\"C3*\"\r\n");
+  writeHostFile("ZXYXMX2.$$$", "2,\"B2#\"\r\n4,\"D4#\"\r\n");
+  MergeResults r = sortJob("3", "A", "C", 4, 2);
+  mergeRunFiles(r, HeadOrdering::ReinsertChanged);
+  EXPECT_EQ(r.positionCounter, 4);
+  EXPECT_EQ(r.order, (std::vector<int32_t>{0, 1, 2, 0, 4}));
+  EXPECT_EQ(r.position, (std::vector<int32_t>{0, 1, 2, 3, 4}));
+  EXPECT_FALSE(fs::exists("ZXYXMX1.$$$"));
+  EXPECT_FALSE(fs::exists("ZXYXMX2.$$$"));
+}
+
+TEST(MergeJob, SelectionMarksBecomeTheIncludeTable) {
+  ScratchDirectory scratch;
+  writeHostFile("ZXYXWORX.$$$", "#\r\n*\r\n#\r\n");
+  MergeResults r;
+  r.job.option = "2";
+  r.order.assign(4, 0);
+  readSelectionMarks(r);
+  EXPECT_EQ(r.order, (std::vector<int32_t>{0, 1, 0, 1}));
+  EXPECT_EQ(r.positionCounter, 4);
+  EXPECT_FALSE(fs::exists("ZXYXWORX.$$$"));
+}
+
+// 45 runs are more than one merge can take: groups are merged into longer
+// runs first. With distinct keys the merged order is the one order there is;
+// every work file is gone afterwards.
+TEST(MergeJob, MoreRunsThanChannelsAreMergedInGroups) {
+  for (const char* option : {"1", "3"}) {
+    ScratchDirectory scratch;
+    std::mt19937 random(4);
+    const int runs = 45;
+    const int perRun = 30;
+    std::vector<std::string> keys;
+    for (int k = 0; k < runs * perRun; ++k) keys.push_back("K" + std::to_string(100000 + random() % 900000) + "#" + std::to_string(k));
+    for (int run = 0; run < runs; ++run) {
+      std::vector<int> members;
+      for (int k = run; k < runs * perRun; k += runs) members.push_back(k);
+      std::sort(members.begin(), members.end(), [&](int a, int b) {
+        return std::string(option) == "1" ? compareCollated(keys[a], keys[b]) > 0 : compareText(keys[a], keys[b]) > 0;
+      });
+      std::string text;
+      for (int k : members) text += std::to_string(k + 1) + ",\"" + keys[k] + "\"\r\n";
+      writeHostFile("ZXYXMX" + std::to_string(run + 1) + ".$$$", text);
+    }
+    MergeResults r = sortJob(option, "D", "C", runs * perRun, runs);
+    mergeRunFiles(r, HeadOrdering::ReinsertChanged);
+    ASSERT_EQ(r.positionCounter, runs * perRun);
+    for (int p = 2; p <= r.positionCounter; ++p) {
+      const std::string& before = keys[r.order[p - 1] - 1];
+      const std::string& after = keys[r.order[p] - 1];
+      ASSERT_GE(std::string(option) == "1" ? compareCollated(before, after) : compareText(before, after), 0);
+      ASSERT_EQ(r.position[r.order[p]], p);
+    }
+    EXPECT_TRUE(fs::is_empty(".")) << option;
+  }
+}
+
+// A numeric option-1 key keeps its bare number text in a longer run.
+TEST(MergeJob, LongerRunsKeepTheRunForm) {
+  ScratchDirectory scratch;
+  for (int run = 1; run <= 21; ++run) {
+    writeHostFile("ZXYXMX" + std::to_string(run) + ".$$$",
+                  std::to_string(run) + "," + std::to_string(run) + ".5\r\n");
+  }
+  MergeResults r = sortJob("1", "A", "N", 21, 21);
+  mergeRunFiles(r, HeadOrdering::ReinsertChanged);
+  for (int p = 1; p <= 21; ++p) EXPECT_EQ(r.order[p], p);
+  EXPECT_TRUE(fs::is_empty("."));
+}
+
+TEST(MergeJob, EmptyRunIsAnError) {
+  ScratchDirectory scratch;
+  writeHostFile("ZXYXMX1.$$$", "");
+  MergeResults r = sortJob("1", "A", "C", 1, 1);
+  try {
+    mergeRunFiles(r, HeadOrdering::ReinsertChanged);
+    FAIL();
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.code, "EF");
+  }
+  closeAllFiles();
+}
+
+}  // namespace
+}  // namespace korvinex

@@ -1,0 +1,198 @@
+#include "select_sort/korvine3/output_stage.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "common/common_test_support.h"
+#include "common/errors.h"
+#include "common/record_file.h"
+#include "common/testdata/script_console.h"
+
+namespace korvinex {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readHostFile;
+using testing::ScratchDirectory;
+using testing::ScriptConsole;
+using testing::writeHostFile;
+
+// A sort of records 1..n of IN.TXT (and TWO.TXT) in the given order; 0 marks
+// an excluded record at its position, whose record number the position table keeps.
+MergeResults sortResults(const std::string& option, const std::vector<int32_t>& sorted,
+                         const std::vector<bool>& excluded = {}) {
+  MergeResults r;
+  r.job.option = option;
+  r.job.inputFile = "IN.TXT";
+  r.job.outputFile = "OUT.TXT";
+  r.job.recordCount = static_cast<int32_t>(sorted.size());
+  r.order.assign(sorted.size() + 1, 0);
+  r.position.assign(sorted.size() + 1, 0);
+  for (size_t p = 1; p <= sorted.size(); ++p) {
+    const int32_t record = sorted[p - 1];
+    r.order[p] = excluded.empty() || !excluded[p - 1] ? record : 0;
+    r.position[record] = static_cast<int32_t>(p);
+  }
+  r.positionCounter = static_cast<int32_t>(sorted.size());
+  return r;
+}
+
+TEST(InputRecords, LinesAsTheyStand) {
+  ScratchDirectory scratch;
+  writeHostFile("A.TXT", "one,1\r\ntwo,\"x\"\ntrailing   \r\n\r\nlast");
+  writeHostFile("B.TXT", "B1   \r\nB2\r\n\x1a" "after end\r\n");
+  InputRecords in;
+  in.addFile("a.txt", false);
+  in.addFile("B.TXT", true);
+  ASSERT_EQ(in.count(), 7);
+  EXPECT_EQ(in.record(1), "one,1");
+  EXPECT_EQ(in.record(2), "two,\"x\"");
+  EXPECT_EQ(in.record(3), "trailing   ");  // a variable file keeps its blanks
+  EXPECT_EQ(in.record(4), "");
+  EXPECT_EQ(in.record(5), "last");
+  EXPECT_EQ(in.record(6), "B1");  // fill of a fixed-length file dropped
+  EXPECT_EQ(in.record(7), "B2");
+}
+
+TEST(InputRecords, MissingFileIsOpenError) {
+  ScratchDirectory scratch;
+  InputRecords in;
+  try {
+    in.addFile("NONE.TXT", false);
+    FAIL();
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.code, "OE");
+  }
+}
+
+TEST(OutputStage, SortOfTwoFilesInOrderTableOrder) {
+  ScratchDirectory scratch;
+  ScriptConsole screen("", "KORVINE3");
+  writeHostFile("IN.TXT", "C,3\r\nA,1\r\n");
+  writeHostFile("TWO.TXT", "B,2\r\n");
+  MergeResults r = sortResults("1", {2, 3, 1});
+  r.job.mergeFile = "TWO.TXT";
+  const OutputCounts counts = writeOutputFiles(r);
+  EXPECT_EQ(counts.written, 3);
+  EXPECT_EQ(readHostFile("OUT.TXT"), "A,1\r\nB,2\r\nC,3\r\n");
+}
+
+// Fixed-length output: every record filled to L-2 and ended by CR LF, so it
+// can be read back by record number; the fill of a fixed-length input is
+// dropped first.
+TEST(OutputStage, FixedLengthOutputReadBackByRecordNumber) {
+  ScratchDirectory scratch;
+  ScriptConsole screen("", "KORVINE3");
+  writeHostFile("IN.TXT", "BB,2    \r\nA,1     \r\nCCC,3   \r\n");
+  MergeResults r = sortResults("1", {2, 1, 3});
+  r.job.inputForm = "R";
+  r.job.outputRecordLength = 12;
+  writeOutputFiles(r);
+  EXPECT_EQ(readHostFile("OUT.TXT"), "A,1       \r\nBB,2      \r\nCCC,3     \r\n");
+  openFile(5, "OUT.TXT", 12, 1);
+  seekRecord(5, 3);
+  EXPECT_EQ(readLine(5), "CCC,3     ");
+  seekRecord(5, 1);
+  EXPECT_EQ(readLine(5), "A,1       ");
+  closeFile(5);
+}
+
+// A record too long for the fixed length is "ER"; neither output is left.
+TEST(OutputStage, RecordTooLongRemovesTheOutput) {
+  ScratchDirectory scratch;
+  ScriptConsole screen("", "KORVINE3");
+  writeHostFile("IN.TXT", "A,1\r\nLONGER,2\r\n");
+  writeHostFile("ZXYXUESX.$$$", "x\r\n");
+  MergeResults r = sortResults("1", {1, 2});
+  r.job.outputRecordLength = 6;
+  r.job.rejectedFile = "REJ.TXT";
+  try {
+    writeOutputFiles(r);
+    FAIL();
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.code, "ER");
+  }
+  closeAllFiles();
+  EXPECT_FALSE(fs::exists("OUT.TXT"));
+  EXPECT_FALSE(fs::exists("REJ.TXT"));
+  EXPECT_FALSE(fs::exists("ZXYXUESX.$$$"));
+}
+
+TEST(OutputStage, OutputOverAnInputIsRefused) {
+  ScratchDirectory scratch;
+  ScriptConsole screen("", "KORVINE3");
+  writeHostFile("IN.TXT", "A,1\r\n");
+  MergeResults r = sortResults("1", {1});
+  r.job.outputFile = "in.txt";
+  EXPECT_THROW(writeOutputFiles(r), RuntimeError);
+  EXPECT_EQ(readHostFile("IN.TXT"), "A,1\r\n");
+}
+
+// Option 3: excluded records go to the rejected file in sorted order.
+TEST(OutputStage, SortAndSelectRejectsInSortedOrder) {
+  ScratchDirectory scratch;
+  ScriptConsole screen("", "KORVINE3");
+  writeHostFile("IN.TXT", "D\r\nB\r\nA\r\nC\r\n");
+  MergeResults r = sortResults("3", {3, 2, 4, 1}, {false, true, false, true});
+  r.job.rejectedFile = "REJ.TXT";
+  const OutputCounts counts = writeOutputFiles(r);
+  EXPECT_EQ(readHostFile("OUT.TXT"), "A\r\nC\r\n");
+  EXPECT_EQ(readHostFile("REJ.TXT"), "B\r\nD\r\n");
+  EXPECT_EQ(counts.written, 2);
+  EXPECT_EQ(counts.rejected, 2);
+}
+
+// Option 2: included records in input order, the others rejected in input order.
+TEST(OutputStage, SelectionKeepsInputOrder) {
+  ScratchDirectory scratch;
+  ScriptConsole screen("", "KORVINE3");
+  writeHostFile("IN.TXT", "r1\r\nr2\r\nr3\r\nr4\r\n");
+  MergeResults r;
+  r.job.option = "2";
+  r.job.inputFile = "IN.TXT";
+  r.job.outputFile = "OUT.TXT";
+  r.job.rejectedFile = "REJ.TXT";
+  r.job.recordCount = 4;
+  r.order = {0, 1, 0, 0, 1};
+  r.positionCounter = 5;
+  const OutputCounts counts = writeOutputFiles(r);
+  EXPECT_EQ(readHostFile("OUT.TXT"), "r1\r\nr4\r\n");
+  EXPECT_EQ(readHostFile("REJ.TXT"), "r2\r\nr3\r\n");
+  EXPECT_EQ(counts.rejected, 2);
+}
+
+// The stage ends with its summary, deletes the hand-off file and chains KORVINEX.
+TEST(OutputStage, SummaryThenHandOffDeletedAndMainProgram) {
+  ScratchDirectory scratch;
+  fs::create_directories("bin");
+  writeHostFile("bin/korvinex", "#!/bin/sh\n");
+  chmod("bin/korvinex", 0755);
+  setenv("KORVINEX_HOME", (scratch.path() + "/bin").c_str(), 1);
+  ScriptConsole screen("", "KORVINE3");
+  writeHostFile("IN.TXT", "B\r\nA\r\n");
+  writeHostFile("ZXYXUESX.$$$", "lines\r\n");
+  MergeResults r = sortResults("3", {2, 1}, {false, true});
+  r.job.runs = 1;
+  r.job.comparisons = 5;
+  r.job.exchanges = 2;
+  try {
+    runOutputStage(r);
+  } catch (const ChainRequest& chain) {
+    EXPECT_EQ(chain.program, "KORVINEX.EXE");
+  }
+  unsetenv("KORVINEX_HOME");
+  EXPECT_FALSE(fs::exists("ZXYXUESX.$$$"));
+  EXPECT_EQ(readHostFile("OUT.TXT"), "A\r\n");
+  const std::string log = screen.log();
+  for (const char* text : {"Records read ......... 2", "Records written ...... 1",
+                           "Records rejected ..... 1", "Sort runs ............ 1",
+                           "Comparisons .......... 5", "Exchanges ............ 2"}) {
+    EXPECT_NE(log.find(text), std::string::npos) << text;
+  }
+}
+
+}  // namespace
+}  // namespace korvinex
