@@ -75,7 +75,6 @@ void teletype(ScreenModel& m, uint8_t byte, Terminal& terminal) {
 
 void PrintStatements::text(std::string_view s) {
   if (s.empty()) return;
-  emit(s);
   int column = currentColumn();
   for (char ch : s) {
     if (ch == '\r' || ch == '\n')
@@ -83,6 +82,7 @@ void PrintStatements::text(std::string_view s) {
     else
       ++column;
   }
+  emit(s);
   column_ = column;
 }
 

@@ -63,8 +63,15 @@ struct Channel {
   std::string line;           // a line being built for writing
 };
 
-std::array<Channel, kChannelCount + 1> channels;
-std::string lastCode;
+// The one channel table. Should a program end without closing a channel,
+// its written bytes still reach the file when the table goes away.
+struct ChannelTable {
+  std::array<Channel, kChannelCount + 1> slots;
+  Channel& operator[](int channel) { return slots[static_cast<size_t>(channel)]; }
+  ~ChannelTable();
+};
+std::string lastCode;  // made before the table, so that its last flush may still set it
+ChannelTable channels;
 
 int64_t defaultDiskWrite(int fd, const char* data, size_t size, int64_t offset) {
   return ::pwrite(fd, data, size, offset);
@@ -568,6 +575,19 @@ void makeRoom(Channel& c, size_t n) {
   c.bufferOffset += static_cast<int64_t>(c.pos);
   c.pos = 0;
   c.length = 0;
+}
+
+ChannelTable::~ChannelTable() {
+  for (Channel& c : slots) {
+    if (!c.open) continue;
+    try {
+      flush(c);
+    } catch (const RuntimeError&) {
+      // Nothing is left to report to at this point.
+    }
+    ::close(c.fd);
+    c.open = false;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "common/console.h"
 #include "common/dos.h"
+#include "common/job_parameters.h"
 #include "common/record_file.h"
 #include "common/text_order.h"
 #include "korvinex/answers.h"
@@ -180,7 +181,7 @@ std::vector<std::string> enterValueList(const ValueListQuestion& question) {
 }
 
 void writeComparisonValues(std::string_view workDrive, std::span<const std::string> values) {
-  const std::string name = std::string(workDrive) + std::string(kComparisonValuesFile);
+  const std::string name = onWorkDrive(workDrive, kComparisonValuesFile);
   const int channel = freeChannel();
   createFile(channel, name, 0, 4);
   for (const std::string& value : values) writeItems(channel, {Item{value}});
