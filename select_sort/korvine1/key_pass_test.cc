@@ -3,7 +3,9 @@
 // it leaves compared byte for byte.
 #include "select_sort/korvine1/key_pass.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -305,8 +307,17 @@ TEST_F(KeyPass, FixedLengthFillAndFilesWithoutALastLineEnd) {
 
 TEST_F(KeyPass, OptionEightDeletesTheHandOffAndGoesToMoveFields) {
   writeHostFile("PEOPLE.TXT", kPeople);
+  // The move-fields answers: no changes, type 1, field 2 alone, character.
+  writeHostFile("keys", "NN1\r2\r\rCN");
+  const int keys = open("keys", O_RDONLY);
+  const int savedInput = dup(0);
+  dup2(keys, 0);
+  close(keys);
   EXPECT_EQ(run({{1, "8"}, {2, "PEOPLE.TXT"}, {6, "3"}, {17, "NEW.TXT"}}), "KORVINEX.EXE");
+  dup2(savedInput, 0);
+  close(savedInput);
   EXPECT_FALSE(std::filesystem::exists("ZXYXUESX.$$$"));
+  EXPECT_EQ(readHostFile("NEW.TXT"), "\"John\"\r\n\"Mary\"\r\n\"Ann\"\r\n\"Bob\"\r\n");
 }
 
 TEST_F(KeyPass, RecordNumbersGoPast32767) {
