@@ -132,14 +132,6 @@ bool printRecord(ReviewState& state, const Record& record, int32_t recordNumber)
     defineFormat(state.format);
     if (state.format.continuousLabels) state.labelStartRecord = recordNumber;
   }
-  screen().newLine();
-  std::string comment;
-  if (state.format.width != "L") {
-    showLine(kCommentHint);
-    screen().text(kCommentPrompt);
-    comment = con.readLineInput();
-    screen().newLine();
-  }
   // A destination that cannot be opened would end the whole run on the error
   // screen with the work files left behind; the user can fix it and press P
   // again instead.
@@ -147,6 +139,14 @@ bool printRecord(ReviewState& state, const Record& record, int32_t recordNumber)
     showLine(kPrinterNotReady);
     con.delayMs(kMessagePauseMs);
     return false;
+  }
+  screen().newLine();
+  std::string comment;
+  if (state.format.width != "L") {
+    showLine(kCommentHint);
+    screen().text(kCommentPrompt);
+    comment = con.readLineInput();
+    screen().newLine();
   }
   printRecordTo(con.printer(), state.format, record, recordNumber, comment);
   closePrinterJob();

@@ -201,7 +201,7 @@ TEST_F(Review, FormatAskedOnceCommentEveryTime) {
 }
 
 TEST_F(Review, PrinterNotReadyPrintsNothingAndAsksAgain) {
-  keys("P8\rC\rN\r0\r1\r\rI");
+  keys("P8\rC\rN\r0\r1\rI");
   setenv("KORVINEX_PRINTER", (scratch_.path() + "/no/such/folder/PRN").c_str(), 1);
   EXPECT_EQ(reviewAll({{"A1"}}), (std::vector<ReviewOutcome>{ReviewOutcome::Include}));
   EXPECT_NE(screenLog().find("PRINTER NOT READY"), std::string::npos);
