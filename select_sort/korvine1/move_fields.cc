@@ -219,6 +219,7 @@ bool readRecord(int channel, int fieldCount, FieldTable& table) {
   }
   // The display shows what the line holds; a misaligned record stops the
   // job only when it is processed.
+  table.assign(static_cast<size_t>(fieldCount), std::string());
   splitRecordLine(line, fieldCount, table);
   return true;
 }
