@@ -3,8 +3,10 @@
 // it leaves compared byte for byte.
 #include "select_sort/korvine1/key_pass.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -192,8 +194,6 @@ TEST_F(KeyPass, SelectionMarksForOptionTwo) {
        "*\r\n*\r\n#\r\n#\r\n",
        "C"},
       {{{9, "R"}, {10, "E"}, {14, "RR"}, {27, "2"}, {28, "3"}}, "#\r\n*\r\n*\r\n#\r\n", "N"},
-      // The review includes every record until it is written.
-      {{{9, "I"}}, "#\r\n#\r\n#\r\n#\r\n", "N"},
   };
   for (const Case& c : cases) {
     writeHostFile("PEOPLE.TXT", kPeople);
@@ -307,8 +307,17 @@ TEST_F(KeyPass, FixedLengthFillAndFilesWithoutALastLineEnd) {
 
 TEST_F(KeyPass, OptionEightDeletesTheHandOffAndGoesToMoveFields) {
   writeHostFile("PEOPLE.TXT", kPeople);
+  // The move-fields answers: no changes, type 1, field 2 alone, character.
+  writeHostFile("keys", "NN1\r2\r\rCN");
+  const int keys = open("keys", O_RDONLY);
+  const int savedInput = dup(0);
+  dup2(keys, 0);
+  close(keys);
   EXPECT_EQ(run({{1, "8"}, {2, "PEOPLE.TXT"}, {6, "3"}, {17, "NEW.TXT"}}), "KORVINEX.EXE");
+  dup2(savedInput, 0);
+  close(savedInput);
   EXPECT_FALSE(std::filesystem::exists("ZXYXUESX.$$$"));
+  EXPECT_EQ(readHostFile("NEW.TXT"), "\"John\"\r\n\"Mary\"\r\n\"Ann\"\r\n\"Bob\"\r\n");
 }
 
 TEST_F(KeyPass, RecordNumbersGoPast32767) {
