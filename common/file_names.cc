@@ -152,6 +152,8 @@ void testCreate(std::string_view name, bool& createTestFlag) {
 void dosEscape() {
   Console& screen = console();
   PrintStatements& out = screen.screen();
+  // The question's screen comes back as it was, whoever drew it.
+  std::string question = screen.saveScreen();
   out.text(kDosMessage);
   out.newLine();
   std::string commandProcessor = getEnvironment("COMSPEC");
@@ -163,6 +165,7 @@ void dosEscape() {
     out.newLine();
     screen.delayMs(kMessagePause);
   }
+  screen.restoreScreen(question);
 }
 
 std::string askExistingFileName(const FileNameQuestion& question) {

@@ -35,7 +35,7 @@ void testCreate(std::string_view name, bool& createTestFlag);
 
 // The DOS escape: the message, COMSPEC run with an empty command line (the
 // terminal handed over), the failure message and pause when it does not start
-// (an unset COMSPEC is a failed start).
+// (an unset COMSPEC is a failed start); then the screen as it was before.
 void dosEscape();
 
 // What an empty answer means at a file-name question.

@@ -157,7 +157,11 @@ TEST(AskExistingFileName, DosEscapeRunsTheCommandProcessor) {
   chmod("shell", 0755);
   setenv("COMSPEC", (dir.path() + "/shell").c_str(), 1);
   ScriptConsole screen("//\rIN.TXT\r");
+  // A question screen drawn by the caller is there again after the escape.
+  screen.get().moveCursor(10, 5);
+  screen.get().printNormal("For DOS functions (ex. DIR /W) enter // instead of file name");
   EXPECT_EQ(askExistingFileName("FILE ===>", EmptyAnswer::BackToMenu), "IN.TXT");
+  EXPECT_EQ(screen.row(10), "     For DOS functions (ex. DIR /W) enter // instead of file name");
   unsetenv("COMSPEC");
   EXPECT_EQ(readHostFile("ran.txt"), "0\n");  // an empty command line
   EXPECT_EQ(count(screen.log(), "Function failed"), 0);

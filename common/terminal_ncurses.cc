@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
 
 #include "common/console.h"
+#include "common/errors.h"
 #include "common/terminal_script.h"
 
 // Last: curses defines macros with everyday names.
@@ -157,7 +159,7 @@ chtype asciiGlyph(uint8_t b) {
 class NcursesTerminal : public Terminal {
  public:
   explicit NcursesTerminal(std::string_view program)
-      : log_(ScreenLog::fromEnvironment(std::string(program))) {
+      : program_(program), log_(ScreenLog::fromEnvironment(std::string(program))) {
     if (const char* pending = std::getenv(kPendingInputVariable)) {
       for (char b : fromHex(pending)) keys_.push_back(static_cast<uint8_t>(b));
       unsetenv(kPendingInputVariable);
@@ -167,7 +169,14 @@ class NcursesTerminal : public Terminal {
     unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     installSignalHandlers();  // before initscr, so that ncurses keeps its hands off them
     set_escdelay(kEscapeDelayMs);
-    initscr();
+    // newterm, not initscr: an unknown terminal type must end the program
+    // with a message of ours, not inside the library.
+    if (newterm(nullptr, stdout, stdin) == nullptr) {
+      const char* type = std::getenv("TERM");
+      std::fprintf(stderr, "%s: cannot use this terminal (TERM=%s)\n", program_.c_str(),
+                   type != nullptr ? type : "");
+      throw ProgramEnd{1};
+    }
     takeTerminal();
     if (has_colors()) {
       start_color();
@@ -278,8 +287,8 @@ class NcursesTerminal : public Terminal {
       setenv(kPendingInputVariable, toHex(pending).c_str(), 1);
     // The modes go back, the picture stays: the next program draws over it.
     fflush(stdout);
-    reset_shell_mode();
     def_prog_mode();
+    reset_shell_mode();
     active_ = false;
     handedOver_ = true;
     screenActive = 0;
@@ -496,6 +505,7 @@ class NcursesTerminal : public Terminal {
     }
   }
 
+  std::string program_;
   std::unique_ptr<ScreenLog> log_;
   std::deque<int> keys_;
   bool unicode_ = false;

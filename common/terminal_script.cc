@@ -311,8 +311,21 @@ void ScriptTerminal::refresh(const ScreenModel& screen, bool) { lastScreen_ = &s
 
 int ScriptTerminal::readKeyByte() { return nextKey(); }
 
+// Ctrl-C typed while busy acts when the program looks at the keyboard, as
+// the signal would have: the end of the program, or a marked break.
+void ScriptTerminal::takeTypedAheadBreaks() {
+  while (!afterExtendedPrefix_ && peek(0) == 0 && peek(1) == kTypedAheadMark && peek(2) == 3) {
+    take();
+    take();
+    take();
+    if (!breakRefused()) throw ProgramEnd{130};
+    markBreak();
+  }
+}
+
 bool ScriptTerminal::keyWaiting() {
   if (afterExtendedPrefix_) return true;
+  takeTypedAheadBreaks();
   return peek(0) == 0 && peek(1) == kTypedAheadMark;
 }
 
@@ -321,6 +334,7 @@ void ScriptTerminal::flushTypedAhead() {
     afterExtendedPrefix_ = false;
     take();
   }
+  takeTypedAheadBreaks();
   while (peek(0) == 0 && peek(1) == kTypedAheadMark) {
     take();
     take();
@@ -329,11 +343,13 @@ void ScriptTerminal::flushTypedAhead() {
       take();  // an extended key: its scan code too
     else if (b > 0)
       decodeKey(b);
+    takeTypedAheadBreaks();
   }
 }
 
 bool ScriptTerminal::anyKeyPending() {
   if (afterExtendedPrefix_) return true;
+  takeTypedAheadBreaks();
   if (peek(0) < 0) scriptEnded();
   return true;
 }

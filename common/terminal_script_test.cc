@@ -159,6 +159,32 @@ TEST_P(ScriptTerminalTest, KeysBeyondAsciiAreTakenAsTheirPcBytes) {
   EXPECT_EQ(t.readKeyByte(), 'c');
 }
 
+TEST_P(ScriptTerminalTest, CtrlCTypedWhileBusyActsAtTheNextLook) {
+  {
+    ScriptInput in(GetParam(),
+                   "\x00\xFE\x03"
+                   "A"s);
+    ScriptTerminal t(in.options());
+    try {
+      t.keyWaiting();
+      FAIL() << "Ctrl-C did not end the program";
+    } catch (const ProgramEnd& e) {
+      EXPECT_EQ(e.status, 130);
+    }
+  }
+  {
+    ScriptInput in(GetParam(),
+                   "\x00\xFE\x1b\x00\xFE\x03"
+                   "A"s);
+    ScriptTerminal t(in.options());
+    setBreakRefused(true);
+    t.flushTypedAhead();
+    setBreakRefused(false);
+    EXPECT_TRUE(takeBreak());
+    EXPECT_EQ(t.readKeyByte(), 'A');
+  }
+}
+
 TEST_P(ScriptTerminalTest, PendingBytesComeBeforeTheScript) {
   ScriptInput in(GetParam(), "Z");
   ScriptTerminal t(

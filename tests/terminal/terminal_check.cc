@@ -1,6 +1,8 @@
 // A small program on the console for the real-terminal test: a framed screen
 // with a prompt bar, a one-key answer (Y or N, others refused with the bell;
-// D runs the command processor of COMSPEC), a line answer, the two answers
+// D runs the command processor of COMSPEC, C chains to this program again as
+// KTERMCHK.EXE in KORVINEX_HOME, which then starts at the line question), a
+// line answer, the two answers
 // shown, and a key to end. With KTERMCHK_REFUSE_BREAK=1 Ctrl-C is refused as
 // in data entry: the line is dropped and asked again.
 #include <cstdlib>
@@ -19,6 +21,7 @@ constexpr const char* kYesNoPrompt = "CONTINUE? (Y/N) -----===>";
 constexpr const char* kNamePrompt = "YOUR NAME ---------===>";
 constexpr const char* kAnyKeyPrompt = "HIT ANY KEY TO END ---===>";
 constexpr const char* kBreakRefused = "CONTROL C REFUSED";
+constexpr const char* kChainedMark = "KTERMCHK_CHAINED";
 
 void dialogue() {
   korvinex::Console& c = korvinex::console();
@@ -37,10 +40,17 @@ void dialogue() {
   c.promptBarEsc();
   c.printAttr(kYesNoPrompt, c.barAttribute());
   int key = 0;
-  for (;;) {
+  bool chained = std::getenv(kChainedMark) != nullptr;
+  unsetenv(kChainedMark);
+  if (chained) key = 'C';
+  while (!chained) {
     key = c.readKeys(1).last;
     if (key == 27) throw korvinex::ProgramEnd{0};
     if (key == 'y' || key == 'Y' || key == 'n' || key == 'N') break;
+    if (key == 'c' || key == 'C') {
+      setenv(kChainedMark, "1", 1);
+      korvinex::chainTo("KTERMCHK.EXE");
+    }
     if (key == 'd' || key == 'D') {
       c.suspend();
       korvinex::runProgram(korvinex::getEnvironment("COMSPEC"), "");
