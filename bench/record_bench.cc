@@ -53,27 +53,35 @@ bool prepareInput() {
   return ok && inputBytes > 0;
 }
 
-// The records in memory, made once for the write benchmarks.
-const std::vector<Record>& records() {
-  static const std::vector<Record> all = [] {
-    std::vector<Record> made;
-    made.reserve(recordCount);
-    for (uint64_t i = 0; i < recordCount; ++i) made.push_back(mailingRecord(kSeed, i));
-    return made;
-  }();
-  return all;
-}
+// The records in memory for the write benchmarks, packed one after another
+// as a program meets them: the field texts in one block, where each field
+// ends, and the amounts as numbers. Made once.
+struct PackedRecords {
+  std::string text;
+  std::vector<uint32_t> fieldEnds;  // kMailingFields per record
+  std::vector<double> amounts;
+  std::string_view field(size_t record, int f) const {
+    size_t i = record * kMailingFields + static_cast<size_t>(f);
+    size_t from = i == 0 ? 0 : fieldEnds[i - 1];
+    return std::string_view(text).substr(from, fieldEnds[i] - from);
+  }
+};
 
-// The same records as items: character fields and the numeric last field.
-const std::vector<Item>& recordItems() {
-  static const std::vector<Item> all = [] {
-    std::vector<Item> items;
-    items.reserve(recordCount * kMailingFields);
-    for (const Record& record : records()) {
-      for (size_t f = 0; f + 1 < record.size(); ++f) items.emplace_back(record[f]);
-      items.emplace_back(std::stod(record.back()));
+const PackedRecords& packedRecords() {
+  static const PackedRecords all = [] {
+    PackedRecords packed;
+    packed.text.reserve(static_cast<size_t>(inputBytes));
+    packed.fieldEnds.reserve(recordCount * kMailingFields);
+    packed.amounts.reserve(recordCount);
+    for (uint64_t i = 0; i < recordCount; ++i) {
+      Record record = mailingRecord(kSeed, i);
+      for (const std::string& field : record) {
+        packed.text += field;
+        packed.fieldEnds.push_back(static_cast<uint32_t>(packed.text.size()));
+      }
+      packed.amounts.push_back(std::stod(record.back()));
     }
-    return items;
+    return packed;
   }();
   return all;
 }
@@ -141,6 +149,22 @@ void readLines(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * inputBytes);
 }
 
+// The records as items, made once: six character items and the amount.
+const std::vector<Item>& recordItems() {
+  static const std::vector<Item> all = [] {
+    const PackedRecords& packed = packedRecords();
+    std::vector<Item> items;
+    items.reserve(recordCount * kMailingFields);
+    for (size_t r = 0; r < recordCount; ++r) {
+      for (int f = 0; f + 1 < kMailingFields; ++f)
+        items.emplace_back(std::string(packed.field(r, f)));
+      items.emplace_back(packed.amounts[r]);
+    }
+    return items;
+  }();
+  return all;
+}
+
 void writeItemsBench(benchmark::State& state) {
   const int units = static_cast<int>(state.range(0));
   const std::vector<Item>& items = recordItems();
@@ -152,6 +176,20 @@ void writeItemsBench(benchmark::State& state) {
     closeFile(2);
   }
   state.SetBytesProcessed(state.iterations() * hostFileSize(kOutputName));
+}
+
+// The records as Records (field texts), made once.
+const std::vector<Record>& records() {
+  static const std::vector<Record> all = [] {
+    const PackedRecords& packed = packedRecords();
+    std::vector<Record> made(recordCount);
+    for (size_t r = 0; r < recordCount; ++r) {
+      made[r].reserve(kMailingFields);
+      for (int f = 0; f < kMailingFields; ++f) made[r].emplace_back(packed.field(r, f));
+    }
+    return made;
+  }();
+  return all;
 }
 
 void writeRecordLines(benchmark::State& state) {
@@ -217,12 +255,16 @@ void floorBufferedWrite(benchmark::State& state) {
 // Keeps each run's rate for the table printed after the run.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
+  SummaryReporter() : ConsoleReporter(::isatty(1) ? OO_ColorTabular : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       auto rate = run.counters.find("bytes_per_second");
       if (!run.error_occurred && rate != run.counters.end()) {
-        mbps[run.benchmark_name()] = rate->second.value / 1e6;
+        std::string name = run.benchmark_name();
+        const std::string suffix = "/real_time";
+        if (name.ends_with(suffix)) name.resize(name.size() - suffix.size());
+        mbps[name] = rate->second.value / 1e6;
       }
     }
   }
@@ -243,17 +285,15 @@ void printSummary(const SummaryReporter& reporter) {
     bool target;
   };
   const std::vector<Line> lines = {
-      {"readItem, 26 units", "readItem/26", readFloor, true},
-      {"readItem, 128 units", "readItem/128", readFloor, true},
-      {"readItem by value, 26 units", "readItem_by_value/26", readFloor, false},
-      {"readLine, 26 units", "readLine/26", readFloor, false},
-      {"writeItems, 26 units", "writeItems/26", writeFloor, true},
-      {"writeItems, 128 units", "writeItems/128", writeFloor, true},
-      {"record-line rule + writeLine, 26 units", "record_lines/26", writeFloor, false},
+      {"readItem (into a kept string)", "readItem/26", readFloor, true},
+      {"readItem (a new string per item)", "readItem_by_value/26", readFloor, false},
+      {"readLine", "readLine/26", readFloor, false},
+      {"writeItems", "writeItems/26", writeFloor, true},
+      {"record-line rule + writeLine", "record_lines/26", writeFloor, false},
       {"floor: plain newline count", "floor/newline_count", -1, false},
       {"floor: plain buffered write", "floor/buffered_write", -1, false},
   };
-  std::printf("\nRecord layer, %llu records, %.1f MB (MB = 10^6 bytes)\n",
+  std::printf("\nRecord layer, %llu records, %.1f MB, channels of 26 units (MB = 10^6 bytes)\n",
               static_cast<unsigned long long>(recordCount), inputBytes / 1e6);
   std::printf("%-42s %9s %9s %7s  %s\n", "", "MB/s", "floor", "ratio", "target 400 MB/s");
   for (const Line& line : lines) {
@@ -296,13 +336,23 @@ int main(int argc, char** argv) {
   }
 
   auto unit = benchmark::kMillisecond;
-  benchmark::RegisterBenchmark("readItem", readItems)->Arg(26)->Arg(128)->Unit(unit);
-  benchmark::RegisterBenchmark("readItem_by_value", readItemsByValue)->Arg(26)->Unit(unit);
-  benchmark::RegisterBenchmark("readLine", readLines)->Arg(26)->Unit(unit);
-  benchmark::RegisterBenchmark("floor/newline_count", floorNewlineCount)->Unit(unit);
-  benchmark::RegisterBenchmark("writeItems", writeItemsBench)->Arg(26)->Arg(128)->Unit(unit);
-  benchmark::RegisterBenchmark("record_lines", writeRecordLines)->Arg(26)->Unit(unit);
-  benchmark::RegisterBenchmark("floor/buffered_write", floorBufferedWrite)->Unit(unit);
+  // 26 units: what the programs ask for on their big passes. Rates are of
+  // the wall-clock time, which includes what the kernel does for the writes.
+  benchmark::RegisterBenchmark("readItem", readItems)->Arg(26)->Unit(unit)->UseRealTime();
+  benchmark::RegisterBenchmark("readItem_by_value", readItemsByValue)
+      ->Arg(26)
+      ->Unit(unit)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("readLine", readLines)->Arg(26)->Unit(unit)->UseRealTime();
+  benchmark::RegisterBenchmark("floor/newline_count", floorNewlineCount)->Unit(unit)->UseRealTime();
+  benchmark::RegisterBenchmark("writeItems", writeItemsBench)->Arg(26)->Unit(unit)->UseRealTime();
+  benchmark::RegisterBenchmark("record_lines", writeRecordLines)
+      ->Arg(26)
+      ->Unit(unit)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("floor/buffered_write", floorBufferedWrite)
+      ->Unit(unit)
+      ->UseRealTime();
 
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

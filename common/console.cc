@@ -75,7 +75,6 @@ void teletype(ScreenModel& m, uint8_t byte, Terminal& terminal) {
 
 void PrintStatements::text(std::string_view s) {
   if (s.empty()) return;
-  emit(s);
   int column = currentColumn();
   for (char ch : s) {
     if (ch == '\r' || ch == '\n')
@@ -83,6 +82,7 @@ void PrintStatements::text(std::string_view s) {
     else
       ++column;
   }
+  emit(s);
   column_ = column;
 }
 
@@ -482,6 +482,9 @@ int Console::readKey() {
   Terminal& t = *state_->terminal;
   t.snapshot(state_->model, SnapshotReason::Key);
   state_->refresh(true);
+  // A refused break that came while the program was busy interrupts the
+  // question that follows it.
+  if (breakRefused() && breakMarked()) return kKeyCtrlC;
   int key = t.readKeyByte();
   state_->lastKeyExtended = key == 0;
   if (key == 0) return t.readKeyByte();
@@ -551,6 +554,7 @@ std::string Console::readLineInput() {
   };
   for (;;) {
     state_->refresh(true);
+    if (breakRefused() && breakMarked()) return line;
     int key = t.readKeyByte();
     if (key == 0) {  // extended keys do not edit this line
       t.readKeyByte();

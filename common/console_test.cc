@@ -343,6 +343,9 @@ TEST(ConsoleKeys, CtrlCEndsTheProgramUnlessRefused) {
     EXPECT_EQ(c.readLineInput(), "cd");
     EXPECT_EQ(c.readKeys(1).last, 3);
     EXPECT_TRUE(c.breakPending());
+    markBreak();  // a break while busy interrupts the next question at once
+    EXPECT_EQ(c.readLineInput(), "");
+    EXPECT_TRUE(c.breakPending());
     c.setBreakRefused(false);
   }
 }

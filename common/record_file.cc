@@ -63,8 +63,15 @@ struct Channel {
   std::string line;           // a line being built for writing
 };
 
-std::array<Channel, kChannelCount + 1> channels;
-std::string lastCode;
+// The one channel table. Should a program end without closing a channel,
+// its written bytes still reach the file when the table goes away.
+struct ChannelTable {
+  std::array<Channel, kChannelCount + 1> slots;
+  Channel& operator[](int channel) { return slots[static_cast<size_t>(channel)]; }
+  ~ChannelTable();
+};
+std::string lastCode;  // made before the table, so that its last flush may still set it
+ChannelTable channels;
 
 int64_t defaultDiskWrite(int fd, const char* data, size_t size, int64_t offset) {
   return ::pwrite(fd, data, size, offset);
@@ -525,41 +532,61 @@ void detach(Channel& c) {
   c.dirtyFrom = c.dirtyTo = 0;
 }
 
-// The free number text of a real. When the shortest text that gives the
-// value back has at most 12 significant digits and the value lies in the
-// plain-decimal range, that text is the free format itself (rounding the
-// value to 12 digits lands on it), which spares the general conversion on
-// the common amounts such as 1234.56.
-void appendRealText(std::string& line, double value) {
+// Room for any number text.
+constexpr size_t kNumberTextRoom = 48;
+
+// The free number text of an integer or real item into OUT (kNumberTextRoom
+// bytes); returns its length. When the shortest text that gives a real back
+// has at most 12 significant digits and the value lies in the plain-decimal
+// range, that text is the free format itself (rounding the value to 12
+// digits lands on it); this spares the general conversion on the common
+// amounts such as 1234.56.
+size_t numberTextInto(char* out, const Item& item) {
+  if (const auto* integer = std::get_if<int32_t>(&item)) {
+    return static_cast<size_t>(std::to_chars(out, out + kNumberTextRoom, *integer).ptr - out);
+  }
+  double value = std::get<double>(item);
   double magnitude = std::fabs(value);
   if (magnitude >= 0.01 && magnitude < 1e12) {
-    char text[48];
-    auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    auto result = std::to_chars(out, out + kNumberTextRoom, value, std::chars_format::fixed);
     if (result.ec == std::errc()) {
       int significant = 0;
       bool leading = true;
-      for (const char* p = text; p < result.ptr; ++p) {
+      for (const char* p = out; p < result.ptr; ++p) {
         if (*p < '0' || *p > '9') continue;
         if (leading && *p == '0') continue;
         leading = false;
         ++significant;
       }
-      if (significant <= 12) {
-        line.append(text, result.ptr);
-        return;
-      }
+      if (significant <= 12) return static_cast<size_t>(result.ptr - out);
     }
   }
-  line += numberText(value);
+  std::string text = numberText(value);
+  size_t size = std::min(text.size(), kNumberTextRoom);
+  std::memcpy(out, text.data(), size);
+  return size;
 }
 
-void appendNumberText(std::string& line, const Item& item) {
-  if (const auto* integer = std::get_if<int32_t>(&item)) {
-    char digits[16];
-    auto result = std::to_chars(digits, digits + sizeof digits, *integer);
-    line.append(digits, result.ptr);
-  } else {
-    appendRealText(line, std::get<double>(item));
+// At least N free bytes in the buffer from the current position: a buffer
+// with less goes to disk first and the next one starts here.
+void makeRoom(Channel& c, size_t n) {
+  if (c.capacity - c.pos >= n) return;
+  flush(c);
+  c.bufferOffset += static_cast<int64_t>(c.pos);
+  c.pos = 0;
+  c.length = 0;
+}
+
+ChannelTable::~ChannelTable() {
+  for (Channel& c : slots) {
+    if (!c.open) continue;
+    try {
+      flush(c);
+    } catch (const RuntimeError&) {
+      // Nothing is left to report to at this point.
+    }
+    ::close(c.fd);
+    c.open = false;
   }
 }
 
@@ -646,17 +673,48 @@ int readByte(int channel) {
 
 void writeItems(int channel, std::span<const Item> items) {
   Channel& c = openChannel(channel);
+  size_t bound = 2;
+  for (const Item& item : items) {
+    if (const auto* text = std::get_if<std::string>(&item)) {
+      checkTextLength(text->size());
+      bound += text->size() + 3;
+    } else {
+      bound += kNumberTextRoom + 1;
+    }
+  }
+  if (c.recordLength == 0 && bound <= c.capacity) {
+    // The line is put together in place in the buffer.
+    beginWrite(c);
+    makeRoom(c, bound);
+    char* start = c.buffer.get() + c.pos;
+    char* out = start;
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (i > 0) *out++ = ',';
+      if (const auto* text = std::get_if<std::string>(&items[i])) {
+        *out++ = '"';
+        std::memcpy(out, text->data(), text->size());
+        out += text->size();
+        *out++ = '"';
+      } else {
+        out += numberTextInto(out, items[i]);
+      }
+    }
+    *out++ = '\r';
+    *out++ = '\n';
+    markWritten(c, static_cast<size_t>(out - start));
+    return;
+  }
   std::string& line = c.line;
   line.clear();
   for (size_t i = 0; i < items.size(); ++i) {
     if (i > 0) line += ',';
     if (const auto* text = std::get_if<std::string>(&items[i])) {
-      checkTextLength(text->size());
       line += '"';
       line += *text;
       line += '"';
     } else {
-      appendNumberText(line, items[i]);
+      char number[kNumberTextRoom];
+      line.append(number, numberTextInto(number, items[i]));
     }
   }
   putLine(c, line);

@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "common/common_test_support.h"
 #include "common/errors.h"
+#include "common/number_text.h"
 #include "common/record.h"
 
 namespace korvinex {
@@ -99,6 +101,29 @@ TEST_F(RecordFileTest, WriteItemsGivesExactBytes) {
     closeFile(1);
     EXPECT_EQ(readHostFile("OUT.DAT"), c.bytes);
   }
+}
+
+TEST_F(RecordFileTest, RealItemsAreWrittenAsNumberText) {
+  // Amounts, whole numbers, the edges of the plain-decimal range and values
+  // with more digits than the free format keeps.
+  std::vector<double> values = {0.01,  0.0099999, 0.05,  1e12 - 1, 1e12,    999999999999.5,
+                                123456789012.4, 1234567890123.0, -0.25, 1e-3, 1.5e20,
+                                2.0 / 3, -7.0, 0.1 + 0.2, 100.0, 5e-324, 1.7976931348623157e308};
+  uint64_t state = 12345;
+  for (int i = 0; i < 3000; ++i) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    int64_t cents = static_cast<int64_t>(state >> 33) % 100000000 - 50000000;
+    values.push_back(static_cast<double>(cents) / 100);
+    values.push_back(static_cast<double>(state >> 11) * 0x1p-53 * std::pow(10.0, i % 30 - 15));
+  }
+  std::string expected;
+  createFile(1, "OUT.DAT", 0, 10);
+  for (double value : values) {
+    writeItems(1, {value});
+    expected += numberText(value) + "\r\n";
+  }
+  closeFile(1);
+  EXPECT_EQ(readHostFile("OUT.DAT"), expected);
 }
 
 TEST_F(RecordFileTest, WriteFormattedLineAndRaw) {

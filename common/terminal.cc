@@ -100,6 +100,7 @@ void onSignal(int signalNumber) {
 void setBreakRefused(bool refused) { refusedFlag = refused ? 1 : 0; }
 bool breakRefused() { return refusedFlag != 0; }
 void markBreak() { breakFlag = 1; }
+bool breakMarked() { return breakFlag != 0; }
 bool takeBreak() {
   bool was = breakFlag != 0;
   breakFlag = 0;

@@ -80,6 +80,8 @@ void appendUtf8(std::string& out, char32_t character);
 void setBreakRefused(bool refused);
 bool breakRefused();
 void markBreak();
+// A break is marked (not cleared).
+bool breakMarked();
 // True once after each marked break.
 bool takeBreak();
 

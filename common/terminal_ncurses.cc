@@ -58,7 +58,13 @@ void appendCapability(const char* name) {
   restoreSequenceLength += n;
 }
 
+// The live terminal's last words for the screen log.
+ScreenLog* liveLog = nullptr;
+const ScreenModel* const* liveScreen = nullptr;
+
 void emergencyRestore() {
+  if (liveLog != nullptr && liveScreen != nullptr && *liveScreen != nullptr)
+    liveLog->writeFromSignal(**liveScreen, SnapshotReason::End);
   if (!screenActive) return;
   screenActive = 0;
   if (restoreSequenceLength > 0) {
@@ -196,6 +202,8 @@ class NcursesTerminal : public Terminal {
     appendCapability("cnorm");
     appendCapability("rmkx");
     appendCapability("rmcup");
+    liveLog = log_.get();
+    liveScreen = &lastScreen_;
     setEmergencyRestore(&emergencyRestore);
     screenActive = 1;
   }
@@ -271,6 +279,8 @@ class NcursesTerminal : public Terminal {
     ended_ = true;
     screenActive = 0;
     setEmergencyRestore(nullptr);
+    liveLog = nullptr;
+    liveScreen = nullptr;
     if (active_ || handedOver_) {
       active_ = false;
       endwin();

@@ -1,0 +1,71 @@
+#!/bin/sh
+# bench/run.sh [NAME [ARGS...]]: builds what the benchmarks need and runs one.
+#   bench/run.sh record     the record layer's Google Benchmark (ARGS go to it,
+#                           e.g. --records=100000 or --benchmark_filter=readItem)
+#   bench/run.sh NAME       bench/NAME.sh
+#   bench/run.sh            all of them, record first
+# Benchmark scripts find, in the environment: KORVINEX_BUILD (the build
+# folder, programs in its bin/), KORVINEX_BENCH_DATA (a folder for data files
+# kept between runs) and GEN_DATA (the mailing-list generator:
+# "$GEN_DATA" RECORDS FILE).
+set -eu
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+KORVINEX_BUILD=${KORVINEX_BUILD:-$root/build}
+KORVINEX_BENCH_DATA=${KORVINEX_BENCH_DATA:-$KORVINEX_BUILD/bench-data}
+GEN_DATA=$KORVINEX_BUILD/bench/gen_data
+export KORVINEX_BUILD KORVINEX_BENCH_DATA GEN_DATA
+
+configure() {
+  if [ ! -f "$KORVINEX_BUILD/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$KORVINEX_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  fi
+  mkdir -p "$KORVINEX_BENCH_DATA"
+}
+
+run_record() {
+  configure
+  cmake --build "$KORVINEX_BUILD" --target gen_data record_bench >/dev/null
+  "$KORVINEX_BUILD/bench/record_bench" --data_dir="$KORVINEX_BENCH_DATA" "$@"
+}
+
+run_script() {
+  name=$1
+  shift
+  configure
+  cmake --build "$KORVINEX_BUILD" >/dev/null
+  sh "$here/$name.sh" "$@"
+}
+
+run_named() {
+  name=$1
+  shift
+  case $name in
+    record) run_record "$@" ;;
+    *[!a-z0-9_-]* | '' | run)
+      echo "bench/run.sh: no benchmark named '$name'" >&2
+      exit 2
+      ;;
+    *)
+      if [ ! -f "$here/$name.sh" ]; then
+        echo "bench/run.sh: no benchmark named '$name' (bench/$name.sh)" >&2
+        exit 2
+      fi
+      run_script "$name" "$@"
+      ;;
+  esac
+}
+
+if [ $# -gt 0 ]; then
+  run_named "$@"
+else
+  run_named record
+  for script in "$here"/*.sh; do
+    name=$(basename "$script" .sh)
+    [ "$name" = run ] && continue
+    echo
+    echo "== $name"
+    run_named "$name"
+  done
+fi
