@@ -1,5 +1,6 @@
 #include "korvinex/selection_entry.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -192,17 +193,33 @@ std::string readValueLine() {
   return value;
 }
 
+// A text that goes into the hand-off as a quoted item: the question (written
+// by ask) again until the answer holds no double quote.
+std::string readQuotableValue(const std::function<void()>& ask) {
+  PrintStatements& out = console().screen();
+  for (;;) {
+    ask();
+    std::string value = readValueLine();
+    if (fitsQuotedItem(value)) return value;
+    out.text(kQuoteInValue);
+    out.newLine();
+  }
+}
+
 void askOneValue(Dialogue& d, std::string_view code) {
   PrintStatements& out = console().screen();
   std::string_view text;
   for (const OneValueText& t : kOneValueTexts) {
     if (t.code == code) text = t.text;
   }
-  out.text(kFor);
-  out.text(d.word());
-  out.text(kMustTest);
-  out.text(text);
-  const std::string value = readValueLine();
+  const auto ask = [&] {
+    out.text(kFor);
+    out.text(d.word());
+    out.text(kMustTest);
+    out.text(text);
+  };
+  // On the numeric basis only the number and the length travel.
+  const std::string value = d.characterBasis ? readQuotableValue(ask) : (ask(), readValueLine());
   d.job.compareValueLength = static_cast<int32_t>(value.size());
   if (d.characterBasis) {
     d.job.compareValue = value;
@@ -213,14 +230,16 @@ void askOneValue(Dialogue& d, std::string_view code) {
 
 void askBetween(Dialogue& d) {
   PrintStatements& out = console().screen();
-  out.text(kFor);
-  out.text(d.word());
-  out.text(kLowerLimit);
-  d.job.lowerLimit = readValueLine();
-  out.text(kFor);
-  out.text(d.word());
-  out.text(kUpperLimit);
-  d.job.upperLimit = readValueLine();
+  d.job.lowerLimit = readQuotableValue([&] {
+    out.text(kFor);
+    out.text(d.word());
+    out.text(kLowerLimit);
+  });
+  d.job.upperLimit = readQuotableValue([&] {
+    out.text(kFor);
+    out.text(d.word());
+    out.text(kUpperLimit);
+  });
   d.job.lowerLimitLength = static_cast<int32_t>(d.job.lowerLimit.size());
   d.job.upperLimitLength = static_cast<int32_t>(d.job.upperLimit.size());
 }
@@ -242,10 +261,11 @@ void askPatterns(Dialogue& d, bool all) {
     out.newLine();
     int count = 0;
     for (int i = 1; i <= kContainsPatterns; ++i) {
-      out.text(kEnterPattern);
-      out.number(i, true);
-      out.text(kPatternColon);
-      const std::string pattern = readValueLine();
+      const std::string pattern = readQuotableValue([&] {
+        out.text(kEnterPattern);
+        out.number(i, true);
+        out.text(kPatternColon);
+      });
       if (pattern.empty()) break;
       d.job.patterns[i - 1] = toUpper(pattern);
       count = i;

@@ -110,6 +110,43 @@ TEST(SelectionEntry, ListsEndAtTheirMaximum) {
   }
 }
 
+// A double quote would end a quoted item early and shift every later item of
+// the hand-off line or the value list: such texts are asked again.
+TEST(SelectionEntry, TextsWithADoubleQuoteAreAskedAgain) {
+  {
+    ScratchDirectory dir;
+    ScriptedConsole screen("F1\rCIEQ5\" PIPE, X\r5 PIPE\r");
+    Session session = selectionSession("2");
+    askSelection(session);
+    EXPECT_EQ(session.job.compareValue, "5 PIPE");
+    EXPECT_EQ(session.job.compareValueLength, 6);
+  }
+  {
+    ScratchDirectory dir;
+    ScriptedConsole screen("F1\rCIBT\"\rA\rB\",\rB\r");
+    Session session = selectionSession("2");
+    askSelection(session);
+    EXPECT_EQ(session.job.lowerLimit, "A");
+    EXPECT_EQ(session.job.upperLimit, "B");
+  }
+  {
+    ScratchDirectory dir;
+    ScriptedConsole screen("F1\rCICL\"a\rb\r\r");
+    Session session = selectionSession("2");
+    askSelection(session);
+    EXPECT_EQ(session.job.patternCount, 1);
+    EXPECT_EQ(session.job.patterns[0], "B");
+  }
+  {
+    ScratchDirectory dir;
+    // at entry and in the review
+    ScriptedConsole screen("F1\rCILSx\"y\rxy\r\rYz\"\rz\rN");
+    Session session = selectionSession("2");
+    askSelection(session);
+    EXPECT_EQ(readHostFile(std::string(kComparisonValuesFile)), "\"z\"\r\n");
+  }
+}
+
 // ESC at the one-key questions (kind, basis, include or exclude, the review)
 // and an empty comparison field.
 TEST(SelectionEntry, EscAndAnEmptyFieldAbandon) {

@@ -97,6 +97,10 @@ std::vector<std::string> askValues(const ValueListQuestion& question) {
         values.resize(n - 1);
         return values;
       }
+      if (!fitsQuotedItem(answer)) {
+        refuse(kQuoteInValue, true);
+        continue;
+      }
       if (records) {
         const int32_t previous = n > 1 ? wholeNumber(values[n - 2]) : 0;
         const std::string_view refusal =
@@ -136,6 +140,12 @@ void reviewValues(const ValueListQuestion& question, std::vector<std::string>& v
       out.newLine();
       if (toUpper(answer) == "ENDR") return;
       if (answer.empty()) break;
+      if (!fitsQuotedItem(answer)) {
+        out.text(kQuoteInValue);
+        out.newLine();
+        out.newLine();
+        continue;
+      }
       if (question.kind == ListKind::RecordNumbers) {
         const std::string_view refusal = reviewRefusal(values, i, answer);
         if (!refusal.empty()) {
