@@ -17,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string free = korvinex::numberText(value);
   (void)korvinex::displayNumberText(value, true);
   // Within the two-digit exponents the text is read back unchanged.
-  if (free.find("E") == std::string::npos || free.size() - free.find('E') <= 4) {
+  size_t e = free.find('E');
+  size_t exponentDigits = e == std::string::npos ? 0 : free.size() - e - 1 - (free[e + 1] == '-');
+  if (exponentDigits <= 2) {
     if (korvinex::numberText(korvinex::parseNumber(free)) != free) std::abort();
   }
   if (size >= sizeof(double)) {
