@@ -218,7 +218,15 @@ inline void put(Channel& c, const char* data, size_t size);
 // Ctrl-Z is overwritten) and ends a last line that had no line end, so that
 // the new line does not run on from it.
 void beginWrite(Channel& c) {
-  if (c.recordLength == 0 && c.readFrom && !c.atEnd) fail("WR");
+  if (c.recordLength == 0 && c.readFrom && !c.atEnd) {
+    // Where the data ends the write is an append, whether or not a read has
+    // met the end yet; anywhere else it would overwrite records.
+    bool physicalEnd = !available(c);
+    if (!physicalEnd && c.buffer[c.pos] != kCtrlZ) fail("WR");
+    c.atEnd = true;
+    c.endUnsettled = true;
+    c.ctrlZAt = physicalEnd ? -1 : position(c);
+  }
   if (!c.endUnsettled) return;
   c.endUnsettled = false;
   if (c.ctrlZAt >= 0 && c.ctrlZAt == position(c)) {
@@ -547,6 +555,27 @@ size_t numberTextInto(char* out, const Item& item) {
   }
   double value = std::get<double>(item);
   double magnitude = std::fabs(value);
+  // Amounts in cents: when value is exactly the double nearest to c/100 and
+  // has at most 12 digits, its text is c/100 itself.
+  if (magnitude >= 0.01 && magnitude < 1e9) {
+    double cents = std::nearbyint(value * 100);
+    if (cents / 100 == value) {
+      char* p = out;
+      int64_t whole = static_cast<int64_t>(cents);
+      if (whole < 0) {
+        *p++ = '-';
+        whole = -whole;
+      }
+      p = std::to_chars(p, out + kNumberTextRoom, whole / 100).ptr;
+      int fraction = static_cast<int>(whole % 100);
+      if (fraction != 0) {
+        *p++ = '.';
+        *p++ = static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0) *p++ = static_cast<char>('0' + fraction % 10);
+      }
+      return static_cast<size_t>(p - out);
+    }
+  }
   if (magnitude >= 0.01 && magnitude < 1e12) {
     auto result = std::to_chars(out, out + kNumberTextRoom, value, std::chars_format::fixed);
     if (result.ec == std::errc()) {

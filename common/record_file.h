@@ -31,8 +31,9 @@ using Item = std::variant<std::string, int32_t, double>;
 // recordLength 0 is a sequential file; bufferUnits of 128 bytes, 1..128 (a
 // sequential file is buffered in at least 64 KiB all the same; a fixed-length
 // file with one unit gets a buffer of exactly one record).
-// REQUIRES a free channel 1..20 ("NF", "DF", "BN"). Failure: EndOfFile when the
-// channel has an end handler, else "OE".
+// REQUIRES a free channel 1..20 ("NF", "DF", "BN") and a record length of 0 or
+// 3..32,762 ("OM"). Failure: EndOfFile when the channel has an end handler,
+// else "OE".
 void openFile(int channel, std::string_view name, int32_t recordLength, int bufferUnits);
 
 // Creates the file or truncates an existing one (a case-insensitive match is
@@ -62,6 +63,11 @@ void readLine(int channel, std::string& line);
 // Next byte whatever its value; the end only at the physical end of the file.
 int readByte(int channel);
 
+// A written line always ends with CR LF. Every write refuses a text over 32,760 characters
+// ("OM"), and on a sequential file that has been read goes only where its
+// data ends ("WR" elsewhere); the first write there ends a last line that
+// had no line end and drops what lay after a Ctrl-Z.
+//
 // Writes the items as one line and ends it (fixed-length: filled to L-2, "ER").
 void writeItems(int channel, std::initializer_list<Item> items);
 void writeItems(int channel, std::span<const Item> items);

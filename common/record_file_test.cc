@@ -106,9 +106,23 @@ TEST_F(RecordFileTest, WriteItemsGivesExactBytes) {
 TEST_F(RecordFileTest, RealItemsAreWrittenAsNumberText) {
   // Amounts, whole numbers, the edges of the plain-decimal range and values
   // with more digits than the free format keeps.
-  std::vector<double> values = {0.01,  0.0099999, 0.05,  1e12 - 1, 1e12,    999999999999.5,
-                                123456789012.4, 1234567890123.0, -0.25, 1e-3, 1.5e20,
-                                2.0 / 3, -7.0, 0.1 + 0.2, 100.0, 5e-324, 1.7976931348623157e308};
+  std::vector<double> values = {0.01,
+                                0.0099999,
+                                0.05,
+                                1e12 - 1,
+                                1e12,
+                                999999999999.5,
+                                123456789012.4,
+                                1234567890123.0,
+                                -0.25,
+                                1e-3,
+                                1.5e20,
+                                2.0 / 3,
+                                -7.0,
+                                0.1 + 0.2,
+                                100.0,
+                                5e-324,
+                                1.7976931348623157e308};
   uint64_t state = 12345;
   for (int i = 0; i < 3000; ++i) {
     state = state * 6364136223846793005ull + 1442695040888963407ull;
@@ -359,6 +373,27 @@ TEST_F(RecordFileTest, AppendAfterReadingToTheEnd) {
     } catch (const EndOfFile&) {
     }
     writeItems(1, {std::string("b")});
+    closeFile(1);
+    EXPECT_EQ(readHostFile("IN.DAT"), c.after) << ::testing::PrintToString(c.bytes);
+  }
+}
+
+TEST_F(RecordFileTest, AppendWhereTheDataEndsBeforeTheEndIsMet) {
+  struct Case {
+    std::string bytes;
+    int items;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"a,b\r\n", 2, "a,b\r\n\"x\"\r\n"},
+      {"a,b", 2, "a,b\r\n\"x\"\r\n"},
+      {"a,b\r\n\x1ajunk", 2, "a,b\r\n\"x\"\r\n"},
+  };
+  for (const Case& c : cases) {
+    writeHostFile("IN.DAT", c.bytes);
+    openFile(1, "IN.DAT", 0, 1);
+    for (int i = 0; i < c.items; ++i) readItem(1);
+    writeItems(1, {std::string("x")});
     closeFile(1);
     EXPECT_EQ(readHostFile("IN.DAT"), c.after) << ::testing::PrintToString(c.bytes);
   }
