@@ -245,7 +245,7 @@ FieldTable displayRecords(const Korvine1Job& job) {
         con.clearScreen();
         if (number <= job.recordCount) {
           screen().text(kRecord);
-          screen().number(number, false);
+          screen().number(number, true);
         }
         screen().text(" (");
         screen().text(file);
@@ -385,7 +385,8 @@ void changeDialog(const MoveChoices& c, Record& record, int32_t recordNumber) {
   auto fieldOf = [&](int k) -> std::string& { return record[c.picked[k - 1] - 1]; };
   auto heading = [&](std::string_view tail) {
     screen().text(kRecord);
-    screen().number(recordNumber, false);
+    // A number printed with more on its line has its blank after it.
+    screen().number(recordNumber, !tail.empty());
     showLine(tail);
   };
   for (;;) {
