@@ -11,6 +11,7 @@
 #include "select_sort/korvine1/key_forms.h"
 #include "select_sort/korvine1/record_line.h"
 #include "select_sort/korvine1/review.h"
+#include "select_sort/korvine1/show_line.h"
 
 namespace korvinex::korvine1 {
 
@@ -59,22 +60,12 @@ void appendSequence(std::string& key, int sequence) {
   key.append(digits, 4);
 }
 
-void showLine(std::string_view text) {
-  console().screen().text(text);
-  console().screen().newLine();
-}
-
 void showMessage(PassState& state, const std::string& text) {
   Console& con = console();
   con.moveCursor(state.messageRow, 0);
   con.clearToLineEnd();
   con.printNormal(std::string_view(text).substr(0, kColumns - 1));
   if (state.messageRow < kRows - 1) ++state.messageRow;
-}
-
-const std::string& fieldOf(const Record& record, int k) {
-  static const std::string kEmpty;
-  return k >= 1 && k <= static_cast<int>(record.size()) ? record[k - 1] : kEmpty;
 }
 
 // Closes the input and removes the key file and the hand-off file: the job
@@ -215,9 +206,10 @@ std::string keyTextOf(const Korvine1Job& job, const Record& record, int sequence
   std::string key;
   const int major = job.sortFields.empty() ? 0 : job.sortFields.front().field;
   if (job.keyType == "N") {
-    key = numericKeyText(fieldOf(record, major), tieCode);
+    key = numericKeyText(fieldText(record, major), tieCode);
   } else {
-    for (const SortField& f : job.sortFields) appendFitted(key, fieldOf(record, f.field), f.width);
+    for (const SortField& f : job.sortFields)
+      appendFitted(key, fieldText(record, f.field), f.width);
     appendSequence(key, sequence);
   }
   key.append(marker);

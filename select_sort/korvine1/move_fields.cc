@@ -17,6 +17,7 @@
 #include "select_sort/korvine1/key_forms.h"
 #include "select_sort/korvine1/key_pass.h"
 #include "select_sort/korvine1/record_line.h"
+#include "select_sort/korvine1/show_line.h"
 
 namespace korvinex::korvine1 {
 
@@ -135,11 +136,6 @@ struct MoveChoices {
 };
 
 PrintStatements& screen() { return console().screen(); }
-
-void showLine(std::string_view text) {
-  screen().text(text);
-  screen().newLine();
-}
 
 std::string fitted(std::string_view text, size_t width) {
   std::string s(text.substr(0, width));

@@ -6,6 +6,7 @@
 #include "common/dos.h"
 #include "common/number_text.h"
 #include "common/text_order.h"
+#include "select_sort/korvine1/show_line.h"
 
 namespace korvinex::korvine1 {
 
@@ -52,11 +53,6 @@ constexpr int kFieldsPerPage = 20;
 constexpr int kMessagePauseMs = 2000;
 
 PrintStatements& screen() { return console().screen(); }
-
-void showLine(std::string_view text) {
-  screen().text(text);
-  screen().newLine();
-}
 
 // A question answered by a line, taken in upper case.
 std::string askLine(std::string_view prompt) {
