@@ -38,6 +38,7 @@ constexpr const char* kWaitForMenu = "Please wait for main menu to re-appear";
 // Messages of the pass go below the progress frame, one row each, the last
 // row reused once the screen is full, so the frame and its count stay put.
 constexpr int kFirstMessageRow = 18;
+constexpr int kMessagePauseMs = 2000;
 
 // Counters that run over both input files.
 struct PassState {
@@ -48,6 +49,7 @@ struct PassState {
   int32_t keyCount = 0;
   ReviewState review;
   int messageRow = kFirstMessageRow;
+  bool dateMessages = false;  // some date was too short to convert
 };
 
 // The sequence number as 4 digits (it is always 1000..9999 in a sort).
@@ -117,6 +119,7 @@ void processRecord(const Korvine1Job& job, SelectionLists& lists, PassState& sta
   if (job.option != '2') {
     for (int bad = applyKeyForms(job, record); bad > 0; --bad) {
       showMessage(state, kInvalidDate + std::to_string(state.recordNumber));
+      state.dateMessages = true;
     }
   }
   std::string key = keyTextOf(job, record, sequence, tieCode, marker);
@@ -166,7 +169,7 @@ void stopForBadRecords(const Korvine1Job& job, int32_t recordNumber) {
   if (recordNumber > 0) showLine(kFirstBadRecord + std::to_string(recordNumber));
   showLine("");
   showLine(kWaitForMenu);
-  con.delayMs(2000);
+  con.delayMs(kMessagePauseMs);
   removeWorkFiles(job);
   closeAllFiles();
   chainTo("KORVINEX.EXE");
@@ -242,6 +245,10 @@ void runKeyPass(const Korvine1Job& job, SelectionLists& lists) {
     removeWorkFiles(job);
     throw;
   }
+  // The pass goes on past a short date, but its message must stay long
+  // enough to be read before the screen is cleared; once for the pass, so
+  // that many such records do not hold the job up.
+  if (state.dateMessages) con.delayMs(kMessagePauseMs);
   con.clearScreen();
   closeAllFiles();
   chainTo(job.option == '2' ? "KORVINE3.EXE" : "KORVINE2.EXE");
