@@ -373,5 +373,33 @@ TEST_F(KeyPass, FullDiskLeavesNoHalfWrittenKeyFile) {
   EXPECT_EQ(names, (NamesUsed{"IN.TXT", "", "OUT.TXT", ""}));
 }
 
+TEST_F(KeyPass, FullDiskLeavesNoHalfWrittenMovedFile) {
+  std::string file;
+  for (int i = 0; i < 500; ++i) file += "Name" + std::to_string(i) + ",x,1\r\n";
+  writeHostFile("IN.TXT", file);
+  // No changes, type 1, field 1 alone, character, no record numbers.
+  writeHostFile("keys", "NN1\r1\r\rCN");
+  const int keys = open("keys", O_RDONLY);
+  const int savedInput = dup(0);
+  dup2(keys, 0);
+  close(keys);
+  writeHostFile("ZXYXUESX.$$$", lineOne({{1, "8"}, {2, "IN.TXT"}, {6, "3"}, {17, "NEW.TXT"}}));
+  setDiskWriteForTesting(diskIsFull);
+  NamesUsed names;
+  std::string code;
+  try {
+    runKorvine1(names);
+  } catch (const RuntimeError& e) {
+    code = e.code;
+  } catch (const ChainRequest& chain) {
+    code = "chained " + chain.program;
+  }
+  setDiskWriteForTesting(nullptr);
+  dup2(savedInput, 0);
+  close(savedInput);
+  EXPECT_EQ(code, "DW");
+  EXPECT_FALSE(std::filesystem::exists("NEW.TXT"));
+}
+
 }  // namespace
 }  // namespace korvinex::korvine1

@@ -531,9 +531,17 @@ void runMoveFields(const Korvine1Job& job) {
 
   Progress progress;
   progress.changeMode = choices.change;
-  processFile(job, choices, progress, job.params.inputFile);
-  if (!job.params.mergeFile.empty()) processFile(job, choices, progress, job.params.mergeFile);
-  closeFile(kOutputChannel);
+  try {
+    processFile(job, choices, progress, job.params.inputFile);
+    if (!job.params.mergeFile.empty()) processFile(job, choices, progress, job.params.mergeFile);
+    closeFile(kOutputChannel);
+  } catch (const RuntimeError&) {
+    // A full disk or a vanished input: the error screen follows, and a new
+    // file holding only the first records must not be taken for the whole.
+    if (channelOpen(kOutputChannel)) deleteFile(kOutputChannel);
+    removeFile(job.params.outputFile);  // a failed close has let the channel go
+    throw;
+  }
   backToMain();
 }
 
