@@ -99,7 +99,6 @@ std::string selectionMarker(const Korvine1Job& job, SelectionLists& lists, PassS
       if (state.review.stopped) return "#";
       ReviewOutcome outcome = reviewRecord(state.review, record, state.recordNumber, job);
       if (outcome == ReviewOutcome::Quit) quitFromReview(job);
-      if (outcome == ReviewOutcome::IncludeRest) state.review.stopped = true;
       return outcome == ReviewOutcome::Exclude ? "*" : "#";
     }
     case 'F':
