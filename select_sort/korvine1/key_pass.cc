@@ -11,6 +11,7 @@
 #include "select_sort/korvine1/key_forms.h"
 #include "select_sort/korvine1/record_line.h"
 #include "select_sort/korvine1/review.h"
+#include "select_sort/korvine1/show_line.h"
 
 namespace korvinex::korvine1 {
 
@@ -37,6 +38,7 @@ constexpr const char* kWaitForMenu = "Please wait for main menu to re-appear";
 // Messages of the pass go below the progress frame, one row each, the last
 // row reused once the screen is full, so the frame and its count stay put.
 constexpr int kFirstMessageRow = 18;
+constexpr int kMessagePauseMs = 2000;
 
 // Counters that run over both input files.
 struct PassState {
@@ -47,6 +49,7 @@ struct PassState {
   int32_t keyCount = 0;
   ReviewState review;
   int messageRow = kFirstMessageRow;
+  bool dateMessages = false;  // some date was too short to convert
 };
 
 // The sequence number as 4 digits (it is always 1000..9999 in a sort).
@@ -59,22 +62,12 @@ void appendSequence(std::string& key, int sequence) {
   key.append(digits, 4);
 }
 
-void showLine(std::string_view text) {
-  console().screen().text(text);
-  console().screen().newLine();
-}
-
 void showMessage(PassState& state, const std::string& text) {
   Console& con = console();
   con.moveCursor(state.messageRow, 0);
   con.clearToLineEnd();
   con.printNormal(std::string_view(text).substr(0, kColumns - 1));
   if (state.messageRow < kRows - 1) ++state.messageRow;
-}
-
-const std::string& fieldOf(const Record& record, int k) {
-  static const std::string kEmpty;
-  return k >= 1 && k <= static_cast<int>(record.size()) ? record[k - 1] : kEmpty;
 }
 
 // Closes the input and removes the key file and the hand-off file: the job
@@ -106,7 +99,6 @@ std::string selectionMarker(const Korvine1Job& job, SelectionLists& lists, PassS
       if (state.review.stopped) return "#";
       ReviewOutcome outcome = reviewRecord(state.review, record, state.recordNumber, job);
       if (outcome == ReviewOutcome::Quit) quitFromReview(job);
-      if (outcome == ReviewOutcome::IncludeRest) state.review.stopped = true;
       return outcome == ReviewOutcome::Exclude ? "*" : "#";
     }
     case 'F':
@@ -126,6 +118,7 @@ void processRecord(const Korvine1Job& job, SelectionLists& lists, PassState& sta
   if (job.option != '2') {
     for (int bad = applyKeyForms(job, record); bad > 0; --bad) {
       showMessage(state, kInvalidDate + std::to_string(state.recordNumber));
+      state.dateMessages = true;
     }
   }
   std::string key = keyTextOf(job, record, sequence, tieCode, marker);
@@ -175,7 +168,7 @@ void stopForBadRecords(const Korvine1Job& job, int32_t recordNumber) {
   if (recordNumber > 0) showLine(kFirstBadRecord + std::to_string(recordNumber));
   showLine("");
   showLine(kWaitForMenu);
-  con.delayMs(2000);
+  con.delayMs(kMessagePauseMs);
   removeWorkFiles(job);
   closeAllFiles();
   chainTo("KORVINEX.EXE");
@@ -215,9 +208,10 @@ std::string keyTextOf(const Korvine1Job& job, const Record& record, int sequence
   std::string key;
   const int major = job.sortFields.empty() ? 0 : job.sortFields.front().field;
   if (job.keyType == "N") {
-    key = numericKeyText(fieldOf(record, major), tieCode);
+    key = numericKeyText(fieldText(record, major), tieCode);
   } else {
-    for (const SortField& f : job.sortFields) appendFitted(key, fieldOf(record, f.field), f.width);
+    for (const SortField& f : job.sortFields)
+      appendFitted(key, fieldText(record, f.field), f.width);
     appendSequence(key, sequence);
   }
   key.append(marker);
@@ -250,6 +244,10 @@ void runKeyPass(const Korvine1Job& job, SelectionLists& lists) {
     removeWorkFiles(job);
     throw;
   }
+  // The pass goes on past a short date, but its message must stay long
+  // enough to be read before the screen is cleared; once for the pass, so
+  // that many such records do not hold the job up.
+  if (state.dateMessages) con.delayMs(kMessagePauseMs);
   con.clearScreen();
   closeAllFiles();
   chainTo(job.option == '2' ? "KORVINE3.EXE" : "KORVINE2.EXE");

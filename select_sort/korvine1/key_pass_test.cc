@@ -72,18 +72,39 @@ class KeyPass : public ::testing::Test {
     unsetenv("KORVINEX_DRIVE_W");
   }
 
-  // Runs KORVINE1 on the job and returns the program it chains.
+  // Runs KORVINE1 on the job and returns the program it chains, or "error"
+  // and the code it leaves for the error screen.
   std::string run(const std::map<int, std::string>& line1) {
     writeHostFile("ZXYXUESX.$$$", lineOne(line1));
-    NamesUsed names;
+    names_ = NamesUsed{};
     try {
-      runKorvine1(names);
+      runKorvine1(names_);
     } catch (const ChainRequest& chain) {
       return chain.program;
+    } catch (const RuntimeError& e) {
+      return "error " + e.code;
     }
     ADD_FAILURE() << "no chain";
     return "";
   }
+
+  // The keys of a dialogue, on standard input while it lives.
+  class KeysOnInput {
+   public:
+    explicit KeysOnInput(const std::string& keys) {
+      writeHostFile("keys", keys);
+      const int file = open("keys", O_RDONLY);
+      dup2(file, 0);
+      close(file);
+    }
+    ~KeysOnInput() {
+      dup2(saved_, 0);
+      close(saved_);
+    }
+
+   private:
+    int saved_ = dup(0);
+  };
 
   std::string screenText() {
     std::string text;
@@ -96,6 +117,7 @@ class KeyPass : public ::testing::Test {
   }
 
   korvinex::testing::ScratchDirectory scratch_;
+  NamesUsed names_;
   std::unique_ptr<Console> console_;
 };
 
@@ -308,14 +330,8 @@ TEST_F(KeyPass, FixedLengthFillAndFilesWithoutALastLineEnd) {
 TEST_F(KeyPass, OptionEightDeletesTheHandOffAndGoesToMoveFields) {
   writeHostFile("PEOPLE.TXT", kPeople);
   // The move-fields answers: no changes, type 1, field 2 alone, character.
-  writeHostFile("keys", "NN1\r2\r\rCN");
-  const int keys = open("keys", O_RDONLY);
-  const int savedInput = dup(0);
-  dup2(keys, 0);
-  close(keys);
+  const KeysOnInput keys("NN1\r2\r\rCN");
   EXPECT_EQ(run({{1, "8"}, {2, "PEOPLE.TXT"}, {6, "3"}, {17, "NEW.TXT"}}), "KORVINEX.EXE");
-  dup2(savedInput, 0);
-  close(savedInput);
   EXPECT_FALSE(std::filesystem::exists("ZXYXUESX.$$$"));
   EXPECT_EQ(readHostFile("NEW.TXT"), "\"John\"\r\n\"Mary\"\r\n\"Ann\"\r\n\"Bob\"\r\n");
 }
@@ -355,22 +371,26 @@ TEST_F(KeyPass, FullDiskLeavesNoHalfWrittenKeyFile) {
   std::map<int, std::string> job = sortJob("1", "1", "C", "A", "8", "1");
   job[2] = "IN.TXT";
   job[4] = "500";
-  writeHostFile("ZXYXUESX.$$$", lineOne(job));
   setDiskWriteForTesting(diskIsFull);
-  NamesUsed names;
-  std::string code;
-  try {
-    runKorvine1(names);
-  } catch (const RuntimeError& e) {
-    code = e.code;
-  } catch (const ChainRequest& chain) {
-    code = "chained " + chain.program;
-  }
+  const std::string outcome = run(job);
   setDiskWriteForTesting(nullptr);
-  EXPECT_EQ(code, "DW");
+  EXPECT_EQ(outcome, "error DW");
   EXPECT_FALSE(std::filesystem::exists("work/ZXYXWORX.$$$"));
   EXPECT_FALSE(std::filesystem::exists("ZXYXUESX.$$$"));
-  EXPECT_EQ(names, (NamesUsed{"IN.TXT", "", "OUT.TXT", ""}));
+  EXPECT_EQ(names_, (NamesUsed{"IN.TXT", "", "OUT.TXT", ""}));
+}
+
+TEST_F(KeyPass, FullDiskLeavesNoHalfWrittenMovedFile) {
+  std::string file;
+  for (int i = 0; i < 500; ++i) file += "Name" + std::to_string(i) + ",x,1\r\n";
+  writeHostFile("IN.TXT", file);
+  // No changes, type 1, field 1 alone, character, no record numbers.
+  const KeysOnInput keys("NN1\r1\r\rCN");
+  setDiskWriteForTesting(diskIsFull);
+  const std::string outcome = run({{1, "8"}, {2, "IN.TXT"}, {6, "3"}, {17, "NEW.TXT"}});
+  setDiskWriteForTesting(nullptr);
+  EXPECT_EQ(outcome, "error DW");
+  EXPECT_FALSE(std::filesystem::exists("NEW.TXT"));
 }
 
 }  // namespace

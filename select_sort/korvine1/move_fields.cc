@@ -17,6 +17,7 @@
 #include "select_sort/korvine1/key_forms.h"
 #include "select_sort/korvine1/key_pass.h"
 #include "select_sort/korvine1/record_line.h"
+#include "select_sort/korvine1/show_line.h"
 
 namespace korvinex::korvine1 {
 
@@ -136,11 +137,6 @@ struct MoveChoices {
 
 PrintStatements& screen() { return console().screen(); }
 
-void showLine(std::string_view text) {
-  screen().text(text);
-  screen().newLine();
-}
-
 std::string fitted(std::string_view text, size_t width) {
   std::string s(text.substr(0, width));
   s.resize(width, ' ');
@@ -245,7 +241,7 @@ FieldTable displayRecords(const Korvine1Job& job) {
         con.clearScreen();
         if (number <= job.recordCount) {
           screen().text(kRecord);
-          screen().number(number, false);
+          screen().number(number, true);
         }
         screen().text(" (");
         screen().text(file);
@@ -385,7 +381,8 @@ void changeDialog(const MoveChoices& c, Record& record, int32_t recordNumber) {
   auto fieldOf = [&](int k) -> std::string& { return record[c.picked[k - 1] - 1]; };
   auto heading = [&](std::string_view tail) {
     screen().text(kRecord);
-    screen().number(recordNumber, false);
+    // A number printed with more on its line has its blank after it.
+    screen().number(recordNumber, !tail.empty());
     showLine(tail);
   };
   for (;;) {
@@ -534,9 +531,17 @@ void runMoveFields(const Korvine1Job& job) {
 
   Progress progress;
   progress.changeMode = choices.change;
-  processFile(job, choices, progress, job.params.inputFile);
-  if (!job.params.mergeFile.empty()) processFile(job, choices, progress, job.params.mergeFile);
-  closeFile(kOutputChannel);
+  try {
+    processFile(job, choices, progress, job.params.inputFile);
+    if (!job.params.mergeFile.empty()) processFile(job, choices, progress, job.params.mergeFile);
+    closeFile(kOutputChannel);
+  } catch (const RuntimeError&) {
+    // A full disk or a vanished input: the error screen follows, and a new
+    // file holding only the first records must not be taken for the whole.
+    if (channelOpen(kOutputChannel)) deleteFile(kOutputChannel);
+    removeFile(job.params.outputFile);  // a failed close has let the channel go
+    throw;
+  }
   backToMain();
 }
 

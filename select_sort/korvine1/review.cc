@@ -6,6 +6,7 @@
 #include "common/dos.h"
 #include "common/number_text.h"
 #include "common/text_order.h"
+#include "select_sort/korvine1/show_line.h"
 
 namespace korvinex::korvine1 {
 
@@ -52,11 +53,6 @@ constexpr int kFieldsPerPage = 20;
 constexpr int kMessagePauseMs = 2000;
 
 PrintStatements& screen() { return console().screen(); }
-
-void showLine(std::string_view text) {
-  screen().text(text);
-  screen().newLine();
-}
 
 // A question answered by a line, taken in upper case.
 std::string askLine(std::string_view prompt) {
@@ -220,14 +216,18 @@ ReviewOutcome reviewRecord(ReviewState& state, const Record& record, int32_t rec
                            const Korvine1Job& job) {
   Console& con = console();
   const bool last = recordNumber >= job.recordCount;
-  // Continuous labels: every record is shown, printed and included; the
-  // record being printed when the labels were chosen has its label already.
-  auto nextLabel = [&] {
-    if (recordNumber != state.labelStartRecord) printRecord(state, record, recordNumber);
-    return last ? endAfterLabels() : ReviewOutcome::Include;
-  };
+  // Continuous labels: every record is shown, printed and included. A record
+  // whose label the printer did not take is asked about as usual, so that a
+  // label is never taken for printed.
+  auto labelled = [&] { return last ? endAfterLabels() : ReviewOutcome::Include; };
   showRecord(record, recordNumber);
-  if (state.format.continuousLabels) return nextLabel();
+  if (state.format.continuousLabels) {
+    // The record being printed when the labels were chosen has its label.
+    if (recordNumber == state.labelStartRecord || printRecord(state, record, recordNumber)) {
+      return labelled();
+    }
+    showRecord(record, recordNumber);
+  }
   for (;;) {
     if (last) showLine(kLastChance);
     screen().text(kChoices);
@@ -251,7 +251,7 @@ ReviewOutcome reviewRecord(ReviewState& state, const Record& record, int32_t rec
         const bool printed = printRecord(state, record, recordNumber);
         if (!printed && state.labelStartRecord == recordNumber) state.labelStartRecord = 0;
         showRecord(record, recordNumber);
-        if (state.format.continuousLabels) return nextLabel();
+        if (printed && state.format.continuousLabels) return labelled();
         continue;
       }
       default:

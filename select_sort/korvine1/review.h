@@ -10,8 +10,8 @@
 //  - recordNumber counts from 1 over both files: the review counter. It
 //    equals job.recordCount on the last record.
 //  - Exclude marks the record "*"; Include "#"; IncludeRest includes this
-//    record and every later one: the key pass sets state.stopped and does
-//    not call the review again. Quit makes the key pass close the input,
+//    record and every later one: the review sets state.stopped, and the key
+//    pass does not call it again. Quit makes the key pass close the input,
 //    delete "ZXYXWORX.$$$", "ZXYXUESX.$$$" and the return marker, close
 //    every file and end the program (status 0), so the review shows what it
 //    must before it returns Quit (continuous labels that reach the last

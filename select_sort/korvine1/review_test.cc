@@ -200,6 +200,26 @@ TEST_F(Review, FormatAskedOnceCommentEveryTime) {
   EXPECT_EQ(printed(), lines({"RECORD  1", "A1", "FIRST", "", "RECORD  2", "B1", ""}));
 }
 
+// A label the printer did not take is not passed over as printed: the
+// record is asked about, and the labels go on once the printer is back.
+TEST_F(Review, ContinuousLabelsAskWhenThePrinterIsNotReady) {
+  keys(std::string("I") + "P" + kLabelFormat + "E");
+  const std::string printer = scratch_.path() + "/PRN.OUT";
+  Korvine1Job job;
+  job.recordCount = 4;
+  ReviewState state;
+  std::vector<ReviewOutcome> outcomes;
+  for (int32_t k = 1; k <= 4; ++k) {
+    const std::string destination = k == 3 ? scratch_.path() + "/no/such/folder/PRN" : printer;
+    setenv("KORVINEX_PRINTER", destination.c_str(), 1);
+    outcomes.push_back(reviewRecord(state, kFour[static_cast<size_t>(k - 1)], k, job));
+  }
+  EXPECT_EQ(outcomes, (std::vector<ReviewOutcome>{ReviewOutcome::Include, ReviewOutcome::Include,
+                                                  ReviewOutcome::Exclude, ReviewOutcome::Quit}));
+  EXPECT_EQ(printed(), lines({"B1", "B2", "D1", "D2"}));
+  EXPECT_NE(screenLog().find("PRINTER NOT READY"), std::string::npos);
+}
+
 TEST_F(Review, PrinterNotReadyPrintsNothingAndAsksAgain) {
   keys("P8\rC\rN\r0\r1\rI");
   setenv("KORVINEX_PRINTER", (scratch_.path() + "/no/such/folder/PRN").c_str(), 1);
