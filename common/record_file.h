@@ -32,8 +32,10 @@ using Item = std::variant<std::string, int32_t, double>;
 // sequential file is buffered in at least 64 KiB all the same; a fixed-length
 // file with one unit gets a buffer of exactly one record).
 // REQUIRES a free channel 1..20 ("NF", "DF", "BN") and a record length of 0 or
-// 3..32,762 ("OM"). Failure: EndOfFile when the channel has an end handler,
-// else "OE".
+// 3..32,762 ("OM"). A file that may be read but not written (permissions, a
+// read-only file system) is opened for reading only: every write to the
+// channel then raises "DW". Failure: EndOfFile when the channel has an end
+// handler, else "OE".
 void openFile(int channel, std::string_view name, int32_t recordLength, int bufferUnits);
 
 // Creates the file or truncates an existing one (a case-insensitive match is
@@ -115,6 +117,11 @@ void setLastErrorCode(std::string code);
 // nullptr restores pwrite.
 using DiskWriteFunction = int64_t (*)(int fd, const char* data, size_t size, int64_t offset);
 void setDiskWriteForTesting(DiskWriteFunction write);
+// For the tests of files that may only be read: openFile opens through OPEN,
+// which returns a descriptor or -1 with errno like open(2); nullptr restores
+// open.
+using DiskOpenFunction = int (*)(const char* path, int flags);
+void setDiskOpenForTesting(DiskOpenFunction open);
 // For the tests of buffer boundaries: a sequential file's buffer is at least
 // BYTES (64 KiB unless set; 0 gives exactly the units asked for, SIZE_MAX
 // restores the default). Takes effect at the next open.
