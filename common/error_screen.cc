@@ -41,16 +41,12 @@ void threeEmptyLines() {
 bool isFileNameCode(std::string_view code) { return code == "ME" || code == "IF" || code == "DW"; }
 
 std::string closeEveryChannel() {
-  std::string first;
-  for (int channel = 1; channel <= kChannelCount; ++channel) {
-    if (!channelOpen(channel)) continue;
-    try {
-      closeFile(channel);
-    } catch (const RuntimeError& e) {
-      if (first.empty()) first = e.code;
-    }
+  try {
+    closeAllFiles();
+  } catch (const RuntimeError& error) {
+    return error.code;
   }
-  return first;
+  return {};
 }
 
 void showFileNameError(std::string_view code, std::span<const std::string> namesUsed) {

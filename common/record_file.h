@@ -90,11 +90,14 @@ void seekRecord(int channel, int32_t k);
 // file cannot be positioned.
 int seekAppend(int channel);
 
-// Writes out the buffer and closes ("CU", "CE").
+// Writes out the buffer and closes ("CU", "CE"). A buffer the disk refuses
+// raises "DW", the channel closed and free all the same.
 void closeFile(int channel);
-// Writes out the buffer, closes and removes the file ("DU").
+// Writes out the buffer, closes and removes the file ("DU"); a refused
+// buffer or a failed removal is not reported, since the file is going.
 void deleteFile(int channel);
-// closeFile on every open channel.
+// closeFile on every open channel, going on past a failure; every channel is
+// free afterwards and the first failure's code is raised.
 void closeAllFiles();
 // True when the channel is open.
 bool channelOpen(int channel);
