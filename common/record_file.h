@@ -108,7 +108,9 @@ int freeChannel();
 // (wildcards * and ?); 0 when none matches or all are empty.
 int64_t fileSizeKb(std::string_view name);
 
-// Removes the file by name if it exists (open on a free channel + deleteFile).
+// Removes the file by name if it exists, as opening it and deleteFile would,
+// without taking a channel; a directory is left alone and a failed removal
+// is ignored.
 void removeFile(std::string_view name);
 
 // The code of the last error thrown by the layer, empty if none.
