@@ -17,7 +17,8 @@ namespace korvinex {
 bool validateFileName(std::string_view name);
 
 // True when the file opens and at least one item can be read from it; false
-// when it is absent, empty or holds only Ctrl-Z. Uses a free channel.
+// when it is absent, empty or holds only Ctrl-Z. Uses a free channel ("NF"
+// when none is free).
 bool fileHasData(std::string_view name);
 
 // The dashes of the overwrite question: KORVINE4 writes 21 instead of 14,

@@ -88,6 +88,11 @@ TEST(FileHasData, OneItemIsEnough) {
   EXPECT_FALSE(fileHasData("MISSING.TXT"));
   std::filesystem::create_directory("ADIR");
   EXPECT_FALSE(fileHasData("ADIR"));
+  // A file the user may only read holds its data all the same.
+  writeHostFile("RO.TXT", "\"A\"\r\n");
+  setDiskOpenForTesting(testing::openRefusingWrites);
+  EXPECT_TRUE(fileHasData("RO.TXT"));
+  setDiskOpenForTesting(nullptr);
   for (int channel = 1; channel <= kChannelCount; ++channel) EXPECT_FALSE(channelOpen(channel));
 }
 

@@ -60,6 +60,7 @@ struct Channel {
   bool endUnsettled = false;  // no write yet since the end was met
   int64_t ctrlZAt = -1;       // file offset of the Ctrl-Z the end was met at
   bool afterComma = false;    // the last item read ended at a comma
+  bool readOnly = false;      // the file system refused writing: every write is "DW"
   std::string line;           // a line being built for writing
 };
 
@@ -77,6 +78,9 @@ int64_t defaultDiskWrite(int fd, const char* data, size_t size, int64_t offset) 
   return ::pwrite(fd, data, size, offset);
 }
 DiskWriteFunction diskWrite = defaultDiskWrite;
+
+int defaultDiskOpen(const char* path, int flags) { return ::open(path, flags); }
+DiskOpenFunction diskOpen = defaultDiskOpen;
 
 [[noreturn]] void fail(const char* code) {
   lastCode = code;
@@ -218,6 +222,7 @@ inline void put(Channel& c, const char* data, size_t size);
 // Ctrl-Z is overwritten) and ends a last line that had no line end, so that
 // the new line does not run on from it.
 void beginWrite(Channel& c) {
+  if (c.readOnly) fail("DW");
   if (c.recordLength == 0 && c.readFrom && !c.atEnd) {
     // Where the data ends the write is an append, whether or not a read has
     // met the end yet; anywhere else it would overwrite records.
@@ -518,6 +523,7 @@ void attach(Channel& c, int fd, std::string path, int32_t recordLength, int unit
   c.length = c.pos = 0;
   c.dirtyFrom = c.dirtyTo = 0;
   c.readFrom = c.atEnd = c.endUnsettled = c.afterComma = false;
+  c.readOnly = false;
   c.ctrlZAt = -1;
 }
 
@@ -624,12 +630,21 @@ ChannelTable::~ChannelTable() {
 void openFile(int channel, std::string_view name, int32_t recordLength, int bufferUnits) {
   checkOpenArguments(channel, recordLength, bufferUnits);
   std::string path = channelPath(name);
-  int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  int fd = path.empty() ? -1 : diskOpen(path.c_str(), O_RDWR | O_CLOEXEC);
+  bool readOnly = false;
+  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    // A file the user may read but not write (a read-only file, a read-only
+    // disk) can still be sorted, selected and listed; only a write to it
+    // fails, and that one is reported.
+    fd = diskOpen(path.c_str(), O_RDONLY | O_CLOEXEC);
+    readOnly = fd >= 0;
+  }
   if (fd < 0) {
     if (channels[channel].endHandler) throw EndOfFile{channel};
     fail("OE");
   }
   attach(channels[channel], fd, std::move(path), recordLength, bufferUnits);
+  channels[channel].readOnly = readOnly;
 }
 
 void createFile(int channel, std::string_view name, int32_t recordLength, int bufferUnits) {
@@ -925,6 +940,10 @@ void setSequentialBufferFloorForTesting(size_t bytes) {
 
 void setDiskWriteForTesting(DiskWriteFunction write) {
   diskWrite = write != nullptr ? write : defaultDiskWrite;
+}
+
+void setDiskOpenForTesting(DiskOpenFunction open) {
+  diskOpen = open != nullptr ? open : defaultDiskOpen;
 }
 
 }  // namespace korvinex

@@ -74,23 +74,6 @@ void emergencyRestore() {
   if (shellModesSaved) tcsetattr(STDIN_FILENO, TCSANOW, &shellModes);
 }
 
-std::string toHex(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string hex;
-  for (char b : bytes) {
-    hex += kHex[static_cast<uint8_t>(b) >> 4];
-    hex += kHex[static_cast<uint8_t>(b) & 15];
-  }
-  return hex;
-}
-
-std::string fromHex(std::string_view hex) {
-  std::string bytes;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2)
-    bytes += static_cast<char>(std::strtol(std::string(hex.substr(i, 2)).c_str(), nullptr, 16));
-  return bytes;
-}
-
 // Line and block characters for a terminal that cannot show Unicode.
 chtype asciiGlyph(uint8_t b) {
   switch (b) {
@@ -167,7 +150,7 @@ class NcursesTerminal : public Terminal {
   explicit NcursesTerminal(std::string_view program)
       : program_(program), log_(ScreenLog::fromEnvironment(std::string(program))) {
     if (const char* pending = std::getenv(kPendingInputVariable)) {
-      for (char b : fromHex(pending)) keys_.push_back(static_cast<uint8_t>(b));
+      for (char b : decodePendingInput(pending)) keys_.push_back(static_cast<uint8_t>(b));
       unsetenv(kPendingInputVariable);
     }
     if (tcgetattr(STDIN_FILENO, &shellModes) == 0) shellModesSaved = true;
@@ -294,7 +277,7 @@ class NcursesTerminal : public Terminal {
     if (pending.empty())
       unsetenv(kPendingInputVariable);
     else
-      setenv(kPendingInputVariable, toHex(pending).c_str(), 1);
+      setenv(kPendingInputVariable, encodePendingInput(pending).c_str(), 1);
     // The modes go back, the picture stays: the next program draws over it.
     fflush(stdout);
     def_prog_mode();

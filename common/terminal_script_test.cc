@@ -244,5 +244,16 @@ TEST(ScreenLog, AppendsAndCountsFromOne) {
   EXPECT_NE(text.find("=== KORVINE1 end 2 0,0\n"), std::string::npos);
 }
 
+// Every byte value survives the trip through the environment; a damaged
+// variable gives the bytes before the damage.
+TEST(PendingInput, EveryByteCrossesAChain) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(decodePendingInput(encodePendingInput(all)), all);
+  EXPECT_EQ(encodePendingInput(std::string("\x00\xFE\r", 3)), "00FE0D");
+  EXPECT_EQ(decodePendingInput("41fe0Zx42"), "A\xFE");
+  EXPECT_EQ(decodePendingInput("414"), "A");
+}
+
 }  // namespace
 }  // namespace korvinex
