@@ -21,4 +21,8 @@ class ScratchDirectory {
 std::string readHostFile(const std::string& path);
 void writeHostFile(const std::string& path, const std::string& bytes);
 
+// An open(2) for setDiskOpenForTesting that refuses every opening for writing
+// with EACCES, as for a file the user may only read.
+int openRefusingWrites(const char* path, int flags);
+
 }  // namespace korvinex::testing

@@ -75,7 +75,6 @@ void teletype(ScreenModel& m, uint8_t byte, Terminal& terminal) {
 
 void PrintStatements::text(std::string_view s) {
   if (s.empty()) return;
-  emit(s);
   int column = currentColumn();
   for (char ch : s) {
     if (ch == '\r' || ch == '\n')
@@ -83,6 +82,7 @@ void PrintStatements::text(std::string_view s) {
     else
       ++column;
   }
+  emit(s);
   column_ = column;
 }
 
@@ -482,6 +482,9 @@ int Console::readKey() {
   Terminal& t = *state_->terminal;
   t.snapshot(state_->model, SnapshotReason::Key);
   state_->refresh(true);
+  // A refused break that came while the program was busy interrupts the
+  // question that follows it.
+  if (breakRefused() && breakMarked()) return kKeyCtrlC;
   int key = t.readKeyByte();
   state_->lastKeyExtended = key == 0;
   if (key == 0) return t.readKeyByte();
@@ -551,6 +554,7 @@ std::string Console::readLineInput() {
   };
   for (;;) {
     state_->refresh(true);
+    if (breakRefused() && breakMarked()) return line;
     int key = t.readKeyByte();
     if (key == 0) {  // extended keys do not edit this line
       t.readKeyByte();
@@ -596,35 +600,27 @@ constexpr std::string_view kReturnHint = "+RETURN";
 constexpr int kReturnHintColumn = 72;
 constexpr std::string_view kEscHint = "Esc=Menu";
 constexpr int kEscHintColumn = 71;
+
+// The bar of every question: 79 blanks in the bar attribute on row 23, the
+// hint of the answer's kind (none, "+RETURN", "Esc=Menu"), everything below
+// cleared, the cursor at the start of the bar for the prompt.
+void drawPromptBar(Console& screen, std::string_view hint, int hintColumn) {
+  screen.flushKeyboard();
+  screen.moveCursor(kBarRow, 0);
+  screen.printAttr(std::string(79, ' '), screen.barAttribute());
+  if (!hint.empty()) {
+    screen.moveCursor(kBarRow, hintColumn);
+    screen.printAttr(hint, screen.barAttribute());
+  }
+  screen.clearBelow();
+  screen.moveCursor(kBarRow, 0);
+}
+
 }  // namespace
 
-void Console::promptBar() {
-  flushKeyboard();
-  moveCursor(kBarRow, 0);
-  printAttr(std::string(79, ' '), state_->barAttribute);
-  moveCursor(kBarRow, 0);
-  clearBelow();
-}
-
-void Console::promptBarReturn() {
-  flushKeyboard();
-  moveCursor(kBarRow, 0);
-  printAttr(std::string(79, ' '), state_->barAttribute);
-  moveCursor(kBarRow, kReturnHintColumn);
-  printAttr(kReturnHint, state_->barAttribute);
-  clearBelow();
-  moveCursor(kBarRow, 0);
-}
-
-void Console::promptBarEsc() {
-  flushKeyboard();
-  moveCursor(kBarRow, 0);
-  printAttr(std::string(79, ' '), state_->barAttribute);
-  moveCursor(kBarRow, kEscHintColumn);
-  printAttr(kEscHint, state_->barAttribute);
-  clearBelow();
-  moveCursor(kBarRow, 0);
-}
+void Console::promptBar() { drawPromptBar(*this, {}, 0); }
+void Console::promptBarReturn() { drawPromptBar(*this, kReturnHint, kReturnHintColumn); }
+void Console::promptBarEsc() { drawPromptBar(*this, kEscHint, kEscHintColumn); }
 
 void Console::rememberCursor() {
   state_->rememberedRow = state_->model.cursorRow;

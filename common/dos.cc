@@ -314,6 +314,48 @@ int64_t limitLeft(int resource, const char* usedFigure) {
   return std::max<int64_t>(0, cap - used);
 }
 
+// A number alone in a file (cgroup figures); -1 when absent or "max".
+int64_t fileNumber(const char* file) {
+  std::ifstream in(file);
+  int64_t value = -1;
+  if (!(in >> value)) return -1;
+  return value;
+}
+
+// A "name value" figure of a cgroup memory.stat file; 0 when absent.
+int64_t statFigure(const char* file, std::string_view name) {
+  std::ifstream in(file);
+  std::string key;
+  int64_t value = 0;
+  while (in >> key >> value)
+    if (key == name) return value;
+  return 0;
+}
+
+// What the memory control group of this process still allows (version 2,
+// else version 1); file pages that can be dropped do not count as used.
+int64_t controlGroupLeft() {
+  struct Layout {
+    const char* limit;
+    const char* usage;
+    const char* stat;
+    const char* inactiveFile;
+  } layouts[] = {
+      {"/sys/fs/cgroup/memory.max", "/sys/fs/cgroup/memory.current", "/sys/fs/cgroup/memory.stat",
+       "inactive_file"},
+      {"/sys/fs/cgroup/memory/memory.limit_in_bytes", "/sys/fs/cgroup/memory/memory.usage_in_bytes",
+       "/sys/fs/cgroup/memory/memory.stat", "total_inactive_file"},
+  };
+  for (const Layout& layout : layouts) {
+    int64_t limit = fileNumber(layout.limit);
+    int64_t usage = fileNumber(layout.usage);
+    if (limit < 0 || usage < 0) continue;
+    usage -= std::min(usage, statFigure(layout.stat, layout.inactiveFile));
+    return std::max<int64_t>(0, limit - usage);
+  }
+  return INT64_MAX;
+}
+
 }  // namespace
 
 // --- Programs -----------------------------------------------------------------------
@@ -498,6 +540,7 @@ int64_t largestFreeBlock() {
   if (available < 0) available = kCap;
   available = std::min(available, limitLeft(RLIMIT_AS, "VmSize"));
   available = std::min(available, limitLeft(RLIMIT_DATA, "VmData"));
+  available = std::min(available, controlGroupLeft());
   return std::clamp<int64_t>(available, 0, kCap);
 }
 

@@ -77,7 +77,9 @@ void printerWrite(std::string_view bytes);
 // with a non-zero status included). Nothing happens without an open job.
 void closePrinterJob();
 
-// The memory the system could still give, capped at 2^31-1 bytes.
+// The memory the system could still give: what the kernel reports available,
+// bounded by this process's address-space and data limits and by its memory
+// control group; capped at 2^31-1 bytes.
 int64_t largestFreeBlock();
 
 }  // namespace korvinex

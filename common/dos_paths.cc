@@ -111,7 +111,6 @@ std::string resolve(const SplitName& split) {
     }
     path = joinPath(path, name);
   }
-  if (path.empty() && !split.base.empty()) path = split.base;
   return path;
 }
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -78,23 +79,24 @@ TEST(ChainTo, CodesForEveryKindOfName) {
   } cases[] = {
       {"KORVINE1.EXE", "chain"},
       {"korvine1.exe", "chain"},
-      {"KORVINE2.EXE", "chain"},     // the file is matched ignoring case
-      {"B:KORVINE1.EXE", "chain"},   // 14 characters; programs live in the program directory
-      {"\\BIN\\KORVINE1.EXE", "IF"}, // 17 characters
+      {"KORVINE2.EXE", "chain"},      // the file is matched ignoring case
+      {"B:KORVINE1.EXE", "chain"},    // 14 characters; programs live in the program directory
+      {"\\BIN\\KORVINE1.EXE", "IF"},  // 17 characters
       {"", "IF"},
-      {"KORVINE1X.EXE", "IF"},       // nine characters before the dot
+      {"KORVINE1X.EXE", "IF"},  // nine characters before the dot
       {"KORVINE1.EXEC", "IF"},
       {"KORV INE.EXE", "IF"},
       {"KORV*.EXE", "IF"},
       {"KORVINE1.COM", "CT"},
       {"KORVINE1.BAT", "CT"},
       {"KORVINE4.EXE", "CM"},
-      {"KORVINE3.EXE", "CM"},        // a directory is no program
-      {"KORVINE5.OVR", "CM"},        // no such overlay linked in
-      {"KORVINE5", "CM"},            // no extension: an overlay
+      {"KORVINE3.EXE", "CM"},  // a directory is no program
+      {"KORVINE5.OVR", "CM"},  // no such overlay linked in
+      {"KORVINE5", "CM"},      // no extension: an overlay
   };
   for (const Case& c : cases) {
-    std::string expected = c.outcome == std::string("chain") ? std::string("-> ") + c.name : c.outcome;
+    std::string expected =
+        c.outcome == std::string("chain") ? std::string("-> ") + c.name : c.outcome;
     EXPECT_EQ(chainOutcome(c.name), expected) << c.name;
   }
 }
@@ -148,7 +150,7 @@ TEST(RunProgram, StartsTheChildAndReportsAFailedStart) {
   EXPECT_EQ(readHostFile("args.txt"), "4|/C|DIR;rm|x|$(id)|");
   EXPECT_EQ(runProgram("", ""), 2);
   EXPECT_EQ(runProgram(dir.path() + "/missing", ""), 2);
-  writeHostFile(dir.path() + "/garbage", std::string("\x7f\x01\x02 not a program", 20));
+  writeHostFile(dir.path() + "/garbage", std::string("\x7f\x01\x02 not a program"));
   chmod((dir.path() + "/garbage").c_str(), 0755);
   EXPECT_NE(runProgram(dir.path() + "/garbage", ""), 0);
 }
@@ -279,6 +281,35 @@ TEST_F(ChainProbe, KeysTypedAfterTheChainReachTheNextProgram) {
   std::string log = readHostFile("screen.log");
   EXPECT_NE(log.find("=== KORVINEX chain 2 "), std::string::npos) << log;
   EXPECT_NE(log.find("=== KORVINE1 end "), std::string::npos) << log;
+}
+
+// Where control goes when a program leaves its work: the exit statuses, and a
+// module's way back to the main menu by chaining KORVINEX.
+TEST_F(ChainProbe, EveryWayOut) {
+  struct Case {
+    const char* keys;
+    int status;
+    const char* notes;
+    const char* logged;  // in the last snapshot
+  } cases[] = {
+      {"AMENU\rQ", 0, "korvinex:A\nkorvine1:MENU\nkorvinex:Q\n", "=== KORVINEX end"},
+      {"ADW\r\rQ", 0, "korvinex:A\nkorvine1:DW\nkorvinex:Q\n", "=== KORVINEX end"},
+      {"AOE\r", 1, "korvinex:A\nkorvine1:OE\n", "ERROR OE\n"},
+      {"A", 3, "korvinex:A\n", "=== KORVINE1 end"},
+      {"\x03", 130, "", "=== KORVINEX end"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove("probe.out");
+    std::filesystem::remove("screen.log");
+    EXPECT_EQ(run(c.keys, "KORVINE1.EXE", true), c.status) << c.keys;
+    EXPECT_EQ(readHostFile("probe.out"), c.notes) << c.keys;
+    std::string log = readHostFile("screen.log");
+    std::string last = log.substr(std::min(log.rfind("=== "), log.size()));
+    EXPECT_NE(last.find(c.logged), std::string::npos) << c.keys << "\n" << last;
+    if (std::string(c.keys) == "ADW\r\rQ") {
+      EXPECT_NE(log.find("\nError DW\nTouch return to continue..."), std::string::npos) << log;
+    }
+  }
 }
 
 TEST_F(ChainProbe, ChainFailuresEndOnTheErrorScreen) {

@@ -29,26 +29,29 @@ void line(std::string_view text) {
   out.newLine();
 }
 
+// Every branch of the handler starts with three empty lines, which set its
+// texts apart from whatever the failed dialogue left on the screen.
+void threeEmptyLines() {
+  PrintStatements& out = console().screen();
+  for (int i = 0; i < 3; ++i) out.newLine();
+}
+
 }  // namespace
 
 bool isFileNameCode(std::string_view code) { return code == "ME" || code == "IF" || code == "DW"; }
 
 std::string closeEveryChannel() {
-  std::string first;
-  for (int channel = 1; channel <= kChannelCount; ++channel) {
-    if (!channelOpen(channel)) continue;
-    try {
-      closeFile(channel);
-    } catch (const RuntimeError& e) {
-      if (first.empty()) first = e.code;
-    }
+  try {
+    closeAllFiles();
+  } catch (const RuntimeError& error) {
+    return error.code;
   }
-  return first;
+  return {};
 }
 
 void showFileNameError(std::string_view code, std::span<const std::string> namesUsed) {
   PrintStatements& out = console().screen();
-  for (int i = 0; i < 3; ++i) out.newLine();
+  threeEmptyLines();
   line(kFileNameError);
   line(kFileNameHint);
   out.tab(kNamesHeadingPosition);
@@ -65,11 +68,17 @@ void showFileNameError(std::string_view code, std::span<const std::string> names
 void endWithError(std::string_view code, const ErrorScreenStyle& style) {
   Console& screen = console();
   PrintStatements& out = screen.screen();
+  threeEmptyLines();
   line(std::string(kErrorUpper) + std::string(code));
   if (style.sessionEndedTexts) {
     if (code == "OM") line(kOutOfMemory);
     if (code == "CM") line(kModuleMissing);
-    if (style.sessionEndedAtRow23) screen.moveCursor(23, 0);
+    if (style.sessionEndedAtRow23) {
+      // The texts may have reached row 23 (an error met on the bottom rows);
+      // one more line end moves them up so the last line cannot hide them.
+      if (screen.getCursor() / 256 > 23) out.newLine();
+      screen.moveCursor(23, 0);
+    }
     screen.printNormal(kSessionEnded);
     out.newLine();
     out.text(" ");

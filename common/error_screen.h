@@ -30,7 +30,8 @@ bool isFileNameCode(std::string_view code);
 // then asks the question again (create test) or goes back to the main menu.
 void showFileNameError(std::string_view code, std::span<const std::string> namesUsed);
 
-// Any other code: "ERROR " + code (and the session texts), every file closed,
+// Any other code: three empty lines, "ERROR " + code (and the session texts; KORVINEX's last
+// line on row 23, moved clear of the error's own lines), every file closed,
 // then throws ProgramEnd{1}.
 [[noreturn]] void endWithError(std::string_view code, const ErrorScreenStyle& style);
 

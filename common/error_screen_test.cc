@@ -40,31 +40,43 @@ TEST(CommonErrorHandler, OtherCodesEndTheProgramWithTheirTexts) {
   struct Case {
     const char* code;
     const ErrorScreenStyle& style;
-    const char* expected;  // rows 20 to 24, written from row 20 on
+    const char* expected;  // rows 10 to 15, written from row 10 on
+    const char* row23;
   } cases[] = {
-      {"OE", module, "ERROR OE\n\n\n\n\n"},
-      {"CM", module, "ERROR CM\n\n\n\n\n"},
-      {"OE", korvinex, "ERROR OE\n\n\nKORVINEX SESSION ENDED\n\n"},
-      {"CM", korvinex,
-       "ERROR CM\nPROGRAM MODULE NOT ON LOGGED-ON DISK\n\nKORVINEX SESSION ENDED\n\n"},
+      {"OE", module, "\n\n\nERROR OE\n\n\n", ""},
+      {"CM", module, "\n\n\nERROR CM\n\n\n", ""},
+      {"OE", korvinex, "\n\n\nERROR OE\n\n\n", "KORVINEX SESSION ENDED"},
+      {"CM", korvinex, "\n\n\nERROR CM\nPROGRAM MODULE NOT ON LOGGED-ON DISK\n\n",
+       "KORVINEX SESSION ENDED"},
       {"OM", dataEntry,
-       "ERROR OM\nOUT OF MEMORY..FILES HAVE BEEN CLOSED..RESTART PROGRAM\n"
-       "KORVINEX SESSION ENDED\n\n\n"},
+       "\n\n\nERROR OM\nOUT OF MEMORY..FILES HAVE BEEN CLOSED..RESTART PROGRAM\n"
+       "KORVINEX SESSION ENDED\n",
+       ""},
   };
   for (const Case& c : cases) {
     ScriptConsole screen("");
-    screen.get().moveCursor(20, 0);
+    screen.get().printNormal("THE FAILED DIALOGUE");
+    screen.get().moveCursor(10, 0);
     EXPECT_EQ(endStatus(c.code, c.style), 1) << c.code;
     std::string rows;
-    for (int r = 20; r < kRows; ++r) rows += screen.row(r) + "\n";
+    for (int r = 10; r <= 15; ++r) rows += screen.row(r) + "\n";
     EXPECT_EQ(rows, c.expected) << c.code;
+    EXPECT_EQ(screen.row(23), c.row23) << c.code;
+    // The screen is not cleared: the error is read under what was there.
+    EXPECT_EQ(screen.row(0), "THE FAILED DIALOGUE") << c.code;
   }
-  // KORVINEX writes its last words on row 23, whatever came before.
-  ScriptConsole screen("");
-  screen.get().moveCursor(3, 0);
-  EXPECT_EQ(endStatus("CM", korvinex), 1);
-  EXPECT_EQ(screen.row(23), "KORVINEX SESSION ENDED");
-  EXPECT_EQ(screen.get().model().at(23, 0).attribute, 7);
+  // KORVINEX writes its last words on row 23, wherever the error was met,
+  // and never over the error's own lines.
+  for (int row : {3, 22, 23, 24}) {
+    ScriptConsole screen("");
+    screen.get().moveCursor(row, 0);
+    EXPECT_EQ(endStatus("CM", korvinex), 1);
+    EXPECT_EQ(screen.row(23), "KORVINEX SESSION ENDED") << row;
+    EXPECT_EQ(screen.get().model().at(23, 0).attribute, 7);
+    std::string text = screenText(screen);
+    EXPECT_NE(text.find("ERROR CM\nPROGRAM MODULE NOT ON LOGGED-ON DISK\n"), std::string::npos)
+        << text;
+  }
 }
 
 TEST(CommonErrorHandler, EndingClosesEveryFileWithoutLosingData) {

@@ -126,10 +126,17 @@ char askOverwrite(std::string_view name, OverwriteDashes dashes) {
   screen.printAttr(question, screen.barAttribute());
   for (;;) {
     Console::Keys keys = screen.readKeys(1);
-    if (keys.last == kEscKey) throw BackToMenu{};
+    if (keys.last == kEscKey && !screen.lastKeyExtended()) throw BackToMenu{};
     char answer = static_cast<char>(std::toupper(static_cast<unsigned char>(keys.last)));
-    if (answer == 'Y' || answer == 'N') return answer;
-    screen.beep();
+    // An extended key's scan code may equal a letter's code; it is no answer.
+    bool echoed = !screen.lastKeyExtended() && keys.last >= 32;
+    if (echoed && (answer == 'Y' || answer == 'N')) return answer;
+    // The bell's backspace takes back an echoed key; a key that was not
+    // echoed gets the bell alone, so the prompt stays as it was.
+    if (echoed)
+      screen.beep();
+    else
+      screen.terminal().bell();
   }
 }
 
@@ -145,6 +152,8 @@ void testCreate(std::string_view name, bool& createTestFlag) {
 void dosEscape() {
   Console& screen = console();
   PrintStatements& out = screen.screen();
+  // The question's screen comes back as it was, whoever drew it.
+  std::string question = screen.saveScreen();
   out.text(kDosMessage);
   out.newLine();
   std::string commandProcessor = getEnvironment("COMSPEC");
@@ -156,6 +165,7 @@ void dosEscape() {
     out.newLine();
     screen.delayMs(kMessagePause);
   }
+  screen.restoreScreen(question);
 }
 
 std::string askExistingFileName(const FileNameQuestion& question) {
@@ -188,7 +198,10 @@ std::string askExistingFileName(std::string_view prompt, EmptyAnswer empty) {
 
 namespace {
 
-std::string askOutput(const FileNameQuestion& question, const NameCheck& accepted) {
+// names: what the error screen lists, read when it is shown, so that a name
+// the caller's checks have just recorded is among them.
+std::string askOutput(const FileNameQuestion& question, const NameCheck& accepted,
+                      const NamesUsed* names) {
   for (;;) {
     std::string name = readAnswer(question);
     if (name.empty()) return emptyAnswer(question);
@@ -201,10 +214,10 @@ std::string askOutput(const FileNameQuestion& question, const NameCheck& accepte
       if (question.pauseAfterNo) console().delayMs(kMessagePause);
       continue;
     }
-    NamesUsed* names = question.namesUsed;
-    if (names != nullptr && question.nameSlot >= 0 &&
-        question.nameSlot < static_cast<int>(names->size()))
-      (*names)[question.nameSlot] = name;
+    NamesUsed* slots = question.namesUsed;
+    if (slots != nullptr && question.nameSlot >= 0 &&
+        question.nameSlot < static_cast<int>(slots->size()))
+      (*slots)[question.nameSlot] = name;
     bool createTest = false;
     try {
       testCreate(name, createTest);
@@ -222,24 +235,21 @@ std::string askOutput(const FileNameQuestion& question, const NameCheck& accepte
 }  // namespace
 
 std::string askOutputFileName(const FileNameQuestion& question) {
-  return askOutput(question, refusalCheck(question));
+  return askOutput(question, refusalCheck(question), question.namesUsed);
 }
 
 std::string askOutputFileName(std::string_view prompt, EmptyAnswer empty,
                               const std::function<bool(const std::string&)>& checkNames,
                               const NamesUsed& namesUsed, OverwriteDashes dashes) {
-  NamesUsed names = namesUsed;
   FileNameQuestion question;
   question.prompt = prompt;
   question.empty = empty;
   question.dashes = dashes;
-  question.namesUsed = &names;
-  return askOutput(question, [&checkNames](const std::string& name) {
-    if (!checkNames || checkNames(name)) return true;
-    // The caller has written its refusal; the pause is the question's.
-    console().delayMs(kMessagePause);
-    return false;
-  });
+  // The caller's checks may record the name in namesUsed; the error screen
+  // reads the list as it is then.
+  return askOutput(
+      question, [&checkNames](const std::string& name) { return !checkNames || checkNames(name); },
+      &namesUsed);
 }
 
 }  // namespace korvinex

@@ -17,7 +17,8 @@ namespace korvinex {
 bool validateFileName(std::string_view name);
 
 // True when the file opens and at least one item can be read from it; false
-// when it is absent, empty or holds only Ctrl-Z. Uses a free channel.
+// when it is absent, empty or holds only Ctrl-Z. Uses a free channel ("NF"
+// when none is free).
 bool fileHasData(std::string_view name);
 
 // The dashes of the overwrite question: KORVINE4 writes 21 instead of 14,
@@ -35,7 +36,7 @@ void testCreate(std::string_view name, bool& createTestFlag);
 
 // The DOS escape: the message, COMSPEC run with an empty command line (the
 // terminal handed over), the failure message and pause when it does not start
-// (an unset COMSPEC is a failed start).
+// (an unset COMSPEC is a failed start); then the screen as it was before.
 void dosEscape();
 
 // What an empty answer means at a file-name question.
@@ -76,7 +77,8 @@ std::string askExistingFileName(std::string_view prompt, EmptyAnswer empty);
 // file-name error of the create test shows the error screen with the names
 // used and asks again; other errors leave as RuntimeError.
 std::string askOutputFileName(const FileNameQuestion& question);
-// checkNames returns false after writing its refusal; the pause follows here.
+// checkNames returns false after writing its refusal and pausing; it may
+// record the accepted name in namesUsed, which the error screen then lists.
 std::string askOutputFileName(std::string_view prompt, EmptyAnswer empty,
                               const std::function<bool(const std::string&)>& checkNames,
                               const NamesUsed& namesUsed,

@@ -38,12 +38,23 @@ TEST(ValidateFileName, TheNameTable) {
     const char* name;
     bool accepted;
   } cases[] = {
-      {"B:DATA.TXT", true}, {"\\SUB\\DATA.TXT", true}, {"..\\data.txt", true},
-      {"Mixed.Case.1", true}, {"", true},           {"B:DA:TA", false},
-      {"MY FILE", false},   {"A*.TXT", false},         {"X,Y", false},
-      {":DATA", false},     {"A?.TXT", false},         {"A/B", false},
-      {"A+B", false},       {"A;B", false},            {"A=B", false},
-      {"A[1]", false},      {"\"Q\"", false},
+      {"B:DATA.TXT", true},
+      {"\\SUB\\DATA.TXT", true},
+      {"..\\data.txt", true},
+      {"Mixed.Case.1", true},
+      {"", true},
+      {"B:DA:TA", false},
+      {"MY FILE", false},
+      {"A*.TXT", false},
+      {"X,Y", false},
+      {":DATA", false},
+      {"A?.TXT", false},
+      {"A/B", false},
+      {"A+B", false},
+      {"A;B", false},
+      {"A=B", false},
+      {"A[1]", false},
+      {"\"Q\"", false},
   };
   for (const Case& c : cases) {
     screen.get().clearScreen();
@@ -63,10 +74,10 @@ TEST(FileHasData, OneItemIsEnough) {
     size_t size;
     bool hasData;
   } cases[] = {
-      {"", 0, false},          // length 0: as good as absent
-      {"\x1a", 1, false},      // only the end-of-file mark
-      {"\r\n", 2, true},       // one empty line is one empty item
-      {"A", 1, true},          // a last line without its line end
+      {"", 0, false},      // length 0: as good as absent
+      {"\x1a", 1, false},  // only the end-of-file mark
+      {"\r\n", 2, true},   // one empty line is one empty item
+      {"A", 1, true},      // a last line without its line end
       {"\"N\",1\r\n", 7, true},
   };
   for (const Case& c : cases) {
@@ -77,6 +88,11 @@ TEST(FileHasData, OneItemIsEnough) {
   EXPECT_FALSE(fileHasData("MISSING.TXT"));
   std::filesystem::create_directory("ADIR");
   EXPECT_FALSE(fileHasData("ADIR"));
+  // A file the user may only read holds its data all the same.
+  writeHostFile("RO.TXT", "\"A\"\r\n");
+  setDiskOpenForTesting(testing::openRefusingWrites);
+  EXPECT_TRUE(fileHasData("RO.TXT"));
+  setDiskOpenForTesting(nullptr);
   for (int channel = 1; channel <= kChannelCount; ++channel) EXPECT_FALSE(channelOpen(channel));
 }
 
@@ -91,8 +107,11 @@ TEST(AskOverwrite, RefusesOtherKeysAndKnowsTheDataEntryDashes) {
               "Do you want to OVERWRITE it? (Y/N) --------------===>");
   }
   {
-    ScriptConsole screen("Y");
+    // An extended key whose scan code is the code of Y is refused too; keys
+    // that were not echoed leave the prompt whole.
+    ScriptConsole screen(std::string("\0Y\0\x1b\ry", 6));
     EXPECT_EQ(askOverwrite("OUT.TXT", OverwriteDashes::DataEntry), 'Y');
+    EXPECT_EQ(screen.bells(), 4);
     EXPECT_EQ(screen.row(23).substr(0, 60),
               "Do you want to OVERWRITE it? (Y/N) ---------------------===>");
   }
@@ -143,7 +162,11 @@ TEST(AskExistingFileName, DosEscapeRunsTheCommandProcessor) {
   chmod("shell", 0755);
   setenv("COMSPEC", (dir.path() + "/shell").c_str(), 1);
   ScriptConsole screen("//\rIN.TXT\r");
+  // A question screen drawn by the caller is there again after the escape.
+  screen.get().moveCursor(10, 5);
+  screen.get().printNormal("For DOS functions (ex. DIR /W) enter // instead of file name");
   EXPECT_EQ(askExistingFileName("FILE ===>", EmptyAnswer::BackToMenu), "IN.TXT");
+  EXPECT_EQ(screen.row(10), "     For DOS functions (ex. DIR /W) enter // instead of file name");
   unsetenv("COMSPEC");
   EXPECT_EQ(readHostFile("ran.txt"), "0\n");  // an empty command line
   EXPECT_EQ(count(screen.log(), "Function failed"), 0);
@@ -168,21 +191,29 @@ TEST(AskOutputFileName, OverwriteRemovesTheOldFileAtOnce) {
   EXPECT_FALSE(exists("OUT.TXT"));
 }
 
-TEST(AskOutputFileName, CallerChecksComeBeforeTheOverwriteQuestion) {
+TEST(AskOutputFileName, CallerChecksComeFirstAndTheirNamesAreListed) {
   ScratchDirectory dir;
   writeHostFile("IN.TXT", "\"A\"\r\n");
+  NamesUsed names = {"IN.TXT", "", "", ""};
   int refusals = 0;
   auto checkNames = [&](const std::string& name) {
-    if (name != "IN.TXT") return true;
-    ++refusals;
-    console().printBlink("OUTPUT FILE MUST BE DIFFERENT FROM INPUT FILE(S)");
-    return false;
+    if (name == "IN.TXT") {
+      ++refusals;
+      console().printBlink("OUTPUT FILE MUST BE DIFFERENT FROM INPUT FILE(S)");
+      console().delayMs(2000);
+      return false;
+    }
+    names[2] = name;  // listed by the error screen should the create test fail
+    return true;
   };
-  ScriptConsole screen("IN.TXT\rA*B\rNEW.TXT\r");
-  EXPECT_EQ(askOutputFileName("OUT ===>", EmptyAnswer::BackToMenu, checkNames, {}), "NEW.TXT");
+  ScriptConsole screen("IN.TXT\rA*B\rNODIR\\X.TXT\r\rNEW.TXT\r");
+  EXPECT_EQ(askOutputFileName("OUT ===>", EmptyAnswer::BackToMenu, checkNames, names), "NEW.TXT");
   EXPECT_EQ(refusals, 1);
   EXPECT_EQ(readHostFile("IN.TXT"), "\"A\"\r\n");
-  EXPECT_EQ(count(screen.log(), "THERE IS ALREADY"), 0);
+  std::string log = screen.log();
+  EXPECT_EQ(count(log, "THERE IS ALREADY"), 0);
+  EXPECT_NE(log.find("\n         IN.TXT\n\n         NODIR\\X.TXT\n\nError ME\n"), std::string::npos)
+      << log;
 }
 
 // A name that cannot be created: the error screen lists the names with
@@ -217,8 +248,8 @@ TEST(AskOutputFileName, CreateFailureShowsTheErrorScreenAndAsksAgain) {
     for (const std::string& line :
          {std::string("\nFile name error.\n"),
           std::string("\nSubdirectory or file name may not be valid or no disk space.\n"),
-          std::string("\n    Paths and/or names used:\n         IN.TXT\n\n         ") +
-              failed[i] + "\n\nError ME\nTouch return to continue..."})
+          std::string("\n    Paths and/or names used:\n         IN.TXT\n\n         ") + failed[i] +
+              "\n\nError ME\nTouch return to continue..."})
       EXPECT_NE(shown.find(line), std::string::npos) << line << " in\n" << shown;
   }
   EXPECT_EQ(names[2], "GOOD.TXT");

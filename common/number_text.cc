@@ -37,6 +37,14 @@ void stripTrailingZeros(DecimalNumber& number) {
 
 double largest(bool negative) { return negative ? -DBL_MAX : DBL_MAX; }
 
+// The start that both number rules share: leading blanks, then one optional
+// sign. Moves i past them; true for a minus sign.
+bool takeBlanksAndSign(std::string_view text, std::size_t& i) {
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) return text[i++] == '-';
+  return false;
+}
+
 }  // namespace
 
 void roundSignificant(DecimalNumber& number, int keep) {
@@ -153,12 +161,7 @@ std::string displayNumberText(double value, bool moreFollows) {
 double parseNumber(std::string_view text) {
   std::size_t i = 0;
   const std::size_t n = text.size();
-  while (i < n && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  bool negative = takeBlanksAndSign(text, i);
 
   // value = 0.d1 d2 ... x 10^exponent over every significant digit read;
   // only the first kHeldDigits + 1 are kept, enough to round.
@@ -232,12 +235,7 @@ double valueOfText(std::string_view text) {
 int32_t parseIntegerItem(std::string_view text) {
   std::size_t i = 0;
   const std::size_t n = text.size();
-  while (i < n && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  bool negative = takeBlanksAndSign(text, i);
   // Magnitude, stopped just past the 32-bit range so it cannot overflow.
   constexpr int64_t kLimit = int64_t{INT32_MAX} + 1;
   int64_t magnitude = 0;

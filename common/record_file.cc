@@ -60,16 +60,27 @@ struct Channel {
   bool endUnsettled = false;  // no write yet since the end was met
   int64_t ctrlZAt = -1;       // file offset of the Ctrl-Z the end was met at
   bool afterComma = false;    // the last item read ended at a comma
+  bool readOnly = false;      // the file system refused writing: every write is "DW"
   std::string line;           // a line being built for writing
 };
 
-std::array<Channel, kChannelCount + 1> channels;
-std::string lastCode;
+// The one channel table. Should a program end without closing a channel,
+// its written bytes still reach the file when the table goes away.
+struct ChannelTable {
+  std::array<Channel, kChannelCount + 1> slots;
+  Channel& operator[](int channel) { return slots[static_cast<size_t>(channel)]; }
+  ~ChannelTable();
+};
+std::string lastCode;  // made before the table, so that its last flush may still set it
+ChannelTable channels;
 
 int64_t defaultDiskWrite(int fd, const char* data, size_t size, int64_t offset) {
   return ::pwrite(fd, data, size, offset);
 }
 DiskWriteFunction diskWrite = defaultDiskWrite;
+
+int defaultDiskOpen(const char* path, int flags) { return ::open(path, flags); }
+DiskOpenFunction diskOpen = defaultDiskOpen;
 
 [[noreturn]] void fail(const char* code) {
   lastCode = code;
@@ -211,7 +222,16 @@ inline void put(Channel& c, const char* data, size_t size);
 // Ctrl-Z is overwritten) and ends a last line that had no line end, so that
 // the new line does not run on from it.
 void beginWrite(Channel& c) {
-  if (c.recordLength == 0 && c.readFrom && !c.atEnd) fail("WR");
+  if (c.readOnly) fail("DW");
+  if (c.recordLength == 0 && c.readFrom && !c.atEnd) {
+    // Where the data ends the write is an append, whether or not a read has
+    // met the end yet; anywhere else it would overwrite records.
+    bool physicalEnd = !available(c);
+    if (!physicalEnd && c.buffer[c.pos] != kCtrlZ) fail("WR");
+    c.atEnd = true;
+    c.endUnsettled = true;
+    c.ctrlZAt = physicalEnd ? -1 : position(c);
+  }
   if (!c.endUnsettled) return;
   c.endUnsettled = false;
   if (c.ctrlZAt >= 0 && c.ctrlZAt == position(c)) {
@@ -503,6 +523,7 @@ void attach(Channel& c, int fd, std::string path, int32_t recordLength, int unit
   c.length = c.pos = 0;
   c.dirtyFrom = c.dirtyTo = 0;
   c.readFrom = c.atEnd = c.endUnsettled = c.afterComma = false;
+  c.readOnly = false;
   c.ctrlZAt = -1;
 }
 
@@ -540,6 +561,27 @@ size_t numberTextInto(char* out, const Item& item) {
   }
   double value = std::get<double>(item);
   double magnitude = std::fabs(value);
+  // Amounts in cents: when value is exactly the double nearest to c/100 and
+  // has at most 12 digits, its text is c/100 itself.
+  if (magnitude >= 0.01 && magnitude < 1e9) {
+    double cents = std::nearbyint(value * 100);
+    if (cents / 100 == value) {
+      char* p = out;
+      int64_t whole = static_cast<int64_t>(cents);
+      if (whole < 0) {
+        *p++ = '-';
+        whole = -whole;
+      }
+      p = std::to_chars(p, out + kNumberTextRoom, whole / 100).ptr;
+      int fraction = static_cast<int>(whole % 100);
+      if (fraction != 0) {
+        *p++ = '.';
+        *p++ = static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0) *p++ = static_cast<char>('0' + fraction % 10);
+      }
+      return static_cast<size_t>(p - out);
+    }
+  }
   if (magnitude >= 0.01 && magnitude < 1e12) {
     auto result = std::to_chars(out, out + kNumberTextRoom, value, std::chars_format::fixed);
     if (result.ec == std::errc()) {
@@ -570,17 +612,39 @@ void makeRoom(Channel& c, size_t n) {
   c.length = 0;
 }
 
+ChannelTable::~ChannelTable() {
+  for (Channel& c : slots) {
+    if (!c.open) continue;
+    try {
+      flush(c);
+    } catch (const RuntimeError&) {
+      // Nothing is left to report to at this point.
+    }
+    ::close(c.fd);
+    c.open = false;
+  }
+}
+
 }  // namespace
 
 void openFile(int channel, std::string_view name, int32_t recordLength, int bufferUnits) {
   checkOpenArguments(channel, recordLength, bufferUnits);
   std::string path = channelPath(name);
-  int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  int fd = path.empty() ? -1 : diskOpen(path.c_str(), O_RDWR | O_CLOEXEC);
+  bool readOnly = false;
+  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    // A file the user may read but not write (a read-only file, a read-only
+    // disk) can still be sorted, selected and listed; only a write to it
+    // fails, and that one is reported.
+    fd = diskOpen(path.c_str(), O_RDONLY | O_CLOEXEC);
+    readOnly = fd >= 0;
+  }
   if (fd < 0) {
     if (channels[channel].endHandler) throw EndOfFile{channel};
     fail("OE");
   }
   attach(channels[channel], fd, std::move(path), recordLength, bufferUnits);
+  channels[channel].readOnly = readOnly;
 }
 
 void createFile(int channel, std::string_view name, int32_t recordLength, int bufferUnits) {
@@ -876,6 +940,10 @@ void setSequentialBufferFloorForTesting(size_t bytes) {
 
 void setDiskWriteForTesting(DiskWriteFunction write) {
   diskWrite = write != nullptr ? write : defaultDiskWrite;
+}
+
+void setDiskOpenForTesting(DiskOpenFunction open) {
+  diskOpen = open != nullptr ? open : defaultDiskOpen;
 }
 
 }  // namespace korvinex

@@ -31,8 +31,11 @@ using Item = std::variant<std::string, int32_t, double>;
 // recordLength 0 is a sequential file; bufferUnits of 128 bytes, 1..128 (a
 // sequential file is buffered in at least 64 KiB all the same; a fixed-length
 // file with one unit gets a buffer of exactly one record).
-// REQUIRES a free channel 1..20 ("NF", "DF", "BN"). Failure: EndOfFile when the
-// channel has an end handler, else "OE".
+// REQUIRES a free channel 1..20 ("NF", "DF", "BN") and a record length of 0 or
+// 3..32,762 ("OM"). A file that may be read but not written (permissions, a
+// read-only file system) is opened for reading only: every write to the
+// channel then raises "DW". Failure: EndOfFile when the channel has an end
+// handler, else "OE".
 void openFile(int channel, std::string_view name, int32_t recordLength, int bufferUnits);
 
 // Creates the file or truncates an existing one (a case-insensitive match is
@@ -62,6 +65,11 @@ void readLine(int channel, std::string& line);
 // Next byte whatever its value; the end only at the physical end of the file.
 int readByte(int channel);
 
+// A written line always ends with CR LF. Every write refuses a text over 32,760 characters
+// ("OM"), and on a sequential file that has been read goes only where its
+// data ends ("WR" elsewhere); the first write there ends a last line that
+// had no line end and drops what lay after a Ctrl-Z.
+//
 // Writes the items as one line and ends it (fixed-length: filled to L-2, "ER").
 void writeItems(int channel, std::initializer_list<Item> items);
 void writeItems(int channel, std::span<const Item> items);
@@ -82,11 +90,14 @@ void seekRecord(int channel, int32_t k);
 // file cannot be positioned.
 int seekAppend(int channel);
 
-// Writes out the buffer and closes ("CU", "CE").
+// Writes out the buffer and closes ("CU", "CE"). A buffer the disk refuses
+// raises "DW", the channel closed and free all the same.
 void closeFile(int channel);
-// Writes out the buffer, closes and removes the file ("DU").
+// Writes out the buffer, closes and removes the file ("DU"); a refused
+// buffer or a failed removal is not reported, since the file is going.
 void deleteFile(int channel);
-// closeFile on every open channel.
+// closeFile on every open channel, going on past a failure; every channel is
+// free afterwards and the first failure's code is raised.
 void closeAllFiles();
 // True when the channel is open.
 bool channelOpen(int channel);
@@ -97,7 +108,9 @@ int freeChannel();
 // (wildcards * and ?); 0 when none matches or all are empty.
 int64_t fileSizeKb(std::string_view name);
 
-// Removes the file by name if it exists (open on a free channel + deleteFile).
+// Removes the file by name if it exists, as opening it and deleteFile would,
+// without taking a channel; a directory is left alone and a failed removal
+// is ignored.
 void removeFile(std::string_view name);
 
 // The code of the last error thrown by the layer, empty if none.
@@ -109,6 +122,11 @@ void setLastErrorCode(std::string code);
 // nullptr restores pwrite.
 using DiskWriteFunction = int64_t (*)(int fd, const char* data, size_t size, int64_t offset);
 void setDiskWriteForTesting(DiskWriteFunction write);
+// For the tests of files that may only be read: openFile opens through OPEN,
+// which returns a descriptor or -1 with errno like open(2); nullptr restores
+// open.
+using DiskOpenFunction = int (*)(const char* path, int flags);
+void setDiskOpenForTesting(DiskOpenFunction open);
 // For the tests of buffer boundaries: a sequential file's buffer is at least
 // BYTES (64 KiB unless set; 0 gives exactly the units asked for, SIZE_MAX
 // restores the default). Takes effect at the next open.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "common/errors.h"
 #include "common/record_file.h"
@@ -24,6 +25,25 @@ const std::string& scratchFile() {
 
 void check(bool condition) {
   if (!condition) abort();
+}
+
+// Everything one kind of read gives on the file, up to the end or an error:
+// the values, then the error code or "end".
+std::vector<std::string> readAll(const std::string& path, int32_t recordLength, int units,
+                                 bool lines) {
+  using namespace korvinex;
+  std::vector<std::string> got;
+  setEndHandler(2);
+  openFile(2, path, recordLength, units);
+  try {
+    for (int i = 0; i < 2000; ++i) got.push_back(lines ? readLine(2) : readItem(2));
+  } catch (const EndOfFile&) {
+    got.push_back("end");
+  } catch (const RuntimeError& error) {
+    got.push_back("error " + error.code);
+  }
+  closeFile(2);
+  return got;
 }
 
 }  // namespace
@@ -46,6 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Buffers as small as the units say, so that short inputs cross their
   // boundaries.
   setSequentialBufferFloorForTesting(0);
+  // The buffer's size must never change what is read.
+  if (recordLength == 0) {
+    check(readAll(path, 0, 1, false) == readAll(path, 0, 128, false));
+    check(readAll(path, 0, 1, true) == readAll(path, 0, 128, true));
+  }
+
   setEndHandler(1);
   try {
     openFile(1, path, recordLength, recordLength > 0 ? 1 : units);

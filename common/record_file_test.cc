@@ -1,16 +1,23 @@
 #include "common/record_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <stdlib.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "common/common_test_support.h"
 #include "common/errors.h"
+#include "common/number_text.h"
 #include "common/record.h"
 
 namespace korvinex {
@@ -28,6 +35,7 @@ class RecordFileTest : public ::testing::Test {
   }
   void TearDown() override {
     setDiskWriteForTesting(nullptr);
+    setDiskOpenForTesting(nullptr);
     setSequentialBufferFloorForTesting(SIZE_MAX);
     try {
       closeAllFiles();
@@ -99,6 +107,43 @@ TEST_F(RecordFileTest, WriteItemsGivesExactBytes) {
     closeFile(1);
     EXPECT_EQ(readHostFile("OUT.DAT"), c.bytes);
   }
+}
+
+TEST_F(RecordFileTest, RealItemsAreWrittenAsNumberText) {
+  // Amounts, whole numbers, the edges of the plain-decimal range and values
+  // with more digits than the free format keeps.
+  std::vector<double> values = {0.01,
+                                0.0099999,
+                                0.05,
+                                1e12 - 1,
+                                1e12,
+                                999999999999.5,
+                                123456789012.4,
+                                1234567890123.0,
+                                -0.25,
+                                1e-3,
+                                1.5e20,
+                                2.0 / 3,
+                                -7.0,
+                                0.1 + 0.2,
+                                100.0,
+                                5e-324,
+                                1.7976931348623157e308};
+  uint64_t state = 12345;
+  for (int i = 0; i < 3000; ++i) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    int64_t cents = static_cast<int64_t>(state >> 33) % 100000000 - 50000000;
+    values.push_back(static_cast<double>(cents) / 100);
+    values.push_back(static_cast<double>(state >> 11) * 0x1p-53 * std::pow(10.0, i % 30 - 15));
+  }
+  std::string expected;
+  createFile(1, "OUT.DAT", 0, 10);
+  for (double value : values) {
+    writeItems(1, {value});
+    expected += numberText(value) + "\r\n";
+  }
+  closeFile(1);
+  EXPECT_EQ(readHostFile("OUT.DAT"), expected);
 }
 
 TEST_F(RecordFileTest, WriteFormattedLineAndRaw) {
@@ -339,6 +384,27 @@ TEST_F(RecordFileTest, AppendAfterReadingToTheEnd) {
   }
 }
 
+TEST_F(RecordFileTest, AppendWhereTheDataEndsBeforeTheEndIsMet) {
+  struct Case {
+    std::string bytes;
+    int items;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"a,b\r\n", 2, "a,b\r\n\"x\"\r\n"},
+      {"a,b", 2, "a,b\r\n\"x\"\r\n"},
+      {"a,b\r\n\x1ajunk", 2, "a,b\r\n\"x\"\r\n"},
+  };
+  for (const Case& c : cases) {
+    writeHostFile("IN.DAT", c.bytes);
+    openFile(1, "IN.DAT", 0, 1);
+    for (int i = 0; i < c.items; ++i) readItem(1);
+    writeItems(1, {std::string("x")});
+    closeFile(1);
+    EXPECT_EQ(readHostFile("IN.DAT"), c.after) << ::testing::PrintToString(c.bytes);
+  }
+}
+
 TEST_F(RecordFileTest, SeekAppend) {
   std::string lines;
   for (int i = 0; i < 40; ++i) lines += "line " + std::to_string(i) + "\r\n";
@@ -567,6 +633,119 @@ TEST_F(RecordFileTest, FullDeviceThroughAMappedDrive) {
   writeLine(1, "x");
   EXPECT_EQ(errorOf([] { closeFile(1); }), "DW");
   unsetenv("KORVINEX_DRIVE_Z");
+}
+
+// --- Error paths: a file that may only be read -----------------------------------
+
+constexpr const char* kReadOnlyData = "a,b\r\n";
+
+// What the user can do with a file the system will not let them write: read
+// it as sequential and as fixed-length records, and get "DW" for every write,
+// the file unchanged. RO.DAT holds kReadOnlyData. Returns the first thing that
+// went wrong, or "": it also runs in a child process, where EXPECT cannot.
+std::string readOnlyFileChecks() {
+  auto codeOf = [](const std::function<void()>& call) {
+    try {
+      call();
+    } catch (const RuntimeError& error) {
+      return error.code;
+    }
+    return std::string();
+  };
+  try {
+    setEndHandler(1);
+    openFile(1, "RO.DAT", 0, 10);
+    if (readItem(1) != "a" || readItem(1) != "b") return "items not read";
+    try {
+      readItem(1);
+      return "no end met";
+    } catch (const EndOfFile&) {
+    }
+    // At the end a write would append: refused, with the handler registered.
+    if (codeOf([] { writeLine(1, "more"); }) != "DW") return "append not refused";
+    if (codeOf([] { writeItems(1, {std::string("x")}); }) != "DW") return "items not refused";
+    if (codeOf([] { writeRaw(1, "x"); }) != "DW") return "raw bytes not refused";
+    closeFile(1);
+
+    openFile(2, "RO.DAT", 5, 1);
+    seekRecord(2, 1);
+    if (readLine(2) != "a,b") return "record not read";
+    seekRecord(2, 1);
+    if (codeOf([] { writeLine(2, "x,y"); }) != "DW") return "record update not refused";
+    closeFile(2);
+  } catch (const RuntimeError& error) {
+    return "error " + error.code;
+  } catch (const EndOfFile&) {
+    return "end of file met";
+  }
+  if (readHostFile("RO.DAT") != kReadOnlyData) return "file changed";
+  return "";
+}
+
+int refuseEverything(const char* /*path*/, int /*flags*/) {
+  errno = EACCES;
+  return -1;
+}
+
+// The read-only fallback as the file system refuses a write permission.
+TEST_F(RecordFileTest, FileThatMayOnlyBeReadIsOpenedForReading) {
+  writeHostFile("RO.DAT", kReadOnlyData);
+  setDiskOpenForTesting(korvinex::testing::openRefusingWrites);
+  EXPECT_EQ(readOnlyFileChecks(), "");
+  // A file that cannot be read either stays a failed open.
+  setDiskOpenForTesting(refuseEverything);
+  EXPECT_EQ(errorOf([] { openFile(3, "RO.DAT", 0, 1); }), "OE");
+  setEndHandler(3);
+  EXPECT_THROW(openFile(3, "RO.DAT", 0, 1), EndOfFile);
+  EXPECT_FALSE(channelOpen(3));
+  // A later open of a writable file on the same channel writes again.
+  setDiskOpenForTesting(nullptr);
+  openFile(1, "RO.DAT", 0, 1);
+  seekAppend(1);
+  writeLine(1, "c");
+  closeFile(1);
+  EXPECT_EQ(readHostFile("RO.DAT"), std::string(kReadOnlyData) + "c\r\n");
+}
+
+// The same with a real refusal: a file without write permission, or for the
+// superuser, whom permissions do not stop, a read-only mount of the folder
+// (in a child process with its own mount table).
+TEST_F(RecordFileTest, RealReadOnlyFile) {
+  writeHostFile("RO.DAT", kReadOnlyData);
+  if (geteuid() != 0) {
+    chmod("RO.DAT", 0444);
+    EXPECT_EQ(readOnlyFileChecks(), "");
+    chmod("RO.DAT", 0644);
+    return;
+  }
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(report[0]);
+    std::string here = scratch_.path();
+    std::string result = "skip";
+    if (unshare(CLONE_NEWNS) == 0 &&
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+        mount(here.c_str(), here.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+        mount(nullptr, here.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0 &&
+        chdir(here.c_str()) == 0) {
+      result = readOnlyFileChecks();
+    }
+    (void)!write(report[1], result.data(), result.size());
+    _exit(0);
+  }
+  close(report[1]);
+  std::string result;
+  char buffer[256];
+  for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) result.append(buffer, n);
+  close(report[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (result == "skip") GTEST_SKIP() << "no read-only mount possible here";
+  EXPECT_EQ(result, "");
 }
 
 }  // namespace

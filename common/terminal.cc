@@ -44,6 +44,35 @@ constexpr std::array<char16_t, 256> kCp437 = {
 
 char32_t cp437ToUnicode(uint8_t byte) { return kCp437[byte]; }
 
+// --- Keys handed on across a chain ----------------------------------------------
+
+std::string encodePendingInput(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string hex;
+  hex.reserve(2 * bytes.size());
+  for (char b : bytes) {
+    hex += kHex[static_cast<uint8_t>(b) >> 4];
+    hex += kHex[static_cast<uint8_t>(b) & 15];
+  }
+  return hex;
+}
+
+std::string decodePendingInput(std::string_view hex) {
+  auto digit = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string bytes;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+    int high = digit(hex[i]), low = digit(hex[i + 1]);
+    if (high < 0 || low < 0) break;
+    bytes += static_cast<char>(high * 16 + low);
+  }
+  return bytes;
+}
+
 int unicodeToCp437(char32_t character) {
   if (character >= 0x20 && character < 0x7F) return static_cast<int>(character);
   for (int b = 1; b < 256; ++b)
@@ -100,6 +129,7 @@ void onSignal(int signalNumber) {
 void setBreakRefused(bool refused) { refusedFlag = refused ? 1 : 0; }
 bool breakRefused() { return refusedFlag != 0; }
 void markBreak() { breakFlag = 1; }
+bool breakMarked() { return breakFlag != 0; }
 bool takeBreak() {
   bool was = breakFlag != 0;
   breakFlag = 0;

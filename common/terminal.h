@@ -19,6 +19,10 @@ enum class SnapshotReason { Key, Line, Pause, Chain, End };
 // The environment variable that carries key bytes read ahead by one program
 // to the next one across a chain (hex digits, two per byte).
 inline constexpr const char* kPendingInputVariable = "KORVINEX_PENDING_INPUT";
+// The bytes as that variable carries them, and back; decoding stops at the
+// first pair that is not two hex digits.
+std::string encodePendingInput(std::string_view bytes);
+std::string decodePendingInput(std::string_view hex);
 
 class Terminal {
  public:
@@ -80,6 +84,8 @@ void appendUtf8(std::string& out, char32_t character);
 void setBreakRefused(bool refused);
 bool breakRefused();
 void markBreak();
+// A break is marked (not cleared).
+bool breakMarked();
 // True once after each marked break.
 bool takeBreak();
 

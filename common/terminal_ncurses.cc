@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
 
 #include "common/console.h"
+#include "common/errors.h"
 #include "common/terminal_script.h"
 
 // Last: curses defines macros with everyday names.
@@ -56,7 +58,13 @@ void appendCapability(const char* name) {
   restoreSequenceLength += n;
 }
 
+// The live terminal's last words for the screen log.
+ScreenLog* liveLog = nullptr;
+const ScreenModel* const* liveScreen = nullptr;
+
 void emergencyRestore() {
+  if (liveLog != nullptr && liveScreen != nullptr && *liveScreen != nullptr)
+    liveLog->writeFromSignal(**liveScreen, SnapshotReason::End);
   if (!screenActive) return;
   screenActive = 0;
   if (restoreSequenceLength > 0) {
@@ -64,23 +72,6 @@ void emergencyRestore() {
     (void)ignored;
   }
   if (shellModesSaved) tcsetattr(STDIN_FILENO, TCSANOW, &shellModes);
-}
-
-std::string toHex(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string hex;
-  for (char b : bytes) {
-    hex += kHex[static_cast<uint8_t>(b) >> 4];
-    hex += kHex[static_cast<uint8_t>(b) & 15];
-  }
-  return hex;
-}
-
-std::string fromHex(std::string_view hex) {
-  std::string bytes;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2)
-    bytes += static_cast<char>(std::strtol(std::string(hex.substr(i, 2)).c_str(), nullptr, 16));
-  return bytes;
 }
 
 // Line and block characters for a terminal that cannot show Unicode.
@@ -157,9 +148,9 @@ chtype asciiGlyph(uint8_t b) {
 class NcursesTerminal : public Terminal {
  public:
   explicit NcursesTerminal(std::string_view program)
-      : log_(ScreenLog::fromEnvironment(std::string(program))) {
+      : program_(program), log_(ScreenLog::fromEnvironment(std::string(program))) {
     if (const char* pending = std::getenv(kPendingInputVariable)) {
-      for (char b : fromHex(pending)) keys_.push_back(static_cast<uint8_t>(b));
+      for (char b : decodePendingInput(pending)) keys_.push_back(static_cast<uint8_t>(b));
       unsetenv(kPendingInputVariable);
     }
     if (tcgetattr(STDIN_FILENO, &shellModes) == 0) shellModesSaved = true;
@@ -167,7 +158,14 @@ class NcursesTerminal : public Terminal {
     unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     installSignalHandlers();  // before initscr, so that ncurses keeps its hands off them
     set_escdelay(kEscapeDelayMs);
-    initscr();
+    // newterm, not initscr: an unknown terminal type must end the program
+    // with a message of ours, not inside the library.
+    if (newterm(nullptr, stdout, stdin) == nullptr) {
+      const char* type = std::getenv("TERM");
+      std::fprintf(stderr, "%s: cannot use this terminal (TERM=%s)\n", program_.c_str(),
+                   type != nullptr ? type : "");
+      throw ProgramEnd{1};
+    }
     takeTerminal();
     if (has_colors()) {
       start_color();
@@ -187,6 +185,8 @@ class NcursesTerminal : public Terminal {
     appendCapability("cnorm");
     appendCapability("rmkx");
     appendCapability("rmcup");
+    liveLog = log_.get();
+    liveScreen = &lastScreen_;
     setEmergencyRestore(&emergencyRestore);
     screenActive = 1;
   }
@@ -262,6 +262,8 @@ class NcursesTerminal : public Terminal {
     ended_ = true;
     screenActive = 0;
     setEmergencyRestore(nullptr);
+    liveLog = nullptr;
+    liveScreen = nullptr;
     if (active_ || handedOver_) {
       active_ = false;
       endwin();
@@ -275,11 +277,11 @@ class NcursesTerminal : public Terminal {
     if (pending.empty())
       unsetenv(kPendingInputVariable);
     else
-      setenv(kPendingInputVariable, toHex(pending).c_str(), 1);
+      setenv(kPendingInputVariable, encodePendingInput(pending).c_str(), 1);
     // The modes go back, the picture stays: the next program draws over it.
     fflush(stdout);
-    reset_shell_mode();
     def_prog_mode();
+    reset_shell_mode();
     active_ = false;
     handedOver_ = true;
     screenActive = 0;
@@ -496,6 +498,7 @@ class NcursesTerminal : public Terminal {
     }
   }
 
+  std::string program_;
   std::unique_ptr<ScreenLog> log_;
   std::deque<int> keys_;
   bool unicode_ = false;

@@ -155,32 +155,6 @@ namespace {
 
 ScriptTerminal* liveScript = nullptr;
 
-std::string fromHex(std::string_view hex) {
-  std::string bytes;
-  auto digit = [](char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-    int hi = digit(hex[i]), lo = digit(hex[i + 1]);
-    if (hi < 0 || lo < 0) break;
-    bytes += static_cast<char>(hi * 16 + lo);
-  }
-  return bytes;
-}
-
-std::string toHex(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string hex;
-  for (char b : bytes) {
-    hex += kHex[static_cast<uint8_t>(b) >> 4];
-    hex += kHex[static_cast<uint8_t>(b) & 15];
-  }
-  return hex;
-}
-
 }  // namespace
 
 ScriptTerminal::ScriptTerminal(Options options)
@@ -211,7 +185,7 @@ ScriptTerminal::Options ScriptTerminal::optionsFromEnvironment(std::string_view 
   const char* delay = std::getenv("KORVINEX_DELAY");
   o.realDelay = delay != nullptr && std::strcmp(delay, "real") == 0;
   if (const char* pending = std::getenv(kPendingInputVariable)) {
-    o.pendingInput = fromHex(pending);
+    o.pendingInput = decodePendingInput(pending);
     unsetenv(kPendingInputVariable);
   }
   return o;
@@ -311,8 +285,21 @@ void ScriptTerminal::refresh(const ScreenModel& screen, bool) { lastScreen_ = &s
 
 int ScriptTerminal::readKeyByte() { return nextKey(); }
 
+// Ctrl-C typed while busy acts when the program looks at the keyboard, as
+// the signal would have: the end of the program, or a marked break.
+void ScriptTerminal::takeTypedAheadBreaks() {
+  while (!afterExtendedPrefix_ && peek(0) == 0 && peek(1) == kTypedAheadMark && peek(2) == 3) {
+    take();
+    take();
+    take();
+    if (!breakRefused()) throw ProgramEnd{130};
+    markBreak();
+  }
+}
+
 bool ScriptTerminal::keyWaiting() {
   if (afterExtendedPrefix_) return true;
+  takeTypedAheadBreaks();
   return peek(0) == 0 && peek(1) == kTypedAheadMark;
 }
 
@@ -321,6 +308,7 @@ void ScriptTerminal::flushTypedAhead() {
     afterExtendedPrefix_ = false;
     take();
   }
+  takeTypedAheadBreaks();
   while (peek(0) == 0 && peek(1) == kTypedAheadMark) {
     take();
     take();
@@ -329,11 +317,13 @@ void ScriptTerminal::flushTypedAhead() {
       take();  // an extended key: its scan code too
     else if (b > 0)
       decodeKey(b);
+    takeTypedAheadBreaks();
   }
 }
 
 bool ScriptTerminal::anyKeyPending() {
   if (afterExtendedPrefix_) return true;
+  takeTypedAheadBreaks();
   if (peek(0) < 0) scriptEnded();
   return true;
 }
@@ -348,7 +338,7 @@ void ScriptTerminal::handOver() {
   if (held_.empty())
     unsetenv(kPendingInputVariable);
   else
-    setenv(kPendingInputVariable, toHex(held_).c_str(), 1);
+    setenv(kPendingInputVariable, encodePendingInput(held_).c_str(), 1);
 }
 
 std::string ScriptTerminal::pendingInput() { return held_; }

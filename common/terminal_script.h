@@ -84,13 +84,12 @@ class ScriptTerminal : public Terminal {
   int decodeKey(int first);
   int nextKey();
   [[noreturn]] void scriptEnded();
-  void giveBackLookAhead();
+  void takeTypedAheadBreaks();
   static void onSignal();
 
   Options options_;
   bool regularFile_ = false;
-  std::string held_;       // bytes read but not yet delivered
-  size_t heldFromFd_ = 0;  // how many of held_ (its tail) came from the file
+  std::string held_;  // bytes read but not yet delivered (pending, or read ahead of a pipe)
   bool afterExtendedPrefix_ = false;
   int bells_ = 0;
   std::unique_ptr<ScreenLog> log_;

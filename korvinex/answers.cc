@@ -43,7 +43,23 @@ std::string askLine(std::string_view prompt) {
   c.promptBarReturn();
   printInBar(prompt);
   c.rememberCursor();
-  return c.readLineInput();
+  return readBarAnswer();
+}
+
+std::string readBarAnswer() {
+  Console& c = console();
+  std::string answer = c.readLineInput();
+  const int row = c.getCursor() / 256;
+  c.moveCursor(row < kRows - 1 ? row + 1 : kRows - 1, 0);
+  return answer;
+}
+
+void keepBottomRowFree() {
+  Console& c = console();
+  if (c.getCursor() / 256 < kRows - 1) return;
+  c.moveCursor(kRows - 1, 0);
+  c.screen().newLine();
+  c.moveCursor(kRows - 2, 0);
 }
 
 int32_t wholeNumber(std::string_view answer) {
@@ -60,10 +76,13 @@ int32_t wholeNumber(std::string_view answer) {
 
 void refuseWithPause(std::string_view message, bool blink) {
   Console& c = console();
+  const int column = c.getCursor() % 256;
+  const size_t room = column < kColumns ? static_cast<size_t>(kColumns - column) : 0;
+  message = message.substr(0, room);
   if (blink) {
     c.printBlink(message);
   } else {
-    c.screen().text(message);
+    c.printNormal(message);
   }
   c.delayMs(2000);
 }

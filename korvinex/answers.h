@@ -20,15 +20,27 @@ char readKeyAnswer(std::string_view allowed);
 // promptBarEsc, the prompt, then readKeyAnswer.
 char askKey(std::string_view prompt, std::string_view allowed);
 
-// promptBarReturn, the prompt, rememberCursor, then one line read.
+// promptBarReturn, the prompt, rememberCursor, then readBarAnswer.
 std::string askLine(std::string_view prompt);
+
+// Reads a line answer at the cursor; what follows it (a refusal) starts on
+// the next row, as after the DOS line input, where clearBottomLine and
+// clearFromRemembered take it away again.
+std::string readBarAnswer();
+
+// Where answers are read below each other and their refusals are written
+// under them: keeps the bottom row free by scrolling the screen up one row
+// when the cursor stands on it, and puts the cursor on row 23.
+void keepBottomRowFree();
 
 // The whole number at the start of an answer by the number parsing rules
 // (leading blanks, sign, digits; "3L" gives 3, "L3" and "" give 0), its
 // fraction dropped, held within the 32-bit range.
 int32_t wholeNumber(std::string_view answer);
 
-// Writes a message, waits 2000 ms: the common refusal of a line answer.
+// Writes a message at the cursor (blinking, or in the attributes already
+// there), waits 2000 ms: the common refusal of a line answer. The message
+// never wraps or scrolls the screen: it is cut at the end of the row.
 void refuseWithPause(std::string_view message, bool blink);
 
 }  // namespace korvinex

@@ -33,6 +33,8 @@ constexpr std::string_view kFieldCount = "How many fields do you want ----------
 constexpr std::string_view kFieldLimit = "40 IS MAXIMUM NUMBER OF FIELDS";
 
 constexpr uint8_t kFrameAttribute = 1;
+// The output file's place among the names the error screen lists.
+constexpr int kOutputSlot = 2;
 constexpr int kMaxFieldsAsked = 40;
 
 // The frame and the two DOS lines every file question shows.
@@ -97,45 +99,39 @@ void askWorkDrive(Session& session) {
 }
 
 void askInputFile(Session& session) {
-  showDosHint();
-  session.job.inputFile = askExistingFileName(kInputFile, EmptyAnswer::BackToMenu);
+  FileNameQuestion question;
+  question.prompt = kInputFile;
+  question.empty = EmptyAnswer::BackToMenu;
+  question.screen = showDosHint;
+  session.job.inputFile = askExistingFileName(question);
   refreshNamesUsed(session);
 }
 
 void askMergeFile(Session& session) {
-  Console& c = console();
-  for (;;) {
-    showDosHint();
-    const std::string name = askExistingFileName(kMergeFile, EmptyAnswer::None);
-    const std::string_view refusal = mergeNameRefusal(session.job, name);
-    if (!name.empty() && !refusal.empty()) {
-      c.printBlink(refusal);
-      c.delayMs(2000);
-      continue;
-    }
-    session.job.mergeFile = name;
-    refreshNamesUsed(session);
-    return;
-  }
+  FileNameQuestion question;
+  question.prompt = kMergeFile;
+  question.empty = EmptyAnswer::None;
+  question.screen = showDosHint;
+  question.refusal = [&session](const std::string& name) {
+    return std::string(mergeNameRefusal(session.job, name));
+  };
+  session.job.mergeFile = askExistingFileName(question);
+  refreshNamesUsed(session);
 }
 
 void askOutputFile(Session& session) {
-  console().clearScreen();
-  const auto checkNames = [&session](const std::string& name) {
-    const std::string_view refusal = outputNameRefusal(session.job, name);
-    if (!refusal.empty()) {
-      Console& c = console();
-      c.screen().text(refusal);
-      c.delayMs(2000);
-      return false;
-    }
-    // Listed by the error screen should the create test fail.
-    session.job.outputFile = name;
-    refreshNamesUsed(session);
-    return true;
+  refreshNamesUsed(session);
+  FileNameQuestion question;
+  question.prompt = kOutputFile;
+  question.empty = EmptyAnswer::BackToMenu;
+  question.screen = [] { console().clearScreen(); };
+  question.refusal = [&session](const std::string& name) {
+    return std::string(outputNameRefusal(session.job, name));
   };
-  session.job.outputFile =
-      askOutputFileName(kOutputFile, EmptyAnswer::BackToMenu, checkNames, session.namesUsed);
+  question.dosEscape = false;
+  question.namesUsed = &session.namesUsed;
+  question.nameSlot = kOutputSlot;
+  session.job.outputFile = askOutputFileName(question);
   refreshNamesUsed(session);
 }
 
@@ -145,9 +141,11 @@ void askDataFile(Session& session) {
     job.inputFile = askNewDataFile(session);
     return;
   }
-  showDosHint();
-  job.inputFile =
-      askExistingFileName(job.option == "7" ? kAppendFile : kUpdateFile, EmptyAnswer::BackToMenu);
+  FileNameQuestion question;
+  question.prompt = job.option == "7" ? kAppendFile : kUpdateFile;
+  question.empty = EmptyAnswer::BackToMenu;
+  question.screen = showDosHint;
+  job.inputFile = askExistingFileName(question);
   refreshNamesUsed(session);
 }
 

@@ -5,6 +5,8 @@
 
 #include "common/console.h"
 #include "common/dos.h"
+#include "common/error_screen.h"
+#include "common/errors.h"
 #include "common/field_list.h"
 #include "common/job_parameters.h"
 #include "common/record_file.h"
@@ -16,6 +18,7 @@
 #include "korvinex/selection_entry.h"
 #include "korvinex/session.h"
 #include "korvinex/sort_entry.h"
+#include "korvinex/value_list.h"
 
 namespace korvinex {
 
@@ -86,7 +89,8 @@ void askReportSelection(Session& session) {
     default:  // 5 and 8: the module asks the rest
       break;
   }
-  if (sortOrSelect) job.item19 = "N";
+  // Item 19 is "N" for the jobs that write a new file through the output stage.
+  if (sortOrSelect) job.item19.assign(1, 'N');
   if (option == 4 || option == 5) {
     session.fieldTable.clear();
     handOff(session, kReportModule);
@@ -115,20 +119,44 @@ void runConversion(Session& session) {
   convertToFixedLength(session);
 }
 
+// A job left before its hand-off takes back the work files it wrote for its
+// module, so that none of them is taken up by a later job or left behind.
+void removeAbandonedWorkFiles(const JobParameters& job) {
+  try {
+    if (!job.listKind.empty()) {
+      const std::string values = onWorkDrive(job.workDrive, kComparisonValuesFile);
+      if (!matchingFiles(values).empty()) removeFile(values);
+    }
+    if (!job.workDrive.empty()) removeSortLeftovers(job.workDrive);
+  } catch (const RuntimeError&) {
+    // The job is being left anyway; what could not be removed is removed
+    // with the next work drive answer or overwritten by the next list.
+  }
+}
+
 }  // namespace
 
 void runJob(Session& session, int option) {
   resetJob(session, std::to_string(option));
-  switch (option) {
-    case 6:
-    case 7:
-    case 9:
-      runDataEntryJob(session, option);
-    case 10:
-      runConversion(session);
-      return;
-    default:
-      runFileJob(session, option);
+  refreshNamesUsed(session);
+  try {
+    switch (option) {
+      case 6:
+      case 7:
+      case 9:
+        runDataEntryJob(session, option);
+      case 10:
+        runConversion(session);
+        return;
+      default:
+        runFileJob(session, option);
+    }
+  } catch (const BackToMenu&) {
+    removeAbandonedWorkFiles(session.job);
+    throw;
+  } catch (const RuntimeError& error) {
+    if (isFileNameCode(error.code)) removeAbandonedWorkFiles(session.job);
+    throw;
   }
 }
 

@@ -155,28 +155,27 @@ template <typename OnLine>
 void scanLines(std::string_view name, OnLine onLine) {
   std::string path = hostPath(name);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;  // counts as empty
-  std::vector<char> buffer(1 << 20);
-  int64_t length = 0;      // bytes of the current line so far
-  bool pendingCr = false;  // the last byte of the line so far is a CR
+  if (fd < 0) return;                 // counts as empty
+  std::vector<char> buffer(1 << 16);  // larger blocks read slower from the page cache
+  int64_t length = 0;                 // bytes of the current line so far
+  bool pendingCr = false;             // the last byte of the line so far is a CR
   bool ended = false;
   while (!ended) {
     ssize_t got = ::read(fd, buffer.data(), buffer.size());
     if (got <= 0) break;  // a read error counts as the end, as DOS does
     const char* p = buffer.data();
     const char* end = p + got;
+    // The end of the data: a Ctrl-Z, looked for once per block.
+    const char* ctrlZ = static_cast<const char*>(std::memchr(p, 26, end - p));
+    if (ctrlZ != nullptr) {
+      end = ctrlZ;
+      ended = true;
+    }
     while (p < end) {
       const char* stop = static_cast<const char*>(std::memchr(p, '\n', end - p));
-      const char* ctrlZ = static_cast<const char*>(std::memchr(p, 26, (stop ? stop : end) - p));
-      if (ctrlZ != nullptr) {
-        length += ctrlZ - p;
-        if (ctrlZ > p) pendingCr = ctrlZ[-1] == '\r';
-        ended = true;
-        break;
-      }
       if (stop == nullptr) {
         length += end - p;
-        if (end > p) pendingCr = end[-1] == '\r';
+        pendingCr = end[-1] == '\r';
         break;
       }
       length += stop - p;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/errors.h"
+#include "common/record_file.h"
 #include "korvinex/test_support.h"
 
 namespace korvinex {
@@ -106,6 +107,48 @@ TEST(CompleteCheck, CountsEveryLineAndFindsTheForm) {
     EXPECT_EQ(result.count, c.count) << c.what;
     EXPECT_EQ(result.longest, c.longest) << c.what;
     EXPECT_EQ(result.form, c.form) << c.what;
+  }
+}
+
+// The complete check reads the file in blocks of its own; it must see the
+// lines exactly as the record layer's readLine delivers them.
+TEST(CompleteCheck, SeesTheLinesReadLineDelivers) {
+  const std::string inputs[] = {
+      fixedLines(1000, 37) + "tail without line end",
+      "a\r\r\nb\rc\n\nlast\r\n",
+      "one\r\ntwo\x1a after the end\r\nmore\r\n",
+      "\x1a",
+      "\r\n\r\n\n",
+      std::string(70000, 'x') + "\r\n" + std::string(65536 * 2 - 1, 'y') + "\n",
+      std::string(kMaxTextLength, 'z') + "\r\nshort\r\n",
+      std::string(kMaxTextLength + 1, 'z') + "\r\n",
+  };
+  for (const std::string& bytes : inputs) {
+    ScratchDirectory dir;
+    writeHostFile("F.TXT", bytes);
+    int32_t count = 0;
+    int32_t longest = 0;
+    bool overlong = false;
+    setEndHandler(1);
+    openFile(1, "F.TXT", 0, 26);
+    try {
+      for (;;) {
+        std::string line = readLine(1);
+        ++count;
+        longest = std::max<int32_t>(longest, static_cast<int32_t>(line.size()));
+      }
+    } catch (const EndOfFile&) {
+    } catch (const RuntimeError& error) {
+      overlong = error.code == "OM";
+    }
+    if (channelOpen(1)) closeFile(1);
+    if (overlong) {
+      EXPECT_THROW(completeCheck("F.TXT"), RuntimeError);
+      continue;
+    }
+    FileCount result = completeCheck("F.TXT");
+    EXPECT_EQ(result.count, count) << bytes.substr(0, 40);
+    EXPECT_EQ(result.longest, longest) << bytes.substr(0, 40);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "korvinex/selection_entry.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,8 @@ constexpr std::string_view kEndBeforeStart = "END POSITION LESS THAN START POSIT
 constexpr std::string_view kRejectedFile = "FILE for rejected records (RETURN=NONE) ---===>";
 
 constexpr uint8_t kReverse = 0x70;
+// The rejected-records file's place among the names the error screen lists.
+constexpr int kRejectedSlot = 3;
 
 // What the one dialogue needs to know of the job.
 struct Dialogue {
@@ -190,17 +193,33 @@ std::string readValueLine() {
   return value;
 }
 
+// A text that goes into the hand-off as a quoted item: the question (written
+// by ask) again until the answer holds no double quote.
+std::string readQuotableValue(const std::function<void()>& ask) {
+  PrintStatements& out = console().screen();
+  for (;;) {
+    ask();
+    std::string value = readValueLine();
+    if (fitsQuotedItem(value)) return value;
+    out.text(kQuoteInValue);
+    out.newLine();
+  }
+}
+
 void askOneValue(Dialogue& d, std::string_view code) {
   PrintStatements& out = console().screen();
   std::string_view text;
   for (const OneValueText& t : kOneValueTexts) {
     if (t.code == code) text = t.text;
   }
-  out.text(kFor);
-  out.text(d.word());
-  out.text(kMustTest);
-  out.text(text);
-  const std::string value = readValueLine();
+  const auto ask = [&] {
+    out.text(kFor);
+    out.text(d.word());
+    out.text(kMustTest);
+    out.text(text);
+  };
+  // On the numeric basis only the number and the length travel.
+  const std::string value = d.characterBasis ? readQuotableValue(ask) : (ask(), readValueLine());
   d.job.compareValueLength = static_cast<int32_t>(value.size());
   if (d.characterBasis) {
     d.job.compareValue = value;
@@ -211,14 +230,16 @@ void askOneValue(Dialogue& d, std::string_view code) {
 
 void askBetween(Dialogue& d) {
   PrintStatements& out = console().screen();
-  out.text(kFor);
-  out.text(d.word());
-  out.text(kLowerLimit);
-  d.job.lowerLimit = readValueLine();
-  out.text(kFor);
-  out.text(d.word());
-  out.text(kUpperLimit);
-  d.job.upperLimit = readValueLine();
+  d.job.lowerLimit = readQuotableValue([&] {
+    out.text(kFor);
+    out.text(d.word());
+    out.text(kLowerLimit);
+  });
+  d.job.upperLimit = readQuotableValue([&] {
+    out.text(kFor);
+    out.text(d.word());
+    out.text(kUpperLimit);
+  });
   d.job.lowerLimitLength = static_cast<int32_t>(d.job.lowerLimit.size());
   d.job.upperLimitLength = static_cast<int32_t>(d.job.upperLimit.size());
 }
@@ -240,10 +261,11 @@ void askPatterns(Dialogue& d, bool all) {
     out.newLine();
     int count = 0;
     for (int i = 1; i <= kContainsPatterns; ++i) {
-      out.text(kEnterPattern);
-      out.number(i, true);
-      out.text(kPatternColon);
-      const std::string pattern = readValueLine();
+      const std::string pattern = readQuotableValue([&] {
+        out.text(kEnterPattern);
+        out.number(i, true);
+        out.text(kPatternColon);
+      });
       if (pattern.empty()) break;
       d.job.patterns[i - 1] = toUpper(pattern);
       count = i;
@@ -272,17 +294,14 @@ void askList(Dialogue& d) {
 // One record position of the range, refused until it lies in 1..limit.
 int32_t askPosition(const Dialogue& d, std::string_view prompt) {
   Console& c = console();
+  keepBottomRowFree();
   c.printAttr(prompt, kReverse);
   c.rememberCursor();
   for (;;) {
-    const int32_t position = wholeNumber(c.readLineInput());
+    const int32_t position = wholeNumber(readBarAnswer());
     const int32_t limit = d.recordLimit();
-    if (position >= 1 && (limit == 0 || position <= limit)) {
-      c.screen().newLine();
-      return position;
-    }
-    c.printBlink(kInvalidChoice);
-    c.delayMs(2000);
+    if (position >= 1 && (limit == 0 || position <= limit)) return position;
+    refuseWithPause(kInvalidChoice, true);
     c.clearFromRemembered();
   }
 }
@@ -308,6 +327,7 @@ void askRange(Dialogue& d) {
       d.job.rangeEnd = end;
       return;
     }
+    keepBottomRowFree();
     out.text(kEndBeforeStart);
     out.newLine();
   }
@@ -347,23 +367,18 @@ void askSelection(Session& session) {
 }
 
 void askRejectedFile(Session& session) {
-  JobParameters& job = session.job;
-  const auto checkNames = [&session](const std::string& name) {
-    const std::string_view refusal = rejectNameRefusal(session.job, name);
-    if (!refusal.empty()) {
-      Console& c = console();
-      c.printBlink(refusal);
-      c.delayMs(2000);
-      c.clearFromRemembered();
-      return false;
-    }
-    // Listed by the error screen should the create test fail.
-    session.job.rejectFile = name;
-    refreshNamesUsed(session);
-    return true;
+  refreshNamesUsed(session);
+  FileNameQuestion question;
+  question.prompt = kRejectedFile;
+  question.empty = EmptyAnswer::None;
+  question.refusal = [&session](const std::string& name) {
+    return std::string(rejectNameRefusal(session.job, name));
   };
-  job.rejectFile =
-      askOutputFileName(kRejectedFile, EmptyAnswer::None, checkNames, session.namesUsed);
+  question.dosEscape = false;
+  question.pauseAfterNo = true;
+  question.namesUsed = &session.namesUsed;
+  question.nameSlot = kRejectedSlot;
+  session.job.rejectFile = askOutputFileName(question);
   refreshNamesUsed(session);
 }
 

@@ -69,12 +69,11 @@ FieldAnswer fieldAnswer(const std::string& answer) {
   return a;
 }
 
-// Reads the line again after a refused answer, at the same place.
-std::string readAgain() {
-  Console& c = console();
-  c.beep();
-  c.clearBottomLine();
-  return c.readLineInput();
+// Asks the question again after a refused answer: the bell, then the bar
+// drawn anew, so no character of the refused answer stays in the new one.
+std::string askAgain(std::string_view prompt) {
+  console().beep();
+  return askLine(prompt);
 }
 
 // A number question of the lesser-field dialogue: refused (bell, read again)
@@ -84,7 +83,7 @@ int32_t askNumberIn(std::string_view prompt, int32_t highest) {
   for (;;) {
     const int32_t n = wholeNumber(answer);
     if (n >= 1 && n <= highest) return n;
-    answer = readAgain();
+    answer = askAgain(prompt);
   }
 }
 
@@ -112,7 +111,7 @@ bool askLesserFields(Session& session) {
     if (answer.empty()) return false;
     lesser = wholeNumber(answer);
     if (lesser == 1 || lesser == 2) break;
-    answer = readAgain();
+    answer = askAgain(kLesserCount);
   }
 
   MultiFieldSort sort;
@@ -180,7 +179,7 @@ void askSortKeys(Session& session) {
     if (answer.empty()) throw BackToMenu{};
     major = fieldAnswer(answer);
     if (major.field >= 1 && major.field <= job.fieldCount) break;
-    answer = readAgain();
+    answer = askAgain(kMajorField);
   }
   job.sortField = major.field;
   job.sortQualifier = major.qualifier;
@@ -200,7 +199,7 @@ void askSortKeys(Session& session) {
         job.sortCharacters = std::min(characters, kMaxKeyCharacters);
         break;
       }
-      answer = readAgain();
+      answer = askAgain(kCharacters);
     }
   }
   job.sortOrder = std::string(1, askKey(kOrder, "AD"));

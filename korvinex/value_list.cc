@@ -2,6 +2,7 @@
 
 #include "common/console.h"
 #include "common/dos.h"
+#include "common/job_parameters.h"
 #include "common/record_file.h"
 #include "common/text_order.h"
 #include "korvinex/answers.h"
@@ -51,19 +52,19 @@ std::vector<std::string> askValues(const ValueListQuestion& question) {
       c.delayMs(2000);
       return values;
     }
+    keepBottomRowFree();
     out.text(question.include ? kIncludeItem : kExcludeItem);
     out.number(n, true);
     c.rememberCursor();
     for (;;) {
       out.text(kAnswerArrow);
       const std::string answer = c.readLineInput();
+      // A refusal stands on the row under the answer until the answer field
+      // is cleared for the next try.
       const auto refuse = [&](std::string_view message, bool blink) {
-        if (blink) {
-          c.printBlink(message);
-        } else {
-          out.text(message);
-        }
-        c.delayMs(2000);
+        const int row = c.getCursor() / 256;
+        c.moveCursor(row < kRows - 1 ? row + 1 : kRows - 1, 0);
+        refuseWithPause(message, blink);
         c.clearFromRemembered();
       };
       if (isChange(answer)) {
@@ -95,6 +96,10 @@ std::vector<std::string> askValues(const ValueListQuestion& question) {
         out.newLine();
         values.resize(n - 1);
         return values;
+      }
+      if (!fitsQuotedItem(answer)) {
+        refuse(kQuoteInValue, true);
+        continue;
       }
       if (records) {
         const int32_t previous = n > 1 ? wholeNumber(values[n - 2]) : 0;
@@ -135,6 +140,12 @@ void reviewValues(const ValueListQuestion& question, std::vector<std::string>& v
       out.newLine();
       if (toUpper(answer) == "ENDR") return;
       if (answer.empty()) break;
+      if (!fitsQuotedItem(answer)) {
+        out.text(kQuoteInValue);
+        out.newLine();
+        out.newLine();
+        continue;
+      }
       if (question.kind == ListKind::RecordNumbers) {
         const std::string_view refusal = reviewRefusal(values, i, answer);
         if (!refusal.empty()) {
@@ -180,7 +191,7 @@ std::vector<std::string> enterValueList(const ValueListQuestion& question) {
 }
 
 void writeComparisonValues(std::string_view workDrive, std::span<const std::string> values) {
-  const std::string name = std::string(workDrive) + std::string(kComparisonValuesFile);
+  const std::string name = onWorkDrive(workDrive, kComparisonValuesFile);
   const int channel = freeChannel();
   createFile(channel, name, 0, 4);
   for (const std::string& value : values) writeItems(channel, {Item{value}});

@@ -15,6 +15,16 @@ inline constexpr std::string_view kComparisonValuesFile = "ZXYXCOMX.$$$";
 inline constexpr int kMaxFieldValues = 300;
 inline constexpr int kMaxRecordNumbers = 1000;
 
+// The texts of a selection travel as quoted items (the hand-off line, this
+// file), which end at the next double quote: a typed value holding one would
+// shift every item after it, so such a value is refused with this text.
+inline constexpr std::string_view kQuoteInValue = "A VALUE MAY NOT HOLD A DOUBLE QUOTE (\")";
+
+// True when the text can be written as one quoted item.
+inline bool fitsQuotedItem(std::string_view text) {
+  return text.find('"') == std::string_view::npos;
+}
+
 enum class ListKind { FieldValues, RecordNumbers };
 
 struct ValueListQuestion {

@@ -51,10 +51,12 @@ bool keyAtCheck() {
 }
 
 // One reveal round: the picture grows from the origin, the bare bar, the
-// touch-a-key line for half a second. True when a key ended the loop.
-bool revealRound(const std::string& banner, int row, int column, std::string_view touch) {
+// touch-a-key line for half a second. Only the first round of a pass looks
+// for a key before its reveal. True when a key ended the loop.
+bool revealRound(const std::string& banner, int row, int column, std::string_view touch,
+                 bool checkFirst) {
   Console& c = console();
-  if (keyAtCheck()) return true;
+  if (checkFirst && keyAtCheck()) return true;
   c.revealRegion(banner, kStepDelay, kTrailMode, kStepsPerLayer, 0, row, column);
   c.promptBar();
   if (keyAtCheck()) return true;
@@ -87,9 +89,9 @@ void welcomeLoop(Session& session) {
     c.clearScreen();
     // From the middle of the bottom edge, the top-left corner and the
     // bottom-right corner (origins beyond the picture are clamped to it).
-    if (revealRound(session.bannerImage, 24, 40, kTouchAnyKey)) return;
-    if (revealRound(session.bannerImage, 0, 0, kTouchAnyKeyLower)) return;
-    if (revealRound(session.bannerImage, 80, 80, kTouchAnyKey)) return;
+    if (revealRound(session.bannerImage, 24, 40, kTouchAnyKey, true)) return;
+    if (revealRound(session.bannerImage, 0, 0, kTouchAnyKeyLower, false)) return;
+    if (revealRound(session.bannerImage, 80, 80, kTouchAnyKey, false)) return;
   }
 }
 

@@ -1,14 +1,17 @@
 // A tiny program for the chaining tests, installed under the names of the
 // real programs in a throw-away program directory. As "korvinex" it reads one
 // key, looks whether another is waiting (which makes the script terminal read
-// ahead) and chains the program named in PROBE_CHAIN; under any other name it
-// reads one line. Each notes what it got in probe.out.
+// ahead) and chains the program named in PROBE_CHAIN, or ends on Q. Under any
+// other name it is a module: it reads one line; MENU goes back to the main
+// menu, a two-letter code in capitals fails with that code. Each notes what
+// it got in probe.out.
 #include <cctype>
 #include <fstream>
 #include <string>
 
 #include "common/console.h"
 #include "common/dos.h"
+#include "common/errors.h"
 #include "common/program_main.h"
 
 namespace {
@@ -38,8 +41,14 @@ int main(int, char** argv) {
       int key = screen.readKey();
       screen.keyWaiting();
       note(self + ":" + std::string(1, static_cast<char>(key)));
+      if (key == 'Q') return;
       korvinex::chainTo(korvinex::getEnvironment("PROBE_CHAIN"));
     }
-    note(self + ":" + screen.readLineInput());
+    std::string line = screen.readLineInput();
+    note(self + ":" + line);
+    if (line == "MENU") throw korvinex::BackToMenu{};
+    if (line.size() == 2 && std::isupper(static_cast<unsigned char>(line[0])) &&
+        std::isupper(static_cast<unsigned char>(line[1])))
+      throw korvinex::RuntimeError{line};
   });
 }

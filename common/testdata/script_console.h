@@ -48,7 +48,8 @@ class ScriptConsole {
   // Row r of the screen as text, trailing blanks cut.
   std::string row(int r) const {
     std::string text;
-    for (int c = 0; c < kColumns; ++c) text += static_cast<char>(console_->model().at(r, c).character);
+    for (int c = 0; c < kColumns; ++c)
+      text += static_cast<char>(console_->model().at(r, c).character);
     return text.substr(0, text.find_last_not_of(' ') + 1);
   }
   // Everything the screen log holds so far.

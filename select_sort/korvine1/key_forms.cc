@@ -1,7 +1,6 @@
 #include "select_sort/korvine1/key_forms.h"
 
 #include "common/number_text.h"
-#include "common/text_order.h"
 
 namespace korvinex::korvine1 {
 
@@ -89,7 +88,7 @@ std::string numericKeyText(std::string_view field, int tieCode) {
 void appendFitted(std::string& key, std::string_view field, int width) {
   if (width <= 0) return;
   std::string_view part = field.substr(0, static_cast<size_t>(width));
-  key.append(toUpper(part));
+  for (char c : part) key.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
   key.append(static_cast<size_t>(width) - part.size(), '#');
 }
 

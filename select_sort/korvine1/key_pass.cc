@@ -1,7 +1,6 @@
 #include "select_sort/korvine1/key_pass.h"
 
 #include <array>
-#include <cstdio>
 
 #include "common/console.h"
 #include "common/dos.h"
@@ -12,6 +11,7 @@
 #include "select_sort/korvine1/key_forms.h"
 #include "select_sort/korvine1/record_line.h"
 #include "select_sort/korvine1/review.h"
+#include "select_sort/korvine1/show_line.h"
 
 namespace korvinex::korvine1 {
 
@@ -35,6 +35,11 @@ constexpr std::array kBadRecordLines = {
 constexpr const char* kFirstBadRecord = "THE FIRST SUCH RECORD IS RECORD NUMBER ";
 constexpr const char* kWaitForMenu = "Please wait for main menu to re-appear";
 
+// Messages of the pass go below the progress frame, one row each, the last
+// row reused once the screen is full, so the frame and its count stay put.
+constexpr int kFirstMessageRow = 18;
+constexpr int kMessagePauseMs = 2000;
+
 // Counters that run over both input files.
 struct PassState {
   explicit PassState(SequenceCounter::Order order) : sequence(order) {}
@@ -43,41 +48,42 @@ struct PassState {
   int32_t recordNumber = 0;
   int32_t keyCount = 0;
   ReviewState review;
+  int messageRow = kFirstMessageRow;
+  bool dateMessages = false;  // some date was too short to convert
 };
 
-void showLine(std::string_view text) {
-  console().screen().text(text);
-  console().screen().newLine();
+// The sequence number as 4 digits (it is always 1000..9999 in a sort).
+void appendSequence(std::string& key, int sequence) {
+  char digits[4];
+  for (int i = 3; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + sequence % 10);
+    sequence /= 10;
+  }
+  key.append(digits, 4);
 }
 
-const std::string& fieldOf(const Record& record, int k) {
-  static const std::string kEmpty;
-  return k >= 1 && k <= static_cast<int>(record.size()) ? record[k - 1] : kEmpty;
-}
-
-// A misaligned record (recordNumber > 0) or one key too many: the user must
-// repair the file, so nothing of the job is kept.
-[[noreturn]] void stopForBadRecords(int32_t recordNumber) {
+void showMessage(PassState& state, const std::string& text) {
   Console& con = console();
-  con.clearScreen();
-  for (const char* line : kBadRecordLines) showLine(line);
-  if (recordNumber > 0) showLine(kFirstBadRecord + std::to_string(recordNumber));
-  showLine("");
-  showLine(kWaitForMenu);
-  con.delayMs(2000);
+  con.moveCursor(state.messageRow, 0);
+  con.clearToLineEnd();
+  con.printNormal(std::string_view(text).substr(0, kColumns - 1));
+  if (state.messageRow < kRows - 1) ++state.messageRow;
+}
+
+// Closes the input and removes the key file and the hand-off file: the job
+// is over and nothing may read them.
+void removeWorkFiles(const Korvine1Job& job) {
   if (channelOpen(kInputChannel)) closeFile(kInputChannel);
   if (channelOpen(kKeyChannel)) deleteFile(kKeyChannel);
+  // A close that failed on a full disk has let the channel go already.
+  removeFile(onWorkDrive(job.params.workDrive, kKeyFile));
   removeFile(kHandOffFile);
-  closeAllFiles();
-  chainTo("KORVINEX.EXE");
 }
 
 // Q at the review: the job ends with nothing left behind, and the next start
 // of KORVINEX greets the user again rather than finding a half-done job.
-[[noreturn]] void quitFromReview() {
-  if (channelOpen(kInputChannel)) closeFile(kInputChannel);
-  if (channelOpen(kKeyChannel)) deleteFile(kKeyChannel);
-  removeFile(kHandOffFile);
+[[noreturn]] void quitFromReview(const Korvine1Job& job) {
+  removeWorkFiles(job);
   removeFile(kReturnMarkerFile);
   closeAllFiles();
   throw ProgramEnd{0};
@@ -92,8 +98,7 @@ std::string selectionMarker(const Korvine1Job& job, SelectionLists& lists, PassS
     case 'I': {
       if (state.review.stopped) return "#";
       ReviewOutcome outcome = reviewRecord(state.review, record, state.recordNumber, job);
-      if (outcome == ReviewOutcome::Quit) quitFromReview();
-      if (outcome == ReviewOutcome::IncludeRest) state.review.stopped = true;
+      if (outcome == ReviewOutcome::Quit) quitFromReview(job);
       return outcome == ReviewOutcome::Exclude ? "*" : "#";
     }
     case 'F':
@@ -112,12 +117,13 @@ void processRecord(const Korvine1Job& job, SelectionLists& lists, PassState& sta
   std::string marker = selectionMarker(job, lists, state, record);
   if (job.option != '2') {
     for (int bad = applyKeyForms(job, record); bad > 0; --bad) {
-      showLine(kInvalidDate + std::to_string(state.recordNumber));
+      showMessage(state, kInvalidDate + std::to_string(state.recordNumber));
+      state.dateMessages = true;
     }
   }
   std::string key = keyTextOf(job, record, sequence, tieCode, marker);
-  if (++state.keyCount > job.recordCount) stopForBadRecords(0);
-  if (job.memoryMonitor) showLine(std::to_string(largestFreeBlock()) + "  " + key);
+  if (++state.keyCount > job.recordCount) stopForBadRecords(job, 0);
+  if (job.memoryMonitor) showMessage(state, std::to_string(largestFreeBlock()) + "  " + key);
   if (job.option == '2') {
     writeLine(kKeyChannel, key);
   } else {
@@ -144,16 +150,29 @@ void processFile(const Korvine1Job& job, SelectionLists& lists, PassState& state
     // The review draws its own screen; everywhere else the count shows.
     if (job.selection.kind != 'I' || state.review.stopped) {
       con.moveCursor(14, 35);
-      con.printNormal(std::to_string(fileRecords));
+      // The count restarts with the second file: blank out the first one's.
+      con.printNormal(fileRecords == 1 ? std::string("1         ") : std::to_string(fileRecords));
     }
-    if (!splitRecordLine(line, job.fieldCount, record)) stopForBadRecords(state.recordNumber);
+    if (!splitRecordLine(line, job.fieldCount, record)) stopForBadRecords(job, state.recordNumber);
     processRecord(job, lists, state, record);
   }
-  showLine("");
   closeFile(kInputChannel);
 }
 
 }  // namespace
+
+void stopForBadRecords(const Korvine1Job& job, int32_t recordNumber) {
+  Console& con = console();
+  con.clearScreen();
+  for (const char* line : kBadRecordLines) showLine(line);
+  if (recordNumber > 0) showLine(kFirstBadRecord + std::to_string(recordNumber));
+  showLine("");
+  showLine(kWaitForMenu);
+  con.delayMs(kMessagePauseMs);
+  removeWorkFiles(job);
+  closeAllFiles();
+  chainTo("KORVINEX.EXE");
+}
 
 int applyKeyForms(const Korvine1Job& job, Record& record) {
   auto fieldText = [&record](int k) -> std::string* {
@@ -189,12 +208,11 @@ std::string keyTextOf(const Korvine1Job& job, const Record& record, int sequence
   std::string key;
   const int major = job.sortFields.empty() ? 0 : job.sortFields.front().field;
   if (job.keyType == "N") {
-    key = numericKeyText(fieldOf(record, major), tieCode);
+    key = numericKeyText(fieldText(record, major), tieCode);
   } else {
-    for (const SortField& f : job.sortFields) appendFitted(key, fieldOf(record, f.field), f.width);
-    std::array<char, 8> digits{};
-    std::snprintf(digits.data(), digits.size(), "%04d", sequence);
-    key.append(digits.data());
+    for (const SortField& f : job.sortFields)
+      appendFitted(key, fieldText(record, f.field), f.width);
+    appendSequence(key, sequence);
   }
   key.append(marker);
   return key;
@@ -215,10 +233,21 @@ void runKeyPass(const Korvine1Job& job, SelectionLists& lists) {
     con.printNormal(kRecordsProcessed);
   }
   PassState state(job.order);
-  processFile(job, lists, state, job.params.inputFile);
-  if (!job.params.mergeFile.empty()) processFile(job, lists, state, job.params.mergeFile);
-  closeFile(kKeyChannel);
-  appendSortLines(job.params, job.keyType);
+  try {
+    processFile(job, lists, state, job.params.inputFile);
+    if (!job.params.mergeFile.empty()) processFile(job, lists, state, job.params.mergeFile);
+    closeFile(kKeyChannel);
+    appendSortLines(job.params, job.keyType);
+  } catch (const RuntimeError&) {
+    // A full disk or a vanished file: the error screen follows, and the
+    // half-written key file must not be taken for a finished one.
+    removeWorkFiles(job);
+    throw;
+  }
+  // The pass goes on past a short date, but its message must stay long
+  // enough to be read before the screen is cleared; once for the pass, so
+  // that many such records do not hold the job up.
+  if (state.dateMessages) con.delayMs(kMessagePauseMs);
   con.clearScreen();
   closeAllFiles();
   chainTo(job.option == '2' ? "KORVINE3.EXE" : "KORVINE2.EXE");

@@ -30,6 +30,13 @@ int applyKeyForms(const Korvine1Job& job, Record& record);
 std::string keyTextOf(const Korvine1Job& job, const Record& record, int sequence, int tieCode,
                       const std::string& marker);
 
+// A misaligned record (recordNumber > 0, shown as the first such record) or
+// one key too many (0): the key-count screen, the input file closed, the key
+// work file and the hand-off file removed, and the chain back to KORVINEX.
+// The user must repair the file, so nothing of the job is kept. Move fields
+// stops a misaligned record the same way.
+[[noreturn]] void stopForBadRecords(const Korvine1Job& job, int32_t recordNumber);
+
 // Runs the pass and chains the next program; never returns. A record that
 // does not hold exactly the job's fields on its own line, or more key lines
 // than the record count, stops the job: the key-count screen, the work files

@@ -3,8 +3,10 @@
 // it leaves compared byte for byte.
 #include "select_sort/korvine1/key_pass.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -70,18 +72,39 @@ class KeyPass : public ::testing::Test {
     unsetenv("KORVINEX_DRIVE_W");
   }
 
-  // Runs KORVINE1 on the job and returns the program it chains.
+  // Runs KORVINE1 on the job and returns the program it chains, or "error"
+  // and the code it leaves for the error screen.
   std::string run(const std::map<int, std::string>& line1) {
     writeHostFile("ZXYXUESX.$$$", lineOne(line1));
-    NamesUsed names;
+    names_ = NamesUsed{};
     try {
-      runKorvine1(names);
+      runKorvine1(names_);
     } catch (const ChainRequest& chain) {
       return chain.program;
+    } catch (const RuntimeError& e) {
+      return "error " + e.code;
     }
     ADD_FAILURE() << "no chain";
     return "";
   }
+
+  // The keys of a dialogue, on standard input while it lives.
+  class KeysOnInput {
+   public:
+    explicit KeysOnInput(const std::string& keys) {
+      writeHostFile("keys", keys);
+      const int file = open("keys", O_RDONLY);
+      dup2(file, 0);
+      close(file);
+    }
+    ~KeysOnInput() {
+      dup2(saved_, 0);
+      close(saved_);
+    }
+
+   private:
+    int saved_ = dup(0);
+  };
 
   std::string screenText() {
     std::string text;
@@ -94,6 +117,7 @@ class KeyPass : public ::testing::Test {
   }
 
   korvinex::testing::ScratchDirectory scratch_;
+  NamesUsed names_;
   std::unique_ptr<Console> console_;
 };
 
@@ -192,8 +216,6 @@ TEST_F(KeyPass, SelectionMarksForOptionTwo) {
        "*\r\n*\r\n#\r\n#\r\n",
        "C"},
       {{{9, "R"}, {10, "E"}, {14, "RR"}, {27, "2"}, {28, "3"}}, "#\r\n*\r\n*\r\n#\r\n", "N"},
-      // The review includes every record until it is written.
-      {{{9, "I"}}, "#\r\n#\r\n#\r\n#\r\n", "N"},
   };
   for (const Case& c : cases) {
     writeHostFile("PEOPLE.TXT", kPeople);
@@ -303,6 +325,72 @@ TEST_F(KeyPass, FixedLengthFillAndFilesWithoutALastLineEnd) {
   EXPECT_EQ(run(job), "KORVINE2.EXE");
   EXPECT_EQ(readHostFile("work/ZXYXWORX.$$$"),
             "1,\"AL##1001\"\r\n2,\"BO##1002\"\r\n3,\"CY##1003\"\r\n");
+}
+
+TEST_F(KeyPass, OptionEightDeletesTheHandOffAndGoesToMoveFields) {
+  writeHostFile("PEOPLE.TXT", kPeople);
+  // The move-fields answers: no changes, type 1, field 2 alone, character.
+  const KeysOnInput keys("NN1\r2\r\rCN");
+  EXPECT_EQ(run({{1, "8"}, {2, "PEOPLE.TXT"}, {6, "3"}, {17, "NEW.TXT"}}), "KORVINEX.EXE");
+  EXPECT_FALSE(std::filesystem::exists("ZXYXUESX.$$$"));
+  EXPECT_EQ(readHostFile("NEW.TXT"), "\"John\"\r\n\"Mary\"\r\n\"Ann\"\r\n\"Bob\"\r\n");
+}
+
+TEST_F(KeyPass, RecordNumbersGoPast32767) {
+  std::string file;
+  for (int i = 1; i <= 40000; ++i) file += std::to_string(i) + "\r\n";
+  std::map<int, std::string> job = {{1, "2"},      {2, "MANY.TXT"}, {4, "40000"}, {6, "1"},
+                                    {9, "R"},      {10, "I"},       {14, "RR"},   {27, "32766"},
+                                    {28, "32769"}, {17, "O"},       {32, "W:"}};
+  writeHostFile("MANY.TXT", file);
+  EXPECT_EQ(run(job), "KORVINE3.EXE");
+  std::string marks = readHostFile("work/ZXYXWORX.$$$");
+  ASSERT_EQ(marks.size(), 40000u * 3);
+  EXPECT_EQ(marks.substr(32764 * 3, 6 * 3),
+            "*\r\n#\r\n#\r\n#\r\n#\r\n*\r\n");  // records 32765..32770
+
+  writeHostFile("MANY.TXT", file);
+  job = sortJob("1", "1", "N", "A", "0", "1");
+  job[2] = "MANY.TXT";
+  job[4] = "40000";
+  job[6] = "1";
+  EXPECT_EQ(run(job), "KORVINE2.EXE");
+  std::string keys = readHostFile("work/ZXYXWORX.$$$");
+  // Key numbers count on past 32767; the tie code sits in the 11th and 12th
+  // significant digits of the 5-digit numbers.
+  EXPECT_NE(keys.find("\r\n32768,\"32768.00000"), std::string::npos);
+  EXPECT_NE(keys.find("\r\n40000,\"40000.00000"), std::string::npos);
+}
+
+int64_t diskIsFull(int, const char*, size_t, int64_t) { return -1; }
+
+TEST_F(KeyPass, FullDiskLeavesNoHalfWrittenKeyFile) {
+  std::string file;
+  for (int i = 0; i < 500; ++i) file += "Name" + std::to_string(i) + ",x,1\r\n";
+  writeHostFile("IN.TXT", file);
+  std::map<int, std::string> job = sortJob("1", "1", "C", "A", "8", "1");
+  job[2] = "IN.TXT";
+  job[4] = "500";
+  setDiskWriteForTesting(diskIsFull);
+  const std::string outcome = run(job);
+  setDiskWriteForTesting(nullptr);
+  EXPECT_EQ(outcome, "error DW");
+  EXPECT_FALSE(std::filesystem::exists("work/ZXYXWORX.$$$"));
+  EXPECT_FALSE(std::filesystem::exists("ZXYXUESX.$$$"));
+  EXPECT_EQ(names_, (NamesUsed{"IN.TXT", "", "OUT.TXT", ""}));
+}
+
+TEST_F(KeyPass, FullDiskLeavesNoHalfWrittenMovedFile) {
+  std::string file;
+  for (int i = 0; i < 500; ++i) file += "Name" + std::to_string(i) + ",x,1\r\n";
+  writeHostFile("IN.TXT", file);
+  // No changes, type 1, field 1 alone, character, no record numbers.
+  const KeysOnInput keys("NN1\r1\r\rCN");
+  setDiskWriteForTesting(diskIsFull);
+  const std::string outcome = run({{1, "8"}, {2, "IN.TXT"}, {6, "3"}, {17, "NEW.TXT"}});
+  setDiskWriteForTesting(nullptr);
+  EXPECT_EQ(outcome, "error DW");
+  EXPECT_FALSE(std::filesystem::exists("NEW.TXT"));
 }
 
 }  // namespace

@@ -42,11 +42,10 @@ bool splitRecordLine(std::string_view line, int fieldCount, Record& record) {
       ++pos;
       continue;
     }
-    // The item ended the line: at its end, or at a CR (which takes the next
-    // byte with it); nothing may follow.
-    if (!last) return false;
-    if (pos < n) pos += 2;
-    return pos >= n;
+    // The item ended at the line's end, or at a CR left inside the line (a
+    // bare CR, or a CR before the CR LF): such a line is not one record as
+    // the item reader sees it, which would take the byte after the CR too.
+    return last && pos == n;
   }
   return false;  // no fields asked for
 }

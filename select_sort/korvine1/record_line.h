@@ -14,10 +14,10 @@
 namespace korvinex::korvine1 {
 
 // Splits line (as readLine returns it: no LF, one CR before it removed) into
-// fieldCount items. Quoted items end at the next quote (what follows up to
-// the comma is dropped) or at a CR; a CR ends an item and takes the byte
-// after it. Returns false when the line does not hold exactly fieldCount
-// items ended as above; record is then partly filled.
+// fieldCount items. A quoted item ends at the next quote, and what follows
+// it up to the comma is dropped. Returns false when the line does not hold
+// exactly fieldCount items, the last ended by the line's end, or when a CR
+// is left in it; record is then partly filled.
 bool splitRecordLine(std::string_view line, int fieldCount, Record& record);
 
 }  // namespace korvinex::korvine1

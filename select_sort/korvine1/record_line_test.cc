@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
+
+#include "common/common_test_support.h"
+#include "common/errors.h"
+#include "common/record_file.h"
 
 namespace korvinex::korvine1 {
 namespace {
@@ -23,7 +28,6 @@ TEST(RecordLine, AlignedRecordsSplitByTheItemRules) {
       {"", 1, {""}},
       {",", 2, {"", ""}},
       {"\"\",\"\"", 2, {"", ""}},
-      {"a,b\r", 2, {"a", "b"}},  // a CR left before the line end ends the last item
       {"one", 1, {"one"}},
   };
   for (const Case& c : cases) {
@@ -39,18 +43,57 @@ TEST(RecordLine, MisalignedRecordsAreRefused) {
     int fields;
   };
   const std::vector<Case> cases = {
-      {"a,b,c,d", 3},   // extra comma
-      {"a,b,", 2},      // line ending in a comma: one more empty item
-      {"a,b", 3},       // missing comma: the record would run into the next line
-      {"a,\"b,c", 3},   // unbalanced quote: the CR ends the item inside the quotes
-      {"", 2},          // an empty line in a file of 2-field records
-      {"a,b\rc,d", 4},  // a CR inside the line ends the record there
-      {"a,b\rxy", 2},  {"\"a\"b,c,d", 2},
+      {"a,b,c,d", 3},                   // extra comma
+      {"a,b,", 2},                      // line ending in a comma: one more empty item
+      {"a,b", 3},                       // missing comma: the record would run into the next line
+      {"a,\"b,c", 3},                   // unbalanced quote: the CR ends the item inside the quotes
+      {"", 2},                          // an empty line in a file of 2-field records
+      {"a,b\rc,d", 4},                  // a CR inside the line ends the record there
+      {"a,b\rxy", 2},    {"a,b\r", 2},  // CR CR LF
+      {"\"a\"b,c,d", 2},
   };
   for (const Case& c : cases) {
     Record record;
     EXPECT_FALSE(splitRecordLine(c.line, c.fields, record)) << c.line;
   }
+}
+
+// A record accepted here must be what the item reader reads from the same
+// line of a file, ending exactly at the line's end; a refused one must not.
+// A line the reader ends wrongly shows as a following line not met intact.
+TEST(RecordLine, AgreesWithTheItemReader) {
+  korvinex::testing::ScratchDirectory scratch;
+  std::mt19937 random(11);
+  const std::string alphabet = "ab ,\"";
+  const std::string sentinel = "\x01end";
+  int accepted = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string line;
+    for (size_t len = random() % 9; len > 0; --len)
+      line.push_back(alphabet[random() % alphabet.size()]);
+    const int fields = 1 + static_cast<int>(random() % 4);
+    const char* lineEnd = round % 2 ? "\r\n" : "\n";
+    korvinex::testing::writeHostFile("T.TXT", line + lineEnd + sentinel + lineEnd);
+
+    Record split;
+    const bool aligned = splitRecordLine(line, fields, split);
+    Record read;
+    bool reachedSentinel = false;
+    setEndHandler(1);
+    openFile(1, "T.TXT", 0, 1);
+    try {
+      for (int k = 0; k < fields; ++k) read.push_back(readItem(1));
+      reachedSentinel = readItem(1) == sentinel;
+    } catch (const EndOfFile&) {
+    }
+    closeFile(1);
+    EXPECT_EQ(aligned, reachedSentinel) << '[' << line << "] " << fields;
+    if (aligned) {
+      ++accepted;
+      EXPECT_EQ(split, read) << '[' << line << "] " << fields;
+    }
+  }
+  EXPECT_GT(accepted, 300);  // enough accepted lines for the comparison to mean something
 }
 
 }  // namespace

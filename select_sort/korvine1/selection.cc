@@ -5,6 +5,7 @@
 
 #include "common/number_text.h"
 #include "common/text_order.h"
+#include "select_sort/korvine1/key_forms.h"
 
 namespace korvinex::korvine1 {
 
@@ -14,17 +15,12 @@ std::string_view firstCharacter(const std::string& text) {
   return std::string_view(text).substr(0, 1);
 }
 
-// The field cut or filled on the right with '#' to n characters, upper case.
+// The compared text of a field: cut or filled to n characters as a key
+// field is.
 std::string fitted(std::string_view field, int n) {
-  if (n <= 0) return std::string();
-  std::string text = toUpper(field.substr(0, static_cast<size_t>(n)));
-  text.append(static_cast<size_t>(n) - text.size(), '#');
+  std::string text;
+  appendFitted(text, field, n);
   return text;
-}
-
-const std::string& fieldOf(const Record& record, int k) {
-  static const std::string kEmpty;
-  return k >= 1 && k <= static_cast<int>(record.size()) ? record[k - 1] : kEmpty;
 }
 
 bool characterTest(const SelectionSpec& spec, const std::string& field) {
@@ -116,6 +112,12 @@ bool valueListHolds(const ValueList& list, char basis, const std::string& upperF
   return false;
 }
 
+const std::string& fieldText(const Record& record, int k) {
+  static const std::string kEmpty;
+  return k >= 1 && k <= static_cast<int>(record.size()) ? record[static_cast<size_t>(k - 1)]
+                                                        : kEmpty;
+}
+
 bool RecordList::passes(int32_t recordNumber) {
   if (next >= numbers.size()) return false;
   if (numbers[next] != recordNumber) return false;
@@ -128,7 +130,7 @@ bool passesTest(const SelectionSpec& spec, SelectionLists& lists, const Record& 
   if (spec.comparator == "LS" && spec.listKind == 'R') return lists.records.passes(recordNumber);
   if (spec.comparator == "RR")
     return spec.rangeFirst <= recordNumber && recordNumber <= spec.rangeLast;
-  const std::string& field = fieldOf(record, spec.field);
+  const std::string& field = fieldText(record, spec.field);
   if (spec.comparator == "LS" && spec.listKind == 'F') {
     if (spec.basis == 'N')
       return valueListHolds(lists.values, 'N', std::string(), valueOfText(field));

@@ -59,6 +59,10 @@ struct SelectionLists {
   RecordList records;
 };
 
+// The text of field k (from 1), or an empty text for a field the record
+// lacks (a field number beyond the job's fields).
+const std::string& fieldText(const Record& record, int k);
+
 // True when the record passes the test (before the sense is applied).
 // recordNumber counts from 1 over both input files.
 bool passesTest(const SelectionSpec& spec, SelectionLists& lists, const Record& record,

@@ -10,6 +10,7 @@
 #include "select_sort/korvine1/hand_off.h"
 #include "select_sort/korvine1/key_pass.h"
 #include "select_sort/korvine1/move_fields.h"
+#include "select_sort/korvine1/show_line.h"
 
 namespace korvinex::korvine1 {
 
@@ -19,11 +20,6 @@ constexpr const char* kArranging =
     "Your list of values is now being arranged to reduce comparison time.";
 constexpr const char* kArrangingTime =
     "For the maximum of 300 items this could take about 5 minutes.";
-
-void showLine(std::string_view text) {
-  console().screen().text(text);
-  console().screen().newLine();
-}
 
 }  // namespace
 

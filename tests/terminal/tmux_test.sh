@@ -1,7 +1,9 @@
 #!/bin/sh
 # Drives the terminal check program in a real terminal (tmux, 80x25): the
 # frame glyphs, the bar colours, a refused key, a line with its editing keys,
-# a too-small window, Ctrl-C, and the shell's terminal modes afterwards.
+# a too-small window, a child shell (the DOS escape), a chain, a fatal
+# signal, Ctrl-C ending the
+# program or refused, and the shell's terminal modes afterwards.
 # Usage: tmux_test.sh PROGRAM. Exits 77 (skipped) when tmux is missing.
 set -u
 
@@ -25,6 +27,8 @@ set -g status off
 set -g escape-time 0
 set -g default-terminal screen
 EOF
+
+mkdir "$work/bin" && ln -s "$(cd "$(dirname "$program")" && pwd)/$(basename "$program")" "$work/bin/ktermchk"
 
 failures=0
 fail() {
@@ -81,7 +85,7 @@ modesSane() {
 }
 
 tm new-session -d -s t -x 80 -y 25 \
-  "env -i PATH=/usr/bin:/bin HOME='$work' LANG=C.UTF-8 TERM=screen PS1='READY\$ ' sh -i" ||
+  "env -i PATH=/usr/bin:/bin HOME='$work' LANG=C.UTF-8 TERM=screen PS1='READY\$ ' COMSPEC=/bin/sh KORVINEX_HOME='$work/bin' sh -i" ||
   { echo "FAIL: tmux did not start"; exit 1; }
 size=$(tm display-message -t t -p '#{pane_width}x#{pane_height}')
 [ "$size" = "80x25" ] || fail "pane is $size, not 80x25"
@@ -113,6 +117,17 @@ tm resize-window -t t -x 80 -y 25
 waitFor 'CONTINUE\? \(Y/N\)' || exit 1
 row 1 | grep -q '^╔═*╗$' || fail "frame not redrawn after enlarging: $(row 1)"
 
+# The DOS escape: the shell gets the terminal as it expects it, and the
+# screen comes back afterwards.
+tm send-keys -t t D
+waitFor '^READY\$ *$' || exit 1
+tm send-keys -t t "stty -a > '$work/stty-child.txt'; exit" Enter
+waitFor 'CONTINUE\? \(Y/N\) -----===> *Esc=Menu$' || exit 1
+row 1 | grep -q '^╔═*╗$' || fail "frame not redrawn after the child: $(row 1)"
+for flag in echo icanon; do
+  tr ' ' '\n' <"$work/stty-child.txt" | grep -qx "$flag" || fail "child shell had no $flag"
+done
+
 tm send-keys -t t y
 waitFor 'YOUR NAME ---------===> *\+RETURN$' || exit 1
 # BACKSPACE takes one character back, ESC clears the line and is not echoed.
@@ -126,12 +141,58 @@ waitFor '^EXIT=0$' || exit 1
 capture | grep -q '╔' && fail "the program's screen stayed after it ended"
 modesSane dialogue
 
+# --- A chain: the next program takes over without the shell screen between -----
+# (the output stream holds one switch back to the normal screen: at the end).
+tm send-keys -t t "clear; '$program'; echo EXIT=\$?" Enter
+waitFor 'CONTINUE\? \(Y/N\)' || exit 1
+tm pipe-pane -t t -o "cat > '$work/stream'"
+tm send-keys -t t C
+waitFor 'YOUR NAME ---------===> *\+RETURN$' || exit 1
+tm send-keys -t t Zed Enter
+waitFor 'ANSWER: C NAME: Zed' || exit 1
+tm send-keys -t t q
+waitFor '^EXIT=0$' || exit 1
+tm pipe-pane -t t
+leaves=$(grep -o "$(printf '\033')\[?1049l" "$work/stream" | wc -l)
+[ "$leaves" -eq 1 ] || fail "the normal screen came back $leaves times during a chain"
+modesSane chain
+
 # --- Ctrl-C ends the program with 130 and gives the terminal back -----------------
 tm send-keys -t t "clear; '$program'; echo EXIT=\$?" Enter
 waitFor 'CONTINUE\? \(Y/N\)' || exit 1
 tm send-keys -t t C-c
 waitFor '^EXIT=130$' || exit 1
 modesSane ctrl-c
+
+# --- A fatal signal: the terminal restored before the program dies -------------
+if command -v pgrep >/dev/null 2>&1; then
+  tm send-keys -t t "clear; '$program'; echo EXIT=\$?" Enter
+  waitFor 'CONTINUE\? \(Y/N\)' || exit 1
+  shellPid=$(tm display-message -t t -p '#{pane_pid}')
+  programPid=$(pgrep -P "$shellPid" | head -n 1)
+  [ -n "$programPid" ] && kill -TERM "$programPid"
+  waitFor '^EXIT=143$' || exit 1
+  capture | grep -q '╔' && fail "the program's screen stayed after SIGTERM"
+  modesSane sigterm
+else
+  echo "pgrep not installed: the fatal-signal check is left out"
+fi
+
+# --- A refused Ctrl-C interrupts the line, which is asked again ---------------------
+tm send-keys -t t "clear; KTERMCHK_REFUSE_BREAK=1 '$program'; echo EXIT=\$?" Enter
+waitFor 'CONTINUE\? \(Y/N\)' || exit 1
+tm send-keys -t t n
+waitFor 'YOUR NAME' || exit 1
+tm send-keys -t t Al
+waitFor '===>Al' || exit 1
+tm send-keys -t t C-c
+waitFor '^CONTROL C REFUSED' || exit 1
+row 24 | grep -q '^YOUR NAME ---------===> *+RETURN$' || fail "line not asked afresh: $(row 24)"
+tm send-keys -t t Eve Enter
+waitFor 'ANSWER: N NAME: Eve' || exit 1
+tm send-keys -t t q
+waitFor '^EXIT=0$' || exit 1
+modesSane refused
 
 if [ $failures -ne 0 ]; then
   echo "$failures check(s) failed"

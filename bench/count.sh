@@ -1,0 +1,52 @@
+#!/bin/sh
+# The record count against the tools a user would pick instead: the complete
+# check of a variable-length file against `wc -l` of the same file (target:
+# within 1.5 times), and the quick check of a fixed-length file, which reads
+# only the tail (the bytes it read are printed).
+# Run by bench/run.sh count; COUNT_RECORDS sets the size (default 1,000,000).
+set -eu
+
+records=${COUNT_RECORDS:-1000000}
+bench=$KORVINEX_BUILD/bench/count_bench
+[ -x "$bench" ] || cmake --build "$KORVINEX_BUILD" --target count_bench >/dev/null
+data=$KORVINEX_BENCH_DATA
+variable=$data/count-variable-$records.dat
+fixed=$data/count-fixed-$records.dat
+[ -f "$variable" ] || "$GEN_DATA" "$records" "$variable"
+if [ ! -f "$fixed" ]; then
+  # The same records, each filled with blanks to the longest line: what
+  # option 10 writes.
+  longest=$(tr -d '\r' <"$variable" | awk '{ if (length($0) > m) m = length($0) } END { print m }')
+  tr -d '\r' <"$variable" | awk -v w="$longest" '{ printf "%-*s\r\n", w, $0 }' >"$fixed"
+fi
+
+now() { date +%s.%N; }
+# Best of three runs of a command, in seconds.
+best() {
+  bestTime=
+  for run in 1 2 3; do
+    t0=$(now)
+    "$@" >/dev/null
+    t1=$(now)
+    t=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')
+    if [ -z "$bestTime" ] || awk -v t="$t" -v b="$bestTime" 'BEGIN { exit !(t < b) }'; then
+      bestTime=$t
+    fi
+  done
+  echo "$bestTime"
+}
+
+size=$(wc -c <"$variable")
+echo "complete check of $records variable-length records ($size bytes):"
+"$bench" complete "$variable"
+wcTime=$(best wc -l "$variable")
+countTime=$(best "$bench" complete "$variable")
+printf '  wc -l          %.3f s\n' "$wcTime"
+printf '  complete check %.3f s\n' "$countTime"
+awk -v c="$countTime" -v w="$wcTime" 'BEGIN { printf "  ratio          %.2f (target 1.5 or less)\n", c / w }'
+
+size=$(wc -c <"$fixed")
+echo "quick check of $records fixed-length records ($size bytes):"
+"$bench" quick "$fixed" | sed 's/^/  /'
+quickTime=$(best "$bench" quick "$fixed")
+printf '  quick check    %.3f s\n' "$quickTime"

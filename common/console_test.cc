@@ -1,0 +1,548 @@
+#include "common/console.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/common_test_support.h"
+#include "common/dos.h"
+#include "common/errors.h"
+#include "common/record_file.h"
+#include "common/terminal_script.h"
+
+namespace korvinex {
+namespace {
+
+// A console over a script terminal whose keys come from a pipe holding KEYS.
+struct ScriptedConsole {
+  explicit ScriptedConsole(const std::string& keys, const std::string& log = "",
+                           bool attributes = false) {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    EXPECT_EQ(write(fds[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    close(fds[1]);
+    input = fds[0];
+    ScriptTerminal::Options options;
+    options.program = "KTEST";
+    options.inputFd = input;
+    options.screenLog = log;
+    options.logAttributes = attributes;
+    auto t = std::make_unique<ScriptTerminal>(options);
+    terminal = t.get();
+    console = std::make_unique<Console>(std::move(t), "KTEST");
+  }
+  ~ScriptedConsole() {
+    console.reset();
+    close(input);
+  }
+  ScreenModel& m() { return console->model(); }
+  std::string rowText(int row) {
+    std::string s;
+    for (int c = 0; c < kColumns; ++c) s += static_cast<char>(m().at(row, c).character);
+    return s;
+  }
+
+  int input = -1;
+  ScriptTerminal* terminal = nullptr;
+  std::unique_ptr<Console> console;
+};
+
+// Fills the screen with a recognisable picture: every cell its own
+// character and attribute.
+void paint(ScreenModel& m) {
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c)
+      m.at(r, c) = {static_cast<uint8_t>('A' + (r + c) % 26), static_cast<uint8_t>(r * 7 + c)};
+}
+
+TEST(ConsoleScreen, DrawBoxOfTheWholeScreenLeavesRow24Free) {
+  ScriptedConsole s("");
+  Console& c = *s.console;
+  c.clearScreen();
+  c.moveCursor(10, 10);
+  c.drawBox(0, 0, 24, 80, 0x1F);
+  EXPECT_EQ(s.m().at(0, 0).character, 201);
+  EXPECT_EQ(s.m().at(0, 79).character, 187);
+  EXPECT_EQ(s.m().at(23, 0).character, 200);
+  EXPECT_EQ(s.m().at(23, 79).character, 188);
+  EXPECT_EQ(s.m().at(0, 40).character, 205);
+  EXPECT_EQ(s.m().at(23, 40).character, 205);
+  EXPECT_EQ(s.m().at(12, 0).character, 186);
+  EXPECT_EQ(s.m().at(12, 79).character, 186);
+  EXPECT_EQ(s.m().at(0, 40).attribute, 0x1F);
+  for (int col = 0; col < kColumns; ++col) {
+    EXPECT_EQ(s.m().at(24, col).character, ' ');
+    EXPECT_EQ(s.m().at(24, col).attribute, 7);
+  }
+  EXPECT_EQ(s.m().at(12, 40).character, ' ');  // the inside is untouched
+  EXPECT_EQ(c.getCursor(), 10 * 256 + 10);     // the cursor does not move
+
+  c.setBoxChars(std::string(6, '\xDB'));
+  c.drawBox(2, 3, 3, 4, 0x70);
+  EXPECT_EQ(s.rowText(2).substr(3, 4), std::string(4, '\xDB'));
+  EXPECT_EQ(s.rowText(3).substr(3, 4), "\xDB  \xDB");
+}
+
+TEST(ConsoleScreen, ClearsStopWhereTheyShould) {
+  ScriptedConsole s("");
+  Console& c = *s.console;
+  paint(s.m());
+  c.moveCursor(24, 5);
+  c.clearBelow();  // on row 24: nothing
+  EXPECT_EQ(s.m().at(24, 5).character, 'A' + (24 + 5) % 26);
+  c.moveCursor(24, 79);
+  c.clearToLineEnd();  // at column 79: one cell
+  EXPECT_EQ(s.m().at(24, 79).character, ' ');
+  EXPECT_EQ(s.m().at(24, 79).attribute, 7);
+  EXPECT_NE(s.m().at(24, 78).character, ' ');
+  EXPECT_EQ(c.getCursor(), 24 * 256 + 79);
+  c.moveCursor(3, 10);
+  c.clearBelow();
+  EXPECT_NE(s.m().at(3, 79).character, ' ');
+  EXPECT_EQ(s.m().at(4, 0).character, ' ');
+  c.clearScreen();
+  EXPECT_EQ(c.getCursor(), 0);
+  EXPECT_EQ(s.m().at(3, 0).character, ' ');
+}
+
+TEST(ConsoleScreen, PrintAttrWritesControlCharactersAsTheyAre) {
+  ScriptedConsole s("");
+  Console& c = *s.console;
+  c.moveCursor(5, 70);
+  c.printAttr("A\r\n\x07Z", 0x4E);
+  EXPECT_EQ(s.m().at(5, 71).character, '\r');
+  EXPECT_EQ(s.m().at(5, 72).character, '\n');
+  EXPECT_EQ(s.m().at(5, 74).character, 'Z');
+  EXPECT_EQ(s.m().at(5, 74).attribute, 0x4E);
+  EXPECT_EQ(c.getCursor(), 5 * 256 + 75);
+  EXPECT_EQ(s.terminal->bells(), 0);
+  c.printBlink("B");
+  EXPECT_EQ(s.m().at(5, 75).attribute, 0x87);
+}
+
+TEST(ConsoleScreen, CenterText) {
+  struct Case {
+    std::string text, fill;
+    int width;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {std::string(56, 'x'), "*", 79,
+       std::string(12, '*') + std::string(56, 'x') + std::string(11, '*')},
+      {"AB", "-=", 7, "-=-AB-="},
+      {"ABCDEFGH", " ", 5, "BCDEF"},  // excess 3: one from the left, two from the right
+      {"ABCD", " ", 4, "ABCD"},
+      {"", ".", 3, "..."},
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(Console::centerText(k.text, k.fill, k.width), k.expected) << k.text;
+}
+
+TEST(ConsoleScreen, MakeAttr) {
+  EXPECT_EQ(Console::makeAttr(0, 0, 7, 1), 0x17);
+  EXPECT_EQ(Console::makeAttr(1, 1, 7, 0), 0x8F);
+  EXPECT_EQ(Console::makeAttr(0, 0, 0, 7), 0x70);
+  EXPECT_EQ(Console::makeAttr(0, 1, 15, 9), 0x1F);  // colours taken mod 8
+}
+
+TEST(ConsoleScreen, SaveAndRestoreScreen) {
+  ScriptedConsole s("");
+  Console& c = *s.console;
+  paint(s.m());
+  std::string saved = c.saveScreen();
+  ASSERT_EQ(saved.size(), 4001u);
+  EXPECT_EQ(saved[0], 3);
+  c.clearScreen();
+  EXPECT_EQ(c.restoreScreen(saved), 0);
+  EXPECT_EQ(c.saveScreen(), saved);
+
+  c.clearScreen();
+  std::string graphics = saved;
+  graphics[0] = 0x13;
+  EXPECT_EQ(c.restoreScreen(graphics), 0xFF13);
+  EXPECT_EQ(s.m().at(0, 0).character, ' ');
+  std::string mono = saved;
+  mono[0] = 7;
+  EXPECT_EQ(c.restoreScreen(mono), 0);
+  EXPECT_EQ(s.m().at(0, 0).character, 'A');
+}
+
+// --- Reveal ---------------------------------------------------------------------
+
+struct RevealCase {
+  int trailMode, stepsPerLayer, direction, originRow, originColumn;
+};
+
+TEST(ConsoleReveal, EndsOnExactlyTheSavedPicture) {
+  const std::vector<RevealCase> cases = {
+      {-2, 3, 0, 4, 20},     // the welcome screen's call
+      {-2, 3, 0, 100, 100},  // origin clamped to the bottom-right corner
+      {-1, 2, 0, 0, 0},     {1, 1, 0, 5, 5},    {2, 0, 0, 3, 10},
+      {0, 0, 0, 2, 2},      {-2, 3, 5, 4, 20},  // a positive direction counts as 0
+      {-2, 3, -1, 4, 20},   {1, 2, -1, 0, 39},  {-2, 1, 0, -1, 10},
+      {-2, 1, 0, 3, -1},    {2, 2, -1, -1, -1},
+  };
+  for (const RevealCase& k : cases) {
+    ScriptedConsole s("");
+    Console& c = *s.console;
+    paint(s.m());
+    std::string region = c.saveRegion(2, 5, 9, 40);
+    std::string whole = c.saveScreen();
+    c.clearScreen();
+    for (int r = 2; r < 11; ++r) c.model().at(r, 4) = {'#', 0x42};  // outside the region
+    c.setRevealColours({0x0B, 0x13, 0x35, 0x44, 0x53, 0x62, 0x71});
+    EXPECT_EQ(c.revealRegion(region, 5, k.trailMode, k.stepsPerLayer, k.direction, k.originRow,
+                             k.originColumn),
+              0);
+    for (int r = 0; r < kRows; ++r)
+      for (int col = 0; col < kColumns; ++col) {
+        bool inside = r >= 2 && r < 11 && col >= 5 && col < 45;
+        const ScreenModel::Cell& cell = c.model().at(r, col);
+        size_t i = 1 + 2 * (r * kColumns + col);
+        if (inside) {
+          ASSERT_EQ(cell.character, static_cast<uint8_t>(whole[i])) << r << "," << col;
+          ASSERT_EQ(cell.attribute, static_cast<uint8_t>(whole[i + 1])) << r << "," << col;
+        } else if (col == 4 && r >= 2 && r < 11) {
+          ASSERT_EQ(cell.character, '#');
+          ASSERT_EQ(cell.attribute, 0x42);
+        } else {
+          ASSERT_EQ(cell.character, ' ') << r << "," << col;
+        }
+      }
+  }
+}
+
+TEST(ConsoleReveal, TrailShowsTheRevealColoursOnTheWay) {
+  // With a step delay of 500 ms every step is in the screen log.
+  testing::ScratchDirectory dir;
+  ScriptedConsole s("", "log.txt", true);
+  Console& c = *s.console;
+  paint(s.m());
+  std::string region = c.saveRegion(0, 0, 10, 30);
+  c.clearScreen();
+  c.setRevealColours({0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77});
+  EXPECT_EQ(c.revealRegion(region, 500, -1, 2, 0, 5, 15), 0);
+  std::string log = testing::readHostFile("log.txt");
+  for (const char* colour : {"77", "44", "11"})
+    EXPECT_NE(log.find(std::string(colour) + colour + colour), std::string::npos) << colour;
+  // The first snapshot shows the origin in the top layer's colour only.
+  std::string first = log.substr(0, log.find("=== ", 4));
+  EXPECT_EQ(first.find("11"), std::string::npos);
+  EXPECT_NE(first.find("77"), std::string::npos);
+}
+
+TEST(ConsoleReveal, XorTrailLeavesFormerAttributeXorColour) {
+  // A one-cell region: each layer passes the cell at its first step, so after
+  // layers 7 down to z it shows the former attribute XOR colour z. A step
+  // delay of 500 ms puts every step into the screen log.
+  testing::ScratchDirectory dir;
+  ScriptedConsole s("", "log.txt", true);
+  Console& c = *s.console;
+  c.model().at(0, 0) = {'Q', 0x1E};
+  std::string region = c.saveRegion(0, 0, 1, 1);
+  c.model().at(0, 0) = {'.', 0x07};
+  c.setRevealColours({0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40});
+  EXPECT_EQ(c.revealRegion(region, 500, -2, 1, 0, 0, 0), 0);
+  EXPECT_EQ(c.model().at(0, 0).character, 'Q');
+  EXPECT_EQ(c.model().at(0, 0).attribute, 0x1E);
+  std::string log = testing::readHostFile("log.txt");
+  std::vector<std::string> firstCells;
+  for (size_t at = 0; (at = log.find("=== ", at)) != std::string::npos; ++at) {
+    size_t row0 = log.find('\n', at) + 1;
+    size_t attrs = log.find('\n', row0) + 1;
+    firstCells.push_back(log.substr(attrs, 2));
+  }
+  EXPECT_EQ(firstCells, (std::vector<std::string>{"47", "27", "17", "0F", "03", "05", "06"}));
+}
+
+TEST(ConsoleReveal, RefusesAPictureOfAnotherMode) {
+  ScriptedConsole s("");
+  Console& c = *s.console;
+  paint(s.m());
+  std::string region = c.saveRegion(0, 0, 5, 5);
+  c.clearScreen();
+  for (char mode : {'\x04', '\x06', '\x01', '\x13'}) {
+    region[0] = mode;
+    EXPECT_EQ(c.revealRegion(region, 0, -2, 3, 0, 0, 0), mode);
+    EXPECT_EQ(c.model().at(0, 0).character, ' ');
+  }
+  region[0] = 7;
+  EXPECT_EQ(c.revealRegion(region, 0, -2, 3, 0, 0, 0), 0);
+  EXPECT_EQ(c.model().at(0, 0).character, 'A');
+}
+
+// --- Keys -----------------------------------------------------------------------
+
+TEST(ConsoleKeys, RefusedOneKeyAnswerGetsBellAndBackspace) {
+  ScriptedConsole s("xY");
+  Console& c = *s.console;
+  c.promptBarEsc();
+  c.printAttr("ANSWER ===>", c.barAttribute());
+  int key;
+  while ((key = c.readKeys(1).last) != 'Y') c.beep();
+  EXPECT_EQ(s.terminal->bells(), 1);
+  EXPECT_EQ(s.m().at(23, 11).character, 'Y');   // the accepted key replaced the refused one
+  EXPECT_EQ(s.m().at(23, 11).attribute, 0x70);  // echoed in the bar's colours
+  EXPECT_EQ(c.getCursor(), 23 * 256 + 12);
+}
+
+TEST(ConsoleKeys, EscapeAndExtendedKeysAreNeverEchoed) {
+  ScriptedConsole s(std::string("\x1b\x00\x48\x00\x3b", 5));
+  Console& c = *s.console;
+  c.moveCursor(23, 10);
+  Console::Keys keys = c.readKeys(1);
+  EXPECT_EQ(keys.last, 27);
+  EXPECT_EQ(keys.text, "\x1b");
+  EXPECT_EQ(c.readKey(), 0x48);
+  EXPECT_TRUE(c.lastKeyExtended());
+  keys = c.readKeys(1);
+  EXPECT_EQ(keys.last, 0x3B);
+  EXPECT_EQ(c.getCursor(), 23 * 256 + 10);
+  EXPECT_EQ(s.m().at(23, 10).character, ' ');
+}
+
+TEST(ConsoleKeys, ReadKeysFlushesTypedAheadKeysFirst) {
+  ScriptedConsole s(
+      std::string("\x00\xFE"
+                  "A\x00\xFE\x1b"
+                  "BC",
+                  8));
+  Console& c = *s.console;
+  EXPECT_TRUE(c.keyWaiting());
+  Console::Keys keys = c.readKeys(2);
+  EXPECT_EQ(keys.text, "BC");
+  EXPECT_EQ(keys.last, 'C');
+}
+
+TEST(ConsoleKeys, CtrlCEndsTheProgramUnlessRefused) {
+  {
+    ScriptedConsole s("\x03");
+    EXPECT_THROW(
+        {
+          try {
+            s.console->readKeys(1);
+          } catch (const ProgramEnd& e) {
+            EXPECT_EQ(e.status, 130);
+            throw;
+          }
+        },
+        ProgramEnd);
+  }
+  {
+    ScriptedConsole s(
+        "ab\x03"
+        "cd\r\x03");
+    Console& c = *s.console;
+    c.setBreakRefused(true);
+    EXPECT_EQ(c.readLineInput(), "ab");  // the break interrupts the line
+    EXPECT_TRUE(c.breakPending());
+    EXPECT_FALSE(c.breakPending());
+    EXPECT_EQ(c.readLineInput(), "cd");
+    EXPECT_EQ(c.readKeys(1).last, 3);
+    EXPECT_TRUE(c.breakPending());
+    markBreak();  // a break while busy interrupts the next question at once
+    EXPECT_EQ(c.readLineInput(), "");
+    EXPECT_TRUE(c.breakPending());
+    c.setBreakRefused(false);
+  }
+}
+
+TEST(ConsoleKeys, LineInputEditsAndEnds) {
+  ScriptedConsole s("ab\bc\x1bxy\xc3\xa9\r");
+  Console& c = *s.console;
+  c.promptBarReturn();
+  c.printAttr("NAME ===>", c.barAttribute());
+  EXPECT_EQ(c.readLineInput(), "xy\x82");
+  EXPECT_EQ(s.rowText(23).substr(9, 5), "xy\x82  ");
+  EXPECT_EQ(s.m().at(23, 9).attribute, 0x70);
+  EXPECT_EQ(c.getCursor(), 23 * 256 + 12);  // after the text
+}
+
+TEST(ConsoleKeys, LineInputTakesAtMost254Characters) {
+  ScriptedConsole s(std::string(300, 'a') + "\r");
+  Console& c = *s.console;
+  c.moveCursor(0, 0);
+  EXPECT_EQ(c.readLineInput(), std::string(254, 'a'));
+  EXPECT_EQ(s.terminal->bells(), 46);
+}
+
+TEST(ConsoleKeys, EndOfScriptEndsTheProgramWithStatus3) {
+  ScriptedConsole s("A");
+  Console& c = *s.console;
+  EXPECT_EQ(c.readKey(), 'A');
+  try {
+    c.readKey();
+    FAIL() << "no end";
+  } catch (const ProgramEnd& e) {
+    EXPECT_EQ(e.status, 3);
+  }
+}
+
+// --- Prompt line ------------------------------------------------------------------
+
+TEST(ConsolePromptLine, BarsAndRememberedField) {
+  ScriptedConsole s("");
+  Console& c = *s.console;
+  c.setBarAttribute(0x17);
+  paint(s.m());
+  c.promptBarEsc();
+  EXPECT_EQ(s.rowText(23).substr(71, 8), "Esc=Menu");
+  for (int col = 0; col < 79; ++col) EXPECT_EQ(s.m().at(23, col).attribute, 0x17) << col;
+  EXPECT_NE(s.m().at(23, 79).attribute, 0x17);  // 79 blanks: the last cell is not the bar's
+  EXPECT_EQ(s.rowText(24), std::string(80, ' '));
+  EXPECT_EQ(c.getCursor(), 23 * 256);
+
+  c.promptBarReturn();
+  EXPECT_EQ(s.rowText(23).substr(71, 8), " +RETURN");
+  c.promptBar();
+  EXPECT_EQ(s.rowText(23).substr(0, 79), std::string(79, ' '));
+
+  c.printAttr("QUESTION ===>", 0x17);
+  c.rememberCursor();
+  c.printAttr("ANSWER", 0x17);
+  c.moveCursor(24, 0);
+  c.printBlink("MESSAGE");
+  c.clearBottomLine();
+  EXPECT_EQ(s.rowText(24), std::string(80, ' '));
+  EXPECT_EQ(c.getCursor(), 23 * 256 + 13);
+  c.moveCursor(24, 0);
+  c.printBlink("MESSAGE");
+  c.clearFromRemembered();
+  EXPECT_EQ(s.rowText(23).substr(0, 13), "QUESTION ===>");
+  EXPECT_EQ(s.rowText(23).substr(13), std::string(67, ' '));
+  EXPECT_EQ(s.m().at(23, 13).attribute, 7);
+  EXPECT_EQ(s.rowText(24), std::string(80, ' '));
+}
+
+// --- Print statements --------------------------------------------------------------
+
+TEST(ConsolePrint, TeletypeKeepsAttributesWrapsAndScrolls) {
+  ScriptedConsole s("");
+  Console& c = *s.console;
+  c.clearScreen();
+  c.promptBar();
+  c.screen().text("ON THE BAR");
+  EXPECT_EQ(s.m().at(23, 0).attribute, 0x70);
+  EXPECT_EQ(s.m().at(23, 0).character, 'O');
+
+  c.clearScreen();
+  c.moveCursor(1, 0);
+  c.printNormal("MARK");
+  c.moveCursor(5, 0);
+  c.screen().text(std::string(85, 'w'));
+  EXPECT_EQ(s.rowText(6).substr(0, 6), "wwwww ");
+  EXPECT_EQ(c.screen().column(), 6);
+  EXPECT_EQ(c.getCursor(), 6 * 256 + 5);
+
+  c.moveCursor(24, 0);
+  c.screen().text("LAST");
+  c.screen().newLine();  // scrolls: every row one up
+  EXPECT_EQ(s.rowText(0).substr(0, 4), "MARK");
+  EXPECT_EQ(s.rowText(23).substr(0, 4), "LAST");
+  EXPECT_EQ(s.rowText(24), std::string(80, ' '));
+  EXPECT_EQ(c.getCursor(), 24 * 256);
+  EXPECT_EQ(c.screen().column(), 1);
+
+  c.moveCursor(24, 75);  // a wrap at column 80 on the last row scrolls too
+  c.screen().text("123456");
+  EXPECT_EQ(s.rowText(23).substr(75), "12345");
+  EXPECT_EQ(s.rowText(24).substr(0, 1), "6");
+}
+
+TEST(ConsolePrint, TabNumbersAndFormats) {
+  ScriptedConsole s("");
+  Console& c = *s.console;
+  c.clearScreen();
+  PrintStatements& p = c.screen();
+  p.text("AB");
+  p.tab(10);
+  p.text("C");
+  EXPECT_EQ(s.m().at(0, 9).character, 'C');
+  EXPECT_EQ(p.column(), 11);
+  p.tab(5);  // passed: a new line first
+  p.text("D");
+  EXPECT_EQ(s.m().at(1, 4).character, 'D');
+  p.newLine();
+  p.number(5, true);
+  p.number(-2.5, false);
+  p.text("|");
+  EXPECT_EQ(s.rowText(2).substr(0, 9), " 5 -2.5| ");
+  p.newLine();
+  p.formatted("##.# &", {3.14159, std::string("PI")});
+  EXPECT_EQ(s.rowText(3).substr(0, 8), " 3.1 PI ");
+  c.moveCursor(7, 30);
+  EXPECT_EQ(p.column(), 31);  // the screen's count follows the cursor
+}
+
+TEST(ConsolePrint, PrinterAndFileHaveTheirOwnColumnsAndCrLf) {
+  testing::ScratchDirectory dir;
+  setenv("KORVINEX_PRINTER", "out.prn", 1);
+  {
+    ScriptedConsole s("");
+    Console& c = *s.console;
+    c.screen().text("SCREEN");
+    c.printer().text("AB");
+    c.printer().tab(6);
+    c.printer().number(12, false);
+    c.printer().newLine();
+    c.printer().text("X");
+    EXPECT_EQ(c.printer().column(), 2);
+    closePrinterJob();
+
+    createFile(3, "REPORT.TXT", 0, 4);
+    PrintStatements& f = c.file(3);
+    f.text("NAME");
+    f.tab(8);
+    f.formatted("###", {7.0});
+    f.newLine();
+    EXPECT_EQ(f.column(), 1);
+    EXPECT_EQ(c.screen().column(), 7);
+    closeFile(3);
+  }
+  unsetenv("KORVINEX_PRINTER");
+  EXPECT_EQ(testing::readHostFile("out.prn"), "AB    12\r\nX");
+  EXPECT_EQ(testing::readHostFile("REPORT.TXT"), "NAME     7\r\n");
+}
+
+TEST(ConsolePrinter, StatusFollowsTheDestination) {
+  testing::ScratchDirectory dir;
+  ScriptedConsole s("");
+  Console& c = *s.console;
+  setenv("KORVINEX_PRINTER", "printer.out", 1);
+  EXPECT_TRUE(c.printerReady(0));
+  EXPECT_EQ(c.printerStatus(0) & 0x29, 0);
+  setenv("KORVINEX_PRINTER", "no-such-directory/printer.out", 1);
+  EXPECT_FALSE(c.printerReady(0));
+  EXPECT_EQ(c.printerStatus(0) & 0x08, 0x08);  // an I/O error
+  unsetenv("KORVINEX_PRINTER");
+}
+
+TEST(ConsoleLog, PausesWaitsAndTheEndAreLogged) {
+  testing::ScratchDirectory dir;
+  {
+    ScriptedConsole s("A\r", "log.txt");
+    Console& c = *s.console;
+    c.printNormal("HELLO");
+    c.delayMs(100);   // short: not logged
+    c.delayMs(2000);  // a message that stays: logged
+    c.readKey();
+    c.readLineInput();
+    c.finish(SnapshotReason::End);
+    c.finish(SnapshotReason::End);  // once only
+  }
+  std::string log = testing::readHostFile("log.txt");
+  std::vector<std::string> headers;
+  size_t at = 0;
+  while ((at = log.find("=== ", at)) != std::string::npos) {
+    headers.push_back(log.substr(at, log.find('\n', at) - at));
+    ++at;
+  }
+  EXPECT_EQ(headers, (std::vector<std::string>{"=== KTEST pause 1 0,5", "=== KTEST key 2 0,5",
+                                               "=== KTEST line 3 0,6", "=== KTEST end 4 0,6"}));
+}
+
+}  // namespace
+}  // namespace korvinex

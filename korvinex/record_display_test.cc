@@ -1,0 +1,59 @@
+#include "korvinex/record_display.h"
+
+#include <gtest/gtest.h>
+
+#include "common/errors.h"
+#include "korvinex/test_support.h"
+
+namespace korvinex {
+namespace {
+
+using testing::ScratchDirectory;
+using testing::ScriptedConsole;
+using testing::writeHostFile;
+
+Session jobOn(const std::string& input, int fields, int records) {
+  Session session;
+  resetJob(session, "1");
+  session.job.inputFile = input;
+  session.job.fieldCount = fields;
+  session.job.recordCount = records;
+  return session;
+}
+
+TEST(RecordDisplay, ReturnLeavesTheRecordShownInTheFieldTable) {
+  ScratchDirectory dir;
+  writeHostFile("IN.TXT", "A,B,1\r\nC,\"D, E\",2\r\n");
+  ScriptedConsole screen("N\r");
+  Session session = jobOn("IN.TXT", 3, 2);
+  showRecordDisplay(session);
+  EXPECT_EQ(session.fieldTable, (FieldTable{"C", "D, E", "2"}));
+}
+
+TEST(RecordDisplay, RefusedKeysRingAndWaitAgain) {
+  ScratchDirectory dir;
+  writeHostFile("IN.TXT", "A,B\r\n");
+  ScriptedConsole screen("xq\r");
+  Session session = jobOn("IN.TXT", 2, 1);
+  showRecordDisplay(session);
+  EXPECT_EQ(screen.bells(), 2);
+}
+
+TEST(RecordDisplay, EscAbandonsTheJob) {
+  ScratchDirectory dir;
+  writeHostFile("IN.TXT", "A,B\r\n");
+  ScriptedConsole screen("\x1b");
+  Session session = jobOn("IN.TXT", 2, 1);
+  EXPECT_THROW(showRecordDisplay(session), BackToMenu);
+}
+
+TEST(RecordDisplay, AFileWithoutOneWholeRecordDoesNotGoRoundForever) {
+  ScratchDirectory dir;
+  writeHostFile("IN.TXT", "ONLY\r\n");  // one item, three fields asked
+  ScriptedConsole screen("");
+  Session session = jobOn("IN.TXT", 3, 1);
+  EXPECT_THROW(showRecordDisplay(session), BackToMenu);
+}
+
+}  // namespace
+}  // namespace korvinex
