@@ -11,6 +11,7 @@
 #include "common/common_test_support.h"
 #include "common/errors.h"
 #include "common/record_file.h"
+#include "common/terminal.h"
 #include "common/testdata/script_console.h"
 
 namespace korvinex {
@@ -73,6 +74,8 @@ int runToMerge(PassMode mode) {
       runSortPasses(mode);
     } catch (const ChainRequest& chain) {
       closeAllFiles();
+      // The screen as the chain leaves it in the log, as programMain does.
+      console().terminal().snapshot(console().model(), SnapshotReason::Chain);
       if (chain.program == "KORVINE2.EXE") continue;
       EXPECT_EQ(chain.program, "KORVINE3.EXE");
       return starts;
@@ -108,8 +111,28 @@ std::vector<std::string> randomKeys(size_t n, bool numeric, unsigned seed) {
 
 struct Outcome {
   std::map<std::string, std::string> files;
+  std::string screens;  // the screen log without its snapshot counts
   int starts = 0;
 };
+
+// The log's snapshots with the count of each program start taken out: a
+// program run per pass counts from 1 again at every start.
+std::string withoutCounts(const std::string& log) {
+  std::string out;
+  size_t at = 0;
+  while (at < log.size()) {
+    size_t end = log.find('\n', at);
+    if (end == std::string::npos) end = log.size();
+    std::string line = log.substr(at, end - at);
+    if (line.rfind("=== ", 0) == 0) {
+      const size_t count = line.find(' ', line.find(' ', 4) + 1);
+      line = line.substr(0, count) + line.substr(line.find(' ', count + 1));
+    }
+    out += line + "\n";
+    at = end + 1;
+  }
+  return out;
+}
 
 Outcome sortIn(const std::string& dir, const Job& job, PassMode mode) {
   fs::create_directories(dir);
@@ -120,6 +143,7 @@ Outcome sortIn(const std::string& dir, const Job& job, PassMode mode) {
     ScriptConsole screen("", "KORVINE2");
     writeJob(job);
     outcome.starts = runToMerge(mode);
+    outcome.screens = withoutCounts(screen.log());
   }
   outcome.files = files();
   fs::current_path(previous);
@@ -153,6 +177,14 @@ TEST(SortPasses, AllPassesInOneProcessEqualOneRunPerPass) {
         EXPECT_EQ(one.starts, 1);
         EXPECT_EQ(each.starts, 4);  // the fourth pass meets the end of the keys
         EXPECT_EQ(one.files, each.files) << option << keyType << order;
+        EXPECT_EQ(one.screens, each.screens) << option << keyType << order;
+        size_t chains = 0;
+        for (size_t at = 0; (at = one.screens.find("=== KORVINE2 chain", at)) != std::string::npos;
+             ++at) {
+          ++chains;
+        }
+        EXPECT_EQ(chains, 4u);  // after each pass, the last one chaining KORVINE3
+        if (option == '3') EXPECT_NE(one.screens.find(" Comparisons"), std::string::npos);
         EXPECT_EQ(one.files.count("ZXYXMX4.$$$"), 1u);
         EXPECT_EQ(one.files.count("ZXYXMX5.$$$"), 0u);
         EXPECT_EQ(one.files.count("ZXYXLEFX.$$$"), 0u);
