@@ -184,7 +184,9 @@ TEST(SortPasses, AllPassesInOneProcessEqualOneRunPerPass) {
           ++chains;
         }
         EXPECT_EQ(chains, 4u);  // after each pass, the last one chaining KORVINE3
-        if (option == '3') EXPECT_NE(one.screens.find(" Comparisons"), std::string::npos);
+        if (option == '3') {
+          EXPECT_NE(one.screens.find(" Comparisons"), std::string::npos);
+        }
         EXPECT_EQ(one.files.count("ZXYXMX4.$$$"), 1u);
         EXPECT_EQ(one.files.count("ZXYXMX5.$$$"), 0u);
         EXPECT_EQ(one.files.count("ZXYXLEFX.$$$"), 0u);
