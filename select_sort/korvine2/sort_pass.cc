@@ -283,7 +283,7 @@ void appendRunLine(std::string& out, int32_t recordNumber, std::string_view key,
   out += "\r\n";
 }
 
-// Creates run file k and hands each line's writer to write(), in run order.
+// Creates run file k; writeLines() writes its lines in run order.
 template <class WriteLines>
 void writeRun(const SortJob& job, int32_t run, WriteLines writeLines) {
   createFile(kRunChannel, runName(job, run), 0, kRunBufferUnits);
