@@ -303,6 +303,27 @@ TEST(SortPasses, ChunkCapacity) {
   EXPECT_EQ(chunkCapacity('1', 0), 0);
 }
 
+int64_t diskFull(int, const char*, size_t, int64_t) { return -1; }
+
+// A work drive that is full: the run cannot be written, "DW" goes to the
+// error handler, and no pass state claims the chunk as done.
+TEST(SortPasses, FullWorkDriveIsAWriteError) {
+  ScratchDirectory scratch;
+  ProgramHome home(scratch.path() + "/bin");
+  ScriptConsole screen("", "KORVINE2");
+  writeJob({'1', 'A', 'C', randomKeys(3000, false, 5)});
+  setDiskWriteForTesting(diskFull);
+  try {
+    runSortPasses(PassMode::AllPasses);
+    ADD_FAILURE() << "no error";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.code, "DW");
+  }
+  setDiskWriteForTesting(nullptr);
+  closeAllFiles();
+  EXPECT_FALSE(fs::exists("ZXYXLEFX.$$$"));
+}
+
 TEST(SortPasses, NoKeyFileWritesNoRun) {
   ScratchDirectory scratch;
   ProgramHome home(scratch.path() + "/bin");

@@ -157,6 +157,19 @@ TEST(MergeJob, LongerRunsKeepTheRunForm) {
   EXPECT_TRUE(fs::is_empty("."));
 }
 
+TEST(MergeJob, MissingRunIsAnOpenError) {
+  ScratchDirectory scratch;
+  writeHostFile("ZXYXMX1.$$$", "1,\"A\"\r\n");
+  MergeResults r = sortJob("1", "A", "C", 2, 2);
+  try {
+    mergeRunFiles(r, HeadOrdering::ReinsertChanged);
+    FAIL();
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.code, "OE");
+  }
+  closeAllFiles();
+}
+
 TEST(MergeJob, EmptyRunIsAnError) {
   ScratchDirectory scratch;
   writeHostFile("ZXYXMX1.$$$", "");
