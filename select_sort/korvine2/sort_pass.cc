@@ -179,7 +179,7 @@ struct Chunk : KeyLines {
 };
 
 // Reads key lines until the chunk is full, memory is short or the key file
-// ends (endMet; a line cut off by the end is not taken).
+// ends (endMet; a line that the end cuts off before its key is not taken).
 Chunk readChunk(int32_t capacity, bool monitor) {
   Chunk chunk;
   std::string text;
