@@ -192,9 +192,10 @@ void scanLines(std::string_view name, OnLine onLine) {
     }
   }
   ::close(fd);
-  if (length > 0) {  // a last line without its line end still counts
-    if (length > kMaxTextLength) throw RuntimeError{"OM"};
-    onLine(static_cast<int32_t>(length), true);
+  if (length > 0) {  // a last line without its LF still counts, a CR before the end dropped
+    const int64_t text = length - (pendingCr ? 1 : 0);
+    if (text > kMaxTextLength) throw RuntimeError{"OM"};
+    onLine(static_cast<int32_t>(text), true);
   }
 }
 

@@ -122,6 +122,9 @@ TEST(CompleteCheck, SeesTheLinesReadLineDelivers) {
       std::string(70000, 'x') + "\r\n" + std::string(65536 * 2 - 1, 'y') + "\n",
       std::string(kMaxTextLength, 'z') + "\r\nshort\r\n",
       std::string(kMaxTextLength + 1, 'z') + "\r\n",
+      // A last line without its LF: the CR before the end is no character.
+      "one\r\ntwo\r",
+      "one\r\ntwo\r\x1a",
   };
   for (const std::string& bytes : inputs) {
     ScratchDirectory dir;
