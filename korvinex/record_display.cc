@@ -5,6 +5,7 @@
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/record_file.h"
+#include "korvinex/channels.h"
 
 namespace korvinex {
 
@@ -33,8 +34,7 @@ struct Display {
   int32_t shownSinceStart = 0;  // records read since the input was (re)opened
 
   void open(const std::string& name) {
-    channel = freeChannel();
-    if (channel == 0) throw RuntimeError{"NF"};
+    channel = takeChannel();
     setEndHandler(channel);
     try {
       openFile(channel, name, 0, kDisplayBuffer);
