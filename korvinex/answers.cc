@@ -10,10 +10,6 @@
 
 namespace korvinex {
 
-namespace {
-constexpr int kEsc = 27;
-}  // namespace
-
 void printInBar(std::string_view text) {
   Console& c = console();
   const int column = c.getCursor() % 256;

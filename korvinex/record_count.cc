@@ -11,6 +11,7 @@
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/record_file.h"
+#include "korvinex/answers.h"
 #include "korvinex/channels.h"
 
 namespace korvinex {
@@ -38,7 +39,6 @@ constexpr std::string_view kNotFixed1 =
 constexpr std::string_view kNotFixed2 =
     "or 2 or 3 to OUTPUT FIXED LENGTH RECORDS  Please wait for menu.....";
 
-constexpr int kEsc = 27;
 constexpr int kTailBack = 10;  // the tail test starts 10 records before the estimate
 constexpr int kQuickMinimumEstimate = 50;
 constexpr int kQuickMinimumLength = 10;

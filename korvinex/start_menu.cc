@@ -3,6 +3,7 @@
 #include "common/console.h"
 #include "common/errors.h"
 #include "common/record_file.h"
+#include "korvinex/answers.h"
 #include "korvinex/info_pages.h"
 
 namespace korvinex {
@@ -14,8 +15,6 @@ constexpr std::string_view kReadAboutChoice = "2 - Read About KORVINEX";
 constexpr std::string_view kEndChoice = "ESC - End Program";
 constexpr std::string_view kEnterChoice = "Enter Choice -----===>";
 constexpr std::string_view kProgramEnded = "PROGRAM ENDED";
-
-constexpr int kEsc = 27;
 
 void drawStartMenu() {
   Console& c = console();
