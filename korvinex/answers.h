@@ -16,9 +16,13 @@ inline constexpr int kEsc = 27;
 void printInBar(std::string_view text);
 
 // Reads one key until its upper-cased form is one of allowed; a refused key
-// gets the bell and a backspace. ESC throws BackToMenu. The prompt must
-// already stand on the bar.
+// (an extended key too) gets the bell and a backspace. ESC throws
+// BackToMenu. The prompt must already stand on the bar.
 char readKeyAnswer(std::string_view allowed);
+
+// Reads one key for a question that takes any key; true when it is ESC (an
+// extended key never is).
+bool readAnyKeyIsEsc();
 
 // promptBarEsc, the prompt, then readKeyAnswer.
 char askKey(std::string_view prompt, std::string_view allowed);

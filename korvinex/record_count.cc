@@ -200,7 +200,7 @@ void showReport(const Session& session, int32_t inputCount, int32_t mergeCount) 
   c.drawBox(12, 1, 9, 79, 1);
   c.promptBarEsc();
   c.printAttr(kHitAnyKey, c.barAttribute());
-  if (c.readKeys(1).last == kEsc) throw BackToMenu{};
+  if (readAnyKeyIsEsc()) throw BackToMenu{};
   c.clearScreen();
 }
 

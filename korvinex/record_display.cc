@@ -92,7 +92,7 @@ void printRecord(Display& d) {
   if (session.printerUses == 1) {
     c.promptBarEsc();
     c.printAttr(kPrinterOn, c.barAttribute());
-    if (c.readKeys(1).last == kEsc) {
+    if (readAnyKeyIsEsc()) {
       d.close();
       throw BackToMenu{};
     }
@@ -157,6 +157,9 @@ void showRecordDisplay(Session& session) {
     c.rememberCursor();
     for (;;) {
       int key = c.readKey();
+      // An extended key's scan code may be a letter's (Down is "P"): it is
+      // refused like any other key.
+      if (c.lastKeyExtended()) key = 0;
       if (key == kEsc) {
         d.close();
         throw BackToMenu{};

@@ -37,6 +37,7 @@ void startMenu() {
     c.moveCursor(23, 25);
     c.printAttr(kEnterChoice, 0x70);
     int key = c.readKey();
+    if (c.lastKeyExtended()) key = 0;  // a scan code is no choice, even that of "1"
     if (key == kEsc) {
       c.screen().text(kProgramEnded);
       c.screen().newLine();
