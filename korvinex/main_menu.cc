@@ -78,7 +78,6 @@ void closeLeftoverChannels() {
 }
 
 void runOption(Session& session, int option) {
-  resetJob(session, std::to_string(option));
   try {
     runJob(session, option);
   } catch (const BackToMenu&) {
