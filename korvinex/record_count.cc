@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -132,8 +133,11 @@ void scanLines(std::string_view name, OnLine onLine) {
   bool pendingCr = false;             // the last byte of the line so far is a CR
   bool ended = false;
   while (!ended) {
-    ssize_t got = ::read(fd, buffer.data(), buffer.size());
-    if (got <= 0) break;  // a read error counts as the end, as DOS does
+    ssize_t got;
+    do {
+      got = ::read(fd, buffer.data(), buffer.size());
+    } while (got < 0 && errno == EINTR);  // a signal (a terminal resize) is no end
+    if (got <= 0) break;                  // a read error counts as the end, as DOS does
     const char* p = buffer.data();
     const char* end = p + got;
     // The end of the data: a Ctrl-Z, looked for once per block.
