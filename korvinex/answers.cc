@@ -10,10 +10,6 @@
 
 namespace korvinex {
 
-namespace {
-constexpr int kEsc = 27;
-}  // namespace
-
 void printInBar(std::string_view text) {
   Console& c = console();
   const int column = c.getCursor() % 256;
@@ -25,11 +21,21 @@ char readKeyAnswer(std::string_view allowed) {
   Console& c = console();
   for (;;) {
     const Console::Keys keys = c.readKeys(1);
-    if (keys.last == kEsc) throw BackToMenu{};
+    // An extended key comes as its scan code, which may be a letter's code
+    // (Insert is "R", F7 is "A"): it never answers the question.
+    const bool extended = c.lastKeyExtended();
+    if (keys.last == kEsc && !extended) throw BackToMenu{};
     const std::string key = toUpper(keys.text);
-    if (key.size() == 1 && allowed.find(key[0]) != std::string_view::npos) return key[0];
+    if (!extended && key.size() == 1 && allowed.find(key[0]) != std::string_view::npos) {
+      return key[0];
+    }
     c.beep();
   }
+}
+
+bool readAnyKeyIsEsc() {
+  Console& c = console();
+  return c.readKeys(1).last == kEsc && !c.lastKeyExtended();
 }
 
 char askKey(std::string_view prompt, std::string_view allowed) {

@@ -8,14 +8,21 @@
 
 namespace korvinex {
 
+// The key code of ESC: at a one-key question it abandons the job.
+inline constexpr int kEsc = 27;
+
 // Writes the text in the bar attribute at the cursor, cut at the end of the
 // row (a typed file name inside a prompt must never run off the screen).
 void printInBar(std::string_view text);
 
 // Reads one key until its upper-cased form is one of allowed; a refused key
-// gets the bell and a backspace. ESC throws BackToMenu. The prompt must
-// already stand on the bar.
+// (an extended key too) gets the bell and a backspace. ESC throws
+// BackToMenu. The prompt must already stand on the bar.
 char readKeyAnswer(std::string_view allowed);
+
+// Reads one key for a question that takes any key; true when it is ESC (an
+// extended key never is).
+bool readAnyKeyIsEsc();
 
 // promptBarEsc, the prompt, then readKeyAnswer.
 char askKey(std::string_view prompt, std::string_view allowed);

@@ -6,6 +6,7 @@
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/record_file.h"
+#include "korvinex/channels.h"
 
 namespace korvinex {
 
@@ -28,16 +29,6 @@ constexpr std::string_view kRejectIsMerge = "OUTPUT FILE HAS SAME NAME AS MERGE 
 
 constexpr int kMaxJobFields = 40;
 
-int takeChannel() {
-  int channel = freeChannel();
-  if (channel == 0) throw RuntimeError{"NF"};
-  return channel;
-}
-
-void closeIfOpen(int channel) {
-  if (channelOpen(channel)) closeFile(channel);
-}
-
 // The first line of the file, or empty when it cannot be opened or is empty.
 std::string firstLine(std::string_view name) {
   int channel = takeChannel();
@@ -48,7 +39,7 @@ std::string firstLine(std::string_view name) {
     line = readLine(channel);
   } catch (const EndOfFile&) {
   }
-  closeIfOpen(channel);
+  closeQuietly(channel);
   return line;
 }
 
@@ -67,7 +58,7 @@ int32_t itemsInTestFile(int32_t most) {
     }
   } catch (const EndOfFile&) {
   }
-  closeIfOpen(channel);
+  closeQuietly(channel);
   return items;
 }
 

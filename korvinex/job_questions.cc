@@ -13,6 +13,7 @@
 #include "korvinex/answers.h"
 #include "korvinex/field_count.h"
 #include "korvinex/file_questions.h"
+#include "korvinex/fixed_length.h"
 #include "korvinex/record_count.h"
 #include "korvinex/record_display.h"
 #include "korvinex/selection_entry.h"

@@ -7,7 +7,6 @@
 #include "common/errors.h"
 #include "common/record_file.h"
 #include "korvinex/job_questions.h"
-#include "korvinex/record_count.h"
 #include "korvinex/welcome.h"
 
 namespace korvinex {
@@ -38,6 +37,7 @@ constexpr std::string_view kMenuTitle = "KORVINEX MAIN MENU";
 constexpr std::string_view kMenuRelease = "Release 7.9S";
 constexpr int kHighestOption = 11;
 constexpr std::string_view kSessionEnded = "KORVINEX SESSION ENDED";
+constexpr std::string_view kChangeDisks = "INSERT or CHANGE data DISKS. Hit ANY KEY after change";
 
 std::string optionPrompt() {
   return "Select option (1-" + std::to_string(kHighestOption) + ") or  Q  to (Q)uit -----===>";
@@ -59,6 +59,15 @@ void drawMainMenu() {
   c.printNormal(kMenuRelease);
 }
 
+// Option 11: any key, ESC included, confirms the change; the next file access
+// reads the new disk.
+void changeDisks() {
+  Console& c = console();
+  c.promptBar();
+  c.printAttr(kChangeDisks, c.barAttribute());
+  c.readKeys(1);
+}
+
 // After a job is left, nothing of it may stay open: the next job starts
 // with every channel free.
 void closeLeftoverChannels() {
@@ -69,7 +78,6 @@ void closeLeftoverChannels() {
 }
 
 void runOption(Session& session, int option) {
-  resetJob(session, std::to_string(option));
   try {
     runJob(session, option);
   } catch (const BackToMenu&) {

@@ -4,6 +4,7 @@
 
 #include "common/errors.h"
 #include "korvinex/info_pages.h"
+#include "korvinex/start_menu.h"
 #include "korvinex/test_support.h"
 #include "korvinex/welcome.h"
 
@@ -35,6 +36,18 @@ TEST(Screens, BannerAndInformationPagesFitTheScreen) {
       EXPECT_LE(line.size(), 69u) << "page " << page << " crosses the frame: " << line;
     }
   }
+}
+
+TEST(StartMenu, AnExtendedKeyIsNoChoice) {
+  testing::ScratchDirectory dir;
+  // Alt-N comes as scan code 49, the code of "1".
+  testing::ScriptedConsole screen(
+      std::string("\0"
+                  "1"
+                  "1",
+                  3));
+  startMenu();
+  EXPECT_EQ(screen.bells(), 1);
 }
 
 TEST(EndSession, ClosingLineWithoutBannerWhenChainedBack) {

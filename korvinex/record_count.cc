@@ -4,15 +4,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/errors.h"
-#include "common/number_text.h"
 #include "common/record_file.h"
-#include "common/text_order.h"
+#include "korvinex/answers.h"
+#include "korvinex/channels.h"
 
 namespace korvinex {
 
@@ -39,38 +40,9 @@ constexpr std::string_view kNotFixed1 =
 constexpr std::string_view kNotFixed2 =
     "or 2 or 3 to OUTPUT FIXED LENGTH RECORDS  Please wait for menu.....";
 
-constexpr std::string_view kOutputFormHint =
-    "TO LATER USE OPTION 9 WITH THE NEW FILE YOU MUST OUTPUT FIXED LENGTH";
-constexpr std::string_view kOutputFormPrompt =
-    "Output Fixed or Variable length records? (F/V) --===>";
-constexpr std::string_view kMinimumLength = "MINIMUM LENGTH REQUIRED IS ";
-constexpr std::string_view kLengthPrompt = "What length do you want output records to be? --===>";
-
-constexpr std::string_view kConverting = "CONVERTING RECORDS TO FIXED LENGTH AND WRITING THEM TO ";
-constexpr std::string_view kRecordsProcessed = "Records processed = ";
-constexpr std::string_view kConverted = " SHOULD NOW BE A FIXED LENGTH RECORDS IMAGE OF ";
-
-constexpr std::string_view kChangeDisks = "INSERT or CHANGE data DISKS. Hit ANY KEY after change";
-
-constexpr int kEsc = 27;
 constexpr int kTailBack = 10;  // the tail test starts 10 records before the estimate
 constexpr int kQuickMinimumEstimate = 50;
 constexpr int kQuickMinimumLength = 10;
-constexpr int kBigBuffer = 26;  // buffer units of the long sequential passes
-
-void closeQuietly(int channel) {
-  if (!channelOpen(channel)) return;
-  try {
-    closeFile(channel);
-  } catch (const RuntimeError&) {
-  }
-}
-
-int takeChannel() {
-  int channel = freeChannel();
-  if (channel == 0) throw RuntimeError{"NF"};
-  return channel;
-}
 
 // Lines of the first two lines of a file, by the record layer; false when
 // the file ends before line 2.
@@ -161,8 +133,11 @@ void scanLines(std::string_view name, OnLine onLine) {
   bool pendingCr = false;             // the last byte of the line so far is a CR
   bool ended = false;
   while (!ended) {
-    ssize_t got = ::read(fd, buffer.data(), buffer.size());
-    if (got <= 0) break;  // a read error counts as the end, as DOS does
+    ssize_t got;
+    do {
+      got = ::read(fd, buffer.data(), buffer.size());
+    } while (got < 0 && errno == EINTR);  // a signal (a terminal resize) is no end
+    if (got <= 0) break;                  // a read error counts as the end, as DOS does
     const char* p = buffer.data();
     const char* end = p + got;
     // The end of the data: a Ctrl-Z, looked for once per block.
@@ -192,9 +167,10 @@ void scanLines(std::string_view name, OnLine onLine) {
     }
   }
   ::close(fd);
-  if (length > 0) {  // a last line without its line end still counts
-    if (length > kMaxTextLength) throw RuntimeError{"OM"};
-    onLine(static_cast<int32_t>(length), true);
+  if (length > 0) {  // a last line without its LF still counts, a CR before the end dropped
+    const int64_t text = length - (pendingCr ? 1 : 0);
+    if (text > kMaxTextLength) throw RuntimeError{"OM"};
+    onLine(static_cast<int32_t>(text), true);
   }
 }
 
@@ -228,7 +204,7 @@ void showReport(const Session& session, int32_t inputCount, int32_t mergeCount) 
   c.drawBox(12, 1, 9, 79, 1);
   c.promptBarEsc();
   c.printAttr(kHitAnyKey, c.barAttribute());
-  if (c.readKeys(1).last == kEsc) throw BackToMenu{};
+  if (readAnyKeyIsEsc()) throw BackToMenu{};
   c.clearScreen();
 }
 
@@ -340,96 +316,6 @@ void requireFixedLength(const Session& session) {
   c.printNormal(kNotFixed2);
   c.delayMs(6000);
   throw BackToMenu{};
-}
-
-void askOutputForm(Session& session) {
-  Console& c = console();
-  c.clearScreen();
-  c.moveCursor(20, 0);
-  c.printNormal(kOutputFormHint);
-  c.promptBarEsc();
-  c.printAttr(kOutputFormPrompt, c.barAttribute());
-  for (;;) {
-    Console::Keys keys = c.readKeys(1);
-    if (keys.last == kEsc) throw BackToMenu{};
-    std::string key = toUpper(keys.text);
-    if (key == "V") {
-      session.job.outputRecordLength = 0;
-      return;
-    }
-    if (key == "F") break;
-    c.beep();
-  }
-  session.job.outputRecordLength = askOutputLength(session);
-  c.clearScreen();
-}
-
-int32_t askOutputLength(const Session& session) {
-  Console& c = console();
-  int32_t minimum = session.job.longestRecord + 2;
-  for (;;) {
-    c.moveCursor(22, 0);
-    c.screen().text(kMinimumLength);
-    c.screen().number(minimum, false);
-    c.screen().newLine();
-    c.promptBarReturn();
-    c.printAttr(kLengthPrompt, c.barAttribute());
-    c.rememberCursor();
-    std::string answer = c.readLineInput();
-    if (answer.empty()) throw BackToMenu{};
-    double length = valueOfText(answer);
-    // A record longer than the record layer can read back is refused like
-    // one below the minimum.
-    if (length >= minimum && length < kMaxRecordLength + 1.0) {
-      return static_cast<int32_t>(length);
-    }
-    c.beep();
-    c.clearFromRemembered();
-  }
-}
-
-void convertToFixedLength(Session& session) {
-  countRecords(session);
-  int32_t length = askOutputLength(session);
-  JobParameters& job = session.job;
-  job.outputRecordLength = length;
-
-  Console& c = console();
-  c.clearScreen();
-  c.moveCursor(10, 2);
-  c.printNormal(std::string(kConverting) + job.outputFile);
-  c.moveCursor(12, 15);
-  c.printNormal(kRecordsProcessed);
-  c.drawBox(8, 0, 7, 79, 1);
-
-  int output = takeChannel();
-  createFile(output, job.outputFile, length, kBigBuffer);
-  int input = takeChannel();
-  setEndHandler(input);
-  int64_t count = 0;
-  try {
-    openFile(input, job.inputFile, 0, kBigBuffer);
-    for (;;) {
-      std::string line = readLine(input);
-      ++count;
-      c.moveCursor(12, 37);
-      c.printNormal(std::to_string(count));
-      writeLine(output, line);  // "&": filled with blanks to L-2, then CR LF
-    }
-  } catch (const EndOfFile&) {
-  }
-  if (channelOpen(input)) closeFile(input);
-  closeFile(output);
-  c.moveCursor(18, 0);
-  c.printNormal(job.outputFile + std::string(kConverted) + job.inputFile);
-  c.delayMs(2000);
-}
-
-void changeDisks() {
-  Console& c = console();
-  c.promptBar();
-  c.printAttr(kChangeDisks, c.barAttribute());
-  c.readKeys(1);  // any key, ESC included; the next access reads the new disk
 }
 
 }  // namespace korvinex

@@ -1,7 +1,6 @@
 // Counting the records of a job's files: the quick check that reads only the
 // first two lines and the tail by record position, the complete check that
-// reads every line, the report; the output-form and output-length questions,
-// the conversion of option 10 and the disk change of option 11.
+// reads every line, the report, and option 9's need of fixed-length records.
 #pragma once
 
 #include <cstdint>
@@ -48,21 +47,5 @@ void countRecords(Session& session);
 // Option 9 needs fixed-length records: when inputForm is not "R", shows the
 // refusal, pauses 6000 ms and throws BackToMenu.
 void requireFixedLength(const Session& session);
-
-// Options 1, 2 and 3: "Output Fixed or Variable length records? (F/V)";
-// fills outputRecordLength (0 for V). ESC or an empty length throws BackToMenu.
-void askOutputForm(Session& session);
-
-// The length question: at least the longest record + 2 and at most 32,762
-// (a longer record could not be read back). An empty answer throws BackToMenu.
-int32_t askOutputLength(const Session& session);
-
-// Option 10 after its output file is named: the complete check, the length
-// question and the conversion of the input into a fixed-length copy. Returns
-// normally when the conversion is done (the main menu follows).
-void convertToFixedLength(Session& session);
-
-// Option 11: the disk-change prompt, one key (ESC included), disk buffers reset.
-void changeDisks();
 
 }  // namespace korvinex

@@ -1,6 +1,12 @@
 #include "korvinex/record_count.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
 
 #include "common/errors.h"
 #include "common/record_file.h"
@@ -122,6 +128,9 @@ TEST(CompleteCheck, SeesTheLinesReadLineDelivers) {
       std::string(70000, 'x') + "\r\n" + std::string(65536 * 2 - 1, 'y') + "\n",
       std::string(kMaxTextLength, 'z') + "\r\nshort\r\n",
       std::string(kMaxTextLength + 1, 'z') + "\r\n",
+      // A last line without its LF: the CR before the end is no character.
+      "one\r\ntwo\r",
+      "one\r\ntwo\r\x1a",
   };
   for (const std::string& bytes : inputs) {
     ScratchDirectory dir;
@@ -150,6 +159,35 @@ TEST(CompleteCheck, SeesTheLinesReadLineDelivers) {
     EXPECT_EQ(result.count, count) << bytes.substr(0, 40);
     EXPECT_EQ(result.longest, longest) << bytes.substr(0, 40);
   }
+}
+
+// A signal that interrupts the read (a terminal resize) is no end of file:
+// the count goes on, as readLine's does.
+TEST(CompleteCheck, AnInterruptedReadIsNoEndOfFile) {
+  ScratchDirectory dir;
+  ASSERT_EQ(::mkfifo("F.TXT", 0600), 0);
+  struct sigaction interrupt = {};
+  interrupt.sa_handler = [](int) {};  // no SA_RESTART: the read returns EINTR
+  struct sigaction before = {};
+  ASSERT_EQ(::sigaction(SIGUSR1, &interrupt, &before), 0);
+  // A reader that stops early must fail the test, not kill it with SIGPIPE.
+  void (*pipeBefore)(int) = ::signal(SIGPIPE, SIG_IGN);
+  const pthread_t reader = ::pthread_self();
+  std::thread writer([reader] {
+    FILE* fifo = std::fopen("F.TXT", "w");
+    std::fputs("a\r\nb\r\n", fifo);
+    std::fflush(fifo);
+    ::usleep(100'000);  // the reader now waits in read
+    ::pthread_kill(reader, SIGUSR1);
+    ::usleep(100'000);
+    std::fputs("c\r\n", fifo);
+    std::fclose(fifo);
+  });
+  FileCount result = completeCheck("F.TXT");
+  writer.join();
+  ::sigaction(SIGUSR1, &before, nullptr);
+  ::signal(SIGPIPE, pipeBefore);
+  EXPECT_EQ(result.count, 3);
 }
 
 TEST(CountRecords, Option9MakesTheCompleteCheckAfterAQuickFixedVerdict) {
@@ -205,22 +243,6 @@ TEST(CountRecords, EscAtTheReportAbandonsTheJob) {
   resetJob(session, "7");
   session.job.inputFile = "A.TXT";
   EXPECT_THROW(countRecords(session), BackToMenu);
-}
-
-TEST(OutputLength, RefusesBelowTheMinimumAndAboveWhatCanBeReadBack) {
-  ScratchDirectory dir;
-  ScriptedConsole screen("51\r32763\r32762\r");
-  Session session;
-  session.job.longestRecord = 50;
-  EXPECT_EQ(askOutputLength(session), 32762);
-  EXPECT_EQ(screen.bells(), 2);
-}
-
-TEST(OutputLength, EmptyAnswerAbandonsTheJob) {
-  ScratchDirectory dir;
-  ScriptedConsole screen("\r");
-  Session session;
-  EXPECT_THROW(askOutputLength(session), BackToMenu);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/record_file.h"
+#include "korvinex/answers.h"
+#include "korvinex/channels.h"
 
 namespace korvinex {
 
@@ -19,7 +21,6 @@ constexpr std::string_view kPrinterOn =
 constexpr std::string_view kAdvancePaper =
     "HOW MANY LINES TO ADVANCE PAPER IN PRINTER? (1-66) -----===>";
 
-constexpr int kEsc = 27;
 constexpr int kReturn = 13;
 constexpr int kMaxAdvance = 66;
 constexpr int kDisplayBuffer = 10;
@@ -33,8 +34,7 @@ struct Display {
   int32_t shownSinceStart = 0;  // records read since the input was (re)opened
 
   void open(const std::string& name) {
-    channel = freeChannel();
-    if (channel == 0) throw RuntimeError{"NF"};
+    channel = takeChannel();
     setEndHandler(channel);
     try {
       openFile(channel, name, 0, kDisplayBuffer);
@@ -55,13 +55,18 @@ struct Display {
   }
 };
 
-// "Record n" while n does not exceed the job's count, then the numbered fields.
+// "Record n" while n does not exceed the job's count (options 4, 5 and 8
+// have none, so they show no such line).
+void writeRecordLine(PrintStatements& out, const Session& session, int32_t recordNumber) {
+  if (recordNumber > session.job.recordCount) return;
+  out.text(kRecord);
+  out.number(recordNumber, false);
+  out.newLine();
+}
+
+// The "Record" line, then the numbered fields.
 void writeRecord(PrintStatements& out, const Session& session, int32_t recordNumber) {
-  if (recordNumber <= session.job.recordCount) {
-    out.text(kRecord);
-    out.number(recordNumber, false);
-    out.newLine();
-  }
+  writeRecordLine(out, session, recordNumber);
   printFieldList(out, session.fieldTable);
 }
 
@@ -87,7 +92,7 @@ void printRecord(Display& d) {
   if (session.printerUses == 1) {
     c.promptBarEsc();
     c.printAttr(kPrinterOn, c.barAttribute());
-    if (c.readKeys(1).last == kEsc) {
+    if (readAnyKeyIsEsc()) {
       d.close();
       throw BackToMenu{};
     }
@@ -119,11 +124,9 @@ void showRecordDisplay(Session& session) {
   for (;;) {
     c.clearScreen();
     if (!redisplay) {
-      if (d.recordNumber <= session.job.recordCount) {
-        c.screen().text(kRecord);
-        c.screen().number(d.recordNumber, false);
-        c.screen().newLine();
-      }
+      // The line stands before the record is read: at the end of the file
+      // it is still on the screen above the message.
+      writeRecordLine(c.screen(), session, d.recordNumber);
       if (!readRecord(d)) {
         if (!d.showingMerge && !session.job.mergeFile.empty()) {
           d.close();
@@ -154,6 +157,9 @@ void showRecordDisplay(Session& session) {
     c.rememberCursor();
     for (;;) {
       int key = c.readKey();
+      // An extended key's scan code may be a letter's (Down is "P"): it is
+      // refused like any other key.
+      if (c.lastKeyExtended()) key = 0;
       if (key == kEsc) {
         d.close();
         throw BackToMenu{};

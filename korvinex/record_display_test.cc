@@ -39,6 +39,18 @@ TEST(RecordDisplay, RefusedKeysRingAndWaitAgain) {
   EXPECT_EQ(screen.bells(), 2);
 }
 
+TEST(RecordDisplay, AnExtendedKeyIsNeitherPrintNorNext) {
+  ScratchDirectory dir;
+  writeHostFile("IN.TXT", "A,B\r\nC,D\r\n");
+  // Down arrow and Delete come as the scan codes of P and Q, Right as M...
+  ScriptedConsole screen(std::string("\0P\0Q\0N\r", 7));
+  Session session = jobOn("IN.TXT", 2, 2);
+  showRecordDisplay(session);
+  EXPECT_EQ(screen.bells(), 3);
+  EXPECT_EQ(session.printerUses, 0);
+  EXPECT_EQ(session.fieldTable, (FieldTable{"A", "B"}));
+}
+
 TEST(RecordDisplay, EscAbandonsTheJob) {
   ScratchDirectory dir;
   writeHostFile("IN.TXT", "A,B\r\n");

@@ -177,9 +177,18 @@ std::string_view askComparator(const Dialogue& d) {
     c.promptBar();
     printInBar(kSelectComparator);
     c.rememberCursor();
-    const std::string typed = toUpper(c.readKeys(2).text);
+    // Two keys as readKeys reads them, but an extended key (Delete comes as
+    // the scan code of "S") makes the code invalid.
+    c.flushKeyboard();
+    std::string typed;
+    bool extended = false;
+    for (int i = 0; i < 2; ++i) {
+      typed += static_cast<char>(c.readKey());
+      extended = extended || c.lastKeyExtended();
+    }
+    typed = toUpper(typed);
     for (const Comparator& comparator : comparators) {
-      if (typed == comparator.typed) return comparator.code;
+      if (!extended && typed == comparator.typed) return comparator.code;
     }
     c.beep();
   }

@@ -66,6 +66,22 @@ TEST(SelectionEntry, OneValueAndBetween) {
   EXPECT_EQ(session.job.includeExclude, "E");
 }
 
+TEST(SelectionEntry, AnExtendedKeyIsNoPartOfAComparator) {
+  ScratchDirectory dir;
+  // Insert comes as the scan code of R, Delete as that of S.
+  ScriptedConsole screen(
+      std::string("RIR\0R"
+                  "L\0S"
+                  "RR2\r4\r",
+                  14));
+  Session session = selectionSession("2");
+  askSelection(session);
+  EXPECT_EQ(session.job.comparator, "RR");
+  EXPECT_EQ(session.job.rangeStart, 2);
+  EXPECT_EQ(session.job.rangeEnd, 4);
+  EXPECT_EQ(screen.bells(), 2);
+}
+
 TEST(SelectionEntry, ContainsPatterns) {
   ScratchDirectory dir;
   // an empty first pattern starts the entry again; five end it

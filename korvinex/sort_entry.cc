@@ -106,11 +106,15 @@ bool askLesserFields(Session& session) {
   markField(session, job.sortField, kMajorMark);
   showMarkedFields(session);
   std::string answer = askLine(kLesserCount);
+  // Each lesser field must differ from the fields chosen before it, and an
+  // empty answer to its question is refused: asking for more than the file
+  // has besides the major field would leave no way out of the job.
+  const int32_t most = std::min(2, job.fieldCount - 1);
   int32_t lesser = 0;
   for (;;) {
     if (answer.empty()) return false;
     lesser = wholeNumber(answer);
-    if (lesser == 1 || lesser == 2) break;
+    if (lesser >= 1 && lesser <= most) break;
     answer = askAgain(kLesserCount);
   }
 

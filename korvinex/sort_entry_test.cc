@@ -69,6 +69,7 @@ TEST(SortEntry, LesserFieldsGoToTheMultiFieldSortFile) {
   struct Case {
     const char* keys;
     const char* file;
+    int fields = 4;
   } cases[] = {
       // one lesser field: major 8 characters, field 3 with 5
       {"1\rC1\r8\r3\r5\rA", "1,8,3,5,0,0,\"3\",\"\"\r\n"},
@@ -79,15 +80,28 @@ TEST(SortEntry, LesserFieldsGoToTheMultiFieldSortFile) {
       {"2E\r1\r3L\r9\rD", "1,6,3,9,0,0,\"L\",\"\"\r\n"},
       // 0 and 3 lesser fields and an empty answer to a number are refused
       {"1\rC0\r3\r1\r\r4\r1\r4Z\r2\rA", "1,4,4,2,0,0,\"Z\",\"\"\r\n"},
+      // more lesser fields than the file has besides the major one are
+      // refused: no answer could ever be taken for the last of them
+      {"1\rC2\r1\r5\r2\r3\rA", "1,5,2,3,0,0,\"2\",\"\"\r\n", 2},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir;
     ScriptedConsole screen(c.keys);
-    Session session = sessionWithFields(4);
+    Session session = sessionWithFields(c.fields);
     askSortKeys(session);
     EXPECT_EQ(readHostFile(std::string(kMultiSortFile)), c.file) << c.keys;
     EXPECT_EQ(session.job.sortCharacters, session.job.sortQualifier == "E" ? 6 : 0) << c.keys;
   }
+}
+
+TEST(SortEntry, AOneFieldFileOffersNoLesserField) {
+  ScratchDirectory dir;
+  ScriptedConsole screen("1\rC1\r2\r\r5\rA");
+  Session session = sessionWithFields(1);
+  ASSERT_NO_THROW(askSortKeys(session));
+  EXPECT_EQ(screen.bells(), 2);
+  EXPECT_EQ(session.job.sortCharacters, 5);
+  EXPECT_FALSE(std::filesystem::exists(kMultiSortFile));
 }
 
 TEST(SortEntry, MarksStayInTheFieldTable) {

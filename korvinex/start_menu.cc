@@ -3,6 +3,7 @@
 #include "common/console.h"
 #include "common/errors.h"
 #include "common/record_file.h"
+#include "korvinex/answers.h"
 #include "korvinex/info_pages.h"
 
 namespace korvinex {
@@ -14,8 +15,6 @@ constexpr std::string_view kReadAboutChoice = "2 - Read About KORVINEX";
 constexpr std::string_view kEndChoice = "ESC - End Program";
 constexpr std::string_view kEnterChoice = "Enter Choice -----===>";
 constexpr std::string_view kProgramEnded = "PROGRAM ENDED";
-
-constexpr int kEsc = 27;
 
 void drawStartMenu() {
   Console& c = console();
@@ -38,6 +37,7 @@ void startMenu() {
     c.moveCursor(23, 25);
     c.printAttr(kEnterChoice, 0x70);
     int key = c.readKey();
+    if (c.lastKeyExtended()) key = 0;  // a scan code is no choice, even that of "1"
     if (key == kEsc) {
       c.screen().text(kProgramEnded);
       c.screen().newLine();

@@ -6,6 +6,7 @@
 #include "common/record_file.h"
 #include "common/text_order.h"
 #include "korvinex/answers.h"
+#include "korvinex/channels.h"
 
 namespace korvinex {
 
@@ -192,7 +193,7 @@ std::vector<std::string> enterValueList(const ValueListQuestion& question) {
 
 void writeComparisonValues(std::string_view workDrive, std::span<const std::string> values) {
   const std::string name = onWorkDrive(workDrive, kComparisonValuesFile);
-  const int channel = freeChannel();
+  const int channel = takeChannel();
   createFile(channel, name, 0, 4);
   for (const std::string& value : values) writeItems(channel, {Item{value}});
   closeFile(channel);

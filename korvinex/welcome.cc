@@ -1,6 +1,7 @@
 #include "korvinex/welcome.h"
 
 #include <array>
+#include <string>
 
 #include "common/console.h"
 
@@ -50,6 +51,17 @@ bool keyAtCheck() {
   return true;
 }
 
+// The bar of reverse blanks under the picture. Drawn by hand, not with
+// promptBar: that one throws away the keys typed ahead, and a key touched
+// while the banner grows must end the loop at the check that follows.
+void drawBareBar() {
+  Console& c = console();
+  c.moveCursor(23, 0);
+  c.printAttr(std::string(79, ' '), c.barAttribute());
+  c.moveCursor(23, 0);
+  c.clearBelow();
+}
+
 // One reveal round: the picture grows from the origin, the bare bar, the
 // touch-a-key line for half a second. Only the first round of a pass looks
 // for a key before its reveal. True when a key ended the loop.
@@ -58,7 +70,7 @@ bool revealRound(const std::string& banner, int row, int column, std::string_vie
   Console& c = console();
   if (checkFirst && keyAtCheck()) return true;
   c.revealRegion(banner, kStepDelay, kTrailMode, kStepsPerLayer, 0, row, column);
-  c.promptBar();
+  drawBareBar();
   if (keyAtCheck()) return true;
   c.moveCursor(23, 0);
   c.printAttr(touch, 0x70);

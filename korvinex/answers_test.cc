@@ -1,0 +1,32 @@
+#include "korvinex/answers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/errors.h"
+#include "korvinex/test_support.h"
+
+namespace korvinex {
+namespace {
+
+using namespace std::string_literals;
+using testing::ScriptedConsole;
+
+// An extended key arrives as its scan code, which may be the code of a
+// letter (Insert is 'R', Down is 'P', F7 is 'A'): it is never that letter,
+// and an extended code 27 is not ESC.
+TEST(OneKeyAnswers, AnExtendedKeyIsNoLetter) {
+  ScriptedConsole screen("\0R"s + "\0\x1b"s + "f");
+  EXPECT_EQ(readKeyAnswer("FIR"), 'F');
+  EXPECT_EQ(screen.bells(), 2);
+}
+
+TEST(OneKeyAnswers, EscAbandonsAndRefusedKeysRing) {
+  ScriptedConsole screen("x\x1b");
+  EXPECT_THROW(readKeyAnswer("YN"), BackToMenu);
+  EXPECT_EQ(screen.bells(), 1);
+}
+
+}  // namespace
+}  // namespace korvinex
