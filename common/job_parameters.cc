@@ -213,7 +213,7 @@ std::optional<MultiFieldSort> readMultiFieldSort(std::string_view workDrive) {
 }
 
 void removeSortLeftovers(std::string_view workDrive) {
-  for (std::string_view name : {kMultiSortFile, kSortPassStateFile}) {
+  for (std::string_view name : {kMultiSortFile, kSortPassStateFile, kSortPassStateNewFile}) {
     std::string dosName = onWorkDrive(workDrive, name);
     if (!matchingFiles(dosName).empty()) removeFile(dosName);
   }

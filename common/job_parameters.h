@@ -13,13 +13,9 @@
 #include <vector>
 
 #include "common/record_file.h"
+#include "common/work_files.h"
 
 namespace korvinex {
-
-inline constexpr std::string_view kHandOffFile = "ZXYXUESX.$$$";        // current directory
-inline constexpr std::string_view kReturnMarkerFile = "qvzxyxlo.$$$";   // current directory
-inline constexpr std::string_view kMultiSortFile = "MLTXSRTX.$$$";      // on the work drive
-inline constexpr std::string_view kSortPassStateFile = "ZXYXLEFX.$$$";  // on the work drive
 
 inline constexpr int kJobItemCount = 40;       // line 1, options 1, 2, 3, 4, 5, 8
 inline constexpr int kDataEntryItemCount = 7;  // line 1, options 6, 7, 9

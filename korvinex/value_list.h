@@ -9,9 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "common/work_files.h"
+
 namespace korvinex {
 
-inline constexpr std::string_view kComparisonValuesFile = "ZXYXCOMX.$$$";
 inline constexpr int kMaxFieldValues = 300;
 inline constexpr int kMaxRecordNumbers = 1000;
 

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "common/record.h"
+#include "common/work_files.h"
 #include "select_sort/korvine1/korvine1_job.h"
 #include "select_sort/korvine1/selection.h"
 
 namespace korvinex::korvine1 {
 
-inline constexpr const char* kKeyFile = "ZXYXWORX.$$$";
 inline constexpr int kInputChannel = 1;
 inline constexpr int kKeyChannel = 2;
 

@@ -71,7 +71,7 @@ void runKorvine1(NamesUsed& namesUsed) {
   }
   SelectionLists lists;
   if (job.selection.comparator == "LS") {
-    lists = prepareLists(job, readComparisonValues(onWorkDrive(p.workDrive, kValuesFile)));
+    lists = prepareLists(job, readComparisonValues(onWorkDrive(p.workDrive, kComparisonValuesFile)));
   }
   runKeyPass(job, lists);
 }

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "common/error_screen.h"
+#include "common/work_files.h"
 #include "select_sort/korvine1/korvine1_job.h"
 #include "select_sort/korvine1/selection.h"
 
 namespace korvinex::korvine1 {
 
-inline constexpr const char* kValuesFile = "ZXYXCOMX.$$$";
 inline constexpr int kValuesChannel = 18;
 
 // Reads and deletes the comparison-values file: every item to its end, as

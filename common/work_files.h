@@ -1,0 +1,27 @@
+// The names of the small files through which the programs hand a job on.
+// Each is written by one program and deleted by its last reader; these are
+// the one place the names are spelt.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace korvinex {
+
+// In the current directory.
+inline constexpr std::string_view kHandOffFile = "ZXYXUESX.$$$";       // the job's parameters
+inline constexpr std::string_view kReturnMarkerFile = "qvzxyxlo.$$$";  // a module is running
+
+// On the work drive of a sort or selection job.
+inline constexpr std::string_view kComparisonValuesFile = "ZXYXCOMX.$$$";  // value or record lists
+inline constexpr std::string_view kMultiSortFile = "MLTXSRTX.$$$";         // lesser sort fields
+inline constexpr std::string_view kKeyFile = "ZXYXWORX.$$$";            // keys or selection marks
+inline constexpr std::string_view kSortPassStateFile = "ZXYXLEFX.$$$";  // where the sort passes are
+// The pass state is written here first and renamed, so that an interrupted
+// pass never leaves it half written.
+inline constexpr std::string_view kSortPassStateNewFile = "ZXYXLEFN.$$$";
+
+// Run file n of the sort passes: "ZXYXMX" + n + ".$$$".
+inline std::string runFileName(int run) { return "ZXYXMX" + std::to_string(run) + ".$$$"; }
+
+}  // namespace korvinex
