@@ -7,56 +7,8 @@
 set -u
 
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux not installed: skipped"
-  exit 77
-fi
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/korvinex-tmux-XXXXXX")
 socket="korvinex-main-$$"
-tm() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
-cleanup() {
-  tm kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
-cat >"$work/tmux.conf" <<'EOF'
-set -g status off
-set -g escape-time 0
-set -g default-terminal screen
-EOF
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-capture() { tm capture-pane -t t -p; }
-
-# Waits up to 20 s for a line of the pane matching the extended regex.
-waitFor() {
-  tries=0
-  while [ $tries -lt 200 ]; do
-    if capture | grep -Eq -- "$1"; then return 0; fi
-    tries=$((tries + 1))
-    sleep 0.1
-  done
-  fail "timed out waiting for: $1"
-  echo "--- pane:"
-  capture
-  echo "---"
-  return 1
-}
-
-modesSane() {
-  tm send-keys -t t "stty -a > '$work/stty.txt'; echo STTY-DONE" Enter
-  waitFor "^STTY-DONE" || return
-  for flag in echo icanon isig icrnl; do
-    tr ' ' '\n' <"$work/stty.txt" | grep -qx "$flag" || fail "stty shows no $flag"
-  done
-}
+. "$(dirname "$0")/tmux_harness.sh"
 
 mkdir "$work/data"
 tm new-session -d -s t -x 80 -y 25 -c "$work/data" \
@@ -89,11 +41,6 @@ last=$(awk '/^=== KORVINEX end/{buf=""; keep=1} keep{buf=buf $0 "\n"} END{printf
 printf '%s' "$last" | grep -q 'KORVINEX SESSION ENDED' || fail "no KORVINEX SESSION ENDED on the last screen"
 printf '%s' "$last" | grep -q 'Release  7\.9S' || fail "no closing reveal of the banner"
 [ -e "$work/data/qvzxyxlo.\$\$\$" ] && fail "return marker left behind"
-modesSane
+modesSane end
 
-if [ $failures -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "KORVINEX terminal checks passed"
-exit 0
+verdict "KORVINEX terminal checks passed"

@@ -8,55 +8,10 @@
 set -u
 
 program=$1
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux not installed: skipped"
-  exit 77
-fi
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/korvinex-tmux-XXXXXX")
 socket="korvinex-test-$$"
-tm() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
-cleanup() {
-  tm kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
-cat >"$work/tmux.conf" <<'EOF'
-set -g status off
-set -g escape-time 0
-set -g default-terminal screen
-EOF
+. "$(dirname "$0")/tmux_harness.sh"
 
 mkdir "$work/bin" && ln -s "$(cd "$(dirname "$program")" && pwd)/$(basename "$program")" "$work/bin/ktermchk"
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-capture() { tm capture-pane -t t -p; }
-captureColours() { tm capture-pane -t t -e -p; }
-
-# Waits up to 10 s for a line of the pane matching the extended regex.
-waitFor() {
-  tries=0
-  while [ $tries -lt 100 ]; do
-    if capture | grep -Eq -- "$1"; then return 0; fi
-    tries=$((tries + 1))
-    sleep 0.1
-  done
-  fail "timed out waiting for: $1"
-  echo "--- pane:"
-  capture
-  echo "---"
-  return 1
-}
-
-# Row N (1-based) of the pane, plain or with colours.
-row() { capture | sed -n "${1}p"; }
-colourRow() { captureColours | sed -n "${1}p"; }
 
 # True when the SGR parameters in force just before TEXT on row N include
 # every number given (tmux writes one sequence per change, or combined).
@@ -74,15 +29,6 @@ coloursBefore() {
 }
 
 cursorColumn() { tm display-message -t t -p '#{cursor_x}'; }
-
-modesSane() {
-  # echo and icanon on, the terminal as a shell expects it.
-  tm send-keys -t t "stty -a > '$work/stty.txt'; echo STTY-DONE-$1" Enter
-  waitFor "^STTY-DONE-$1" || return
-  for flag in echo icanon isig icrnl; do
-    tr ' ' '\n' <"$work/stty.txt" | grep -qx "$flag" || fail "after $1: stty shows no $flag"
-  done
-}
 
 tm new-session -d -s t -x 80 -y 25 \
   "env -i PATH=/usr/bin:/bin HOME='$work' LANG=C.UTF-8 TERM=screen PS1='READY\$ ' COMSPEC=/bin/sh KORVINEX_HOME='$work/bin' sh -i" ||
@@ -194,9 +140,4 @@ tm send-keys -t t q
 waitFor '^EXIT=0$' || exit 1
 modesSane refused
 
-if [ $failures -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "terminal checks passed"
-exit 0
+verdict "terminal checks passed"
