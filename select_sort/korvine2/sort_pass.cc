@@ -178,9 +178,10 @@ struct Chunk : KeyLines {
   bool endMet = false;
 };
 
-// Reads key lines until the chunk is full, memory is short or the key file
-// ends (endMet; a line that the end cuts off before its key is not taken).
-Chunk readChunk(int32_t capacity, bool monitor) {
+// Reads key lines until capacity lines are read, memory is short or the key
+// file ends (endMet; a line that the end cuts off before its key is not
+// taken). expected: the lines the chunk is likely to hold, to size it.
+Chunk readChunk(int32_t capacity, int32_t expected, bool monitor) {
   Chunk chunk;
   std::string text;
   while (static_cast<int32_t>(chunk.size()) < capacity) {
@@ -193,8 +194,8 @@ Chunk readChunk(int32_t capacity, bool monitor) {
       break;
     }
     if (chunk.recordNumbers.empty()) {
-      // Keys of a job are alike in length: room for a full chunk of them.
-      const auto room = static_cast<size_t>(capacity);
+      // Keys of a job are alike in length: room for the chunk's keys.
+      const auto room = static_cast<size_t>(std::clamp(expected, 1, capacity));
       chunk.recordNumbers.reserve(room);
       chunk.starts.reserve(room + 1);
       chunk.texts.reserve(std::min<size_t>(room * (text.size() + 2), size_t{1} << 30));
@@ -240,7 +241,7 @@ class KeySource {
     return true;
   }
 
-  Chunk read(int32_t capacity, bool monitor) {
+  Chunk read(int32_t capacity, int32_t expected, bool monitor) {
     if (useMapped_) {
       Chunk chunk;
       if (largestFreeBlock() >= kLowMemory &&
@@ -250,7 +251,7 @@ class KeySource {
       }
       switchToChannel();
     }
-    return readChunk(capacity, monitor);
+    return readChunk(capacity, expected, monitor);
   }
 
  private:
@@ -387,9 +388,8 @@ void sortAndWriteRun(const SortJob& job, const Chunk& chunk, PassState& state) {
 }  // namespace
 
 int32_t chunkCapacity(char option, int32_t recordCount) {
-  int32_t chunk = kPcChunk;
-  if (option != '3' && recordCount > kPcRecordLimit) chunk = kLargeChunk;
-  return std::max<int32_t>(0, std::min(recordCount, chunk));
+  if (option != '3' && recordCount > kPcRecordLimit) return kLargeChunk;
+  return kPcChunk;
 }
 
 void runSortPasses(PassMode mode) {
@@ -404,7 +404,7 @@ void runSortPasses(PassMode mode) {
   for (bool firstPass = true;; firstPass = false) {
     if (!firstPass) showSortingScreen();
     if (!keysPresent || state.consumed >= job.recordCount) finishSort(job, state);
-    const Chunk chunk = keys.read(capacity, job.monitor);
+    const Chunk chunk = keys.read(capacity, job.recordCount - state.consumed, job.monitor);
     if (chunk.endMet) {
       if (chunk.size() > 0) {
         sortAndWriteRun(job, chunk, state);
