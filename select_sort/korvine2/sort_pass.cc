@@ -79,10 +79,6 @@ std::string workName(const SortJob& job, std::string_view name) {
   return job.workDrive + std::string(name);
 }
 
-std::string runName(const SortJob& job, int32_t run) {
-  return job.workDrive + "ZXYXMX" + std::to_string(run) + ".$$$";
-}
-
 // Line 1 whole (its second character is the option), the five items of line
 // 2, line 3 whole; the file stays open for line 4.
 SortJob readHandOff() {
@@ -287,7 +283,7 @@ void appendRunLine(std::string& out, int32_t recordNumber, std::string_view key,
 // Creates run file k; writeLines() writes its lines in run order.
 template <class WriteLines>
 void writeRun(const SortJob& job, int32_t run, WriteLines writeLines) {
-  createFile(kRunChannel, runName(job, run), 0, kRunBufferUnits);
+  createFile(kRunChannel, runFileName(job.workDrive, run), 0, kRunBufferUnits);
   writeLines();
   closeFile(kRunChannel);
 }
@@ -386,6 +382,10 @@ void sortAndWriteRun(const SortJob& job, const Chunk& chunk, PassState& state) {
 }
 
 }  // namespace
+
+std::string runFileName(std::string_view workDrive, int32_t run) {
+  return std::string(workDrive) + "ZXYXMX" + std::to_string(run) + ".$$$";
+}
 
 int32_t chunkCapacity(char option, int32_t recordCount) {
   if (option != '3' && recordCount > kPcRecordLimit) return kLargeChunk;

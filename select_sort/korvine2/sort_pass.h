@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace korvinex {
 
@@ -34,6 +35,10 @@ struct PassState {
 // keeps 2000: its partition is quadratic in runs of equal keys. A job of
 // fewer key lines is one chunk that ends with the key file, in one pass.
 int32_t chunkCapacity(char option, int32_t recordCount);
+
+// The run file k on the work drive ("C:" or empty): "ZXYXMX<k>.$$$", k
+// without spaces or leading zeros. KORVINE3 reads the runs by this name.
+std::string runFileName(std::string_view workDrive, int32_t run);
 
 // Runs the sort from the hand-off file in the current directory and the work
 // files on the job's work drive. Ends by chainTo: "KORVINE2.EXE" after a pass
