@@ -286,15 +286,14 @@ std::string_view InputRecords::record(int32_t k) const {
   // A line ends where the next one of its file starts, past its LF; the last
   // line of a file ends at its LF or at the end of the data.
   size_t end = file.end;
-  bool lineFeed = false;
   if (at + 1 < starts_.size() && (starts_[at + 1] >> 56) == (start >> 56)) {
     end = (starts_[at + 1] & kOffsetMask) - 1;
-    lineFeed = true;
   } else if (const void* lf = std::memchr(file.data + from, '\n', file.end - from)) {
     end = static_cast<size_t>(static_cast<const char*>(lf) - file.data);
-    lineFeed = true;
   }
-  if (lineFeed && end > from && file.data[end - 1] == '\r') --end;
+  // A CR before the LF is the line end, and so is a CR that ends the data
+  // (a last line whose LF is missing): never part of the record written.
+  if (end > from && file.data[end - 1] == '\r') --end;
   std::string_view line(file.data + from, end - from);
   if (file.fixedLength) {
     const size_t kept = line.find_last_not_of(' ');
