@@ -1,14 +1,8 @@
 #include "select_sort/korvine2/key_lines.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 
-#include "common/dos.h"
 #include "select_sort/korvine2/work_slices.h"
 
 namespace korvinex {
@@ -51,32 +45,11 @@ bool parseKeyLines(std::string_view bytes, KeyLines& lines) {
   return true;
 }
 
-MappedKeyFile::~MappedKeyFile() {
-  if (data_) munmap(const_cast<char*>(data_), mapped_);
-}
-
 bool MappedKeyFile::open(std::string_view dosName) {
-  const int fd = ::open(hostPath(dosName).c_str(), O_RDONLY);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (fstat(fd, &st) != 0) {
-    ::close(fd);
-    return false;
-  }
-  mapped_ = static_cast<size_t>(st.st_size);
-  if (mapped_ > 0) {
-    void* p = mmap(nullptr, mapped_, PROT_READ, MAP_PRIVATE, fd, 0);
-    if (p == MAP_FAILED) {
-      ::close(fd);
-      mapped_ = 0;
-      return false;
-    }
-    data_ = static_cast<const char*>(p);
-    madvise(p, mapped_, MADV_SEQUENTIAL);
-  }
-  ::close(fd);
-  const void* ctrlZ = data_ ? std::memchr(data_, 26, mapped_) : nullptr;
-  end_ = ctrlZ ? static_cast<size_t>(static_cast<const char*>(ctrlZ) - data_) : mapped_;
+  if (!file_.open(dosName, true)) return false;
+  data_ = file_.data().data();
+  end_ = file_.data().size();
+  at_ = linesRead_ = 0;
   return true;
 }
 

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "select_sort/korvine2/mapped_file.h"
+
 namespace korvinex {
 
 // Key lines as read: record numbers and the key texts laid end to end (key
@@ -32,14 +34,10 @@ struct KeyLines {
 // then hold what came before the refused line) at the first other line.
 bool parseKeyLines(std::string_view bytes, KeyLines& lines);
 
-// A file mapped for reading; its data end at the first Ctrl-Z.
+// A file of key or run lines mapped for reading; its data end at the first
+// Ctrl-Z.
 class MappedKeyFile {
  public:
-  MappedKeyFile() = default;
-  ~MappedKeyFile();
-  MappedKeyFile(const MappedKeyFile&) = delete;
-  MappedKeyFile& operator=(const MappedKeyFile&) = delete;
-
   // Maps the file (a DOS name); false when it cannot be opened.
   bool open(std::string_view dosName);
   // Passes over up to count lines (each ending at LF); returns how many.
@@ -54,8 +52,8 @@ class MappedKeyFile {
   // The end of up to count lines from at, and how many there were.
   size_t endOfLines(size_t at, size_t count, size_t& found) const;
 
+  MappedFile file_;
   const char* data_ = nullptr;
-  size_t mapped_ = 0;
   size_t end_ = 0;
   size_t at_ = 0;
   size_t linesRead_ = 0;

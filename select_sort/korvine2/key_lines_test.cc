@@ -45,9 +45,11 @@ TEST(KeyLines, AcceptedLinesReadAsTheChannelReadsThem) {
       {"000123456,\"X\"\r\n", true},
       {"1,\"AB\"C##1001\"\r\n", false},  // a quote inside a key
       {"1,\"ABC\"\n", false},            // no CR
-      {"1,\"ABC\" \r\n", false},         // something after the closing quote
-      {"1,A,B\r\n", false},              // a third item
-      {"1234567890,\"X\"\r\n", false},   // too many digits to be sure
+      {"1,\"AB\rC\"\r\n", false},        // a CR inside a key
+      {"1,AB\rC\r\n", false},
+      {"1,\"ABC\" \r\n", false},        // something after the closing quote
+      {"1,A,B\r\n", false},             // a third item
+      {"1234567890,\"X\"\r\n", false},  // too many digits to be sure
       {" 1,\"X\"\r\n", false},
       {"1,\"X\"", false},  // no line end
   };

@@ -79,10 +79,6 @@ std::string workName(const SortJob& job, std::string_view name) {
   return job.workDrive + std::string(name);
 }
 
-std::string runName(const SortJob& job, int32_t run) {
-  return job.workDrive + "ZXYXMX" + std::to_string(run) + ".$$$";
-}
-
 // Line 1 whole (its second character is the option), the five items of line
 // 2, line 3 whole; the file stays open for line 4.
 SortJob readHandOff() {
@@ -178,9 +174,10 @@ struct Chunk : KeyLines {
   bool endMet = false;
 };
 
-// Reads key lines until the chunk is full, memory is short or the key file
-// ends (endMet; a line that the end cuts off before its key is not taken).
-Chunk readChunk(int32_t capacity, bool monitor) {
+// Reads key lines until capacity lines are read, memory is short or the key
+// file ends (endMet; a line that the end cuts off before its key is not
+// taken). expected: the lines the chunk is likely to hold, to size it.
+Chunk readChunk(int32_t capacity, int32_t expected, bool monitor) {
   Chunk chunk;
   std::string text;
   while (static_cast<int32_t>(chunk.size()) < capacity) {
@@ -193,8 +190,8 @@ Chunk readChunk(int32_t capacity, bool monitor) {
       break;
     }
     if (chunk.recordNumbers.empty()) {
-      // Keys of a job are alike in length: room for a full chunk of them.
-      const auto room = static_cast<size_t>(capacity);
+      // Keys of a job are alike in length: room for the chunk's keys.
+      const auto room = static_cast<size_t>(std::clamp(expected, 1, capacity));
       chunk.recordNumbers.reserve(room);
       chunk.starts.reserve(room + 1);
       chunk.texts.reserve(std::min<size_t>(room * (text.size() + 2), size_t{1} << 30));
@@ -240,7 +237,7 @@ class KeySource {
     return true;
   }
 
-  Chunk read(int32_t capacity, bool monitor) {
+  Chunk read(int32_t capacity, int32_t expected, bool monitor) {
     if (useMapped_) {
       Chunk chunk;
       if (largestFreeBlock() >= kLowMemory &&
@@ -250,7 +247,7 @@ class KeySource {
       }
       switchToChannel();
     }
-    return readChunk(capacity, monitor);
+    return readChunk(capacity, expected, monitor);
   }
 
  private:
@@ -286,7 +283,7 @@ void appendRunLine(std::string& out, int32_t recordNumber, std::string_view key,
 // Creates run file k; writeLines() writes its lines in run order.
 template <class WriteLines>
 void writeRun(const SortJob& job, int32_t run, WriteLines writeLines) {
-  createFile(kRunChannel, runName(job, run), 0, kRunBufferUnits);
+  createFile(kRunChannel, runFileName(job.workDrive, run), 0, kRunBufferUnits);
   writeLines();
   closeFile(kRunChannel);
 }
@@ -386,10 +383,13 @@ void sortAndWriteRun(const SortJob& job, const Chunk& chunk, PassState& state) {
 
 }  // namespace
 
+std::string runFileName(std::string_view workDrive, int32_t run) {
+  return std::string(workDrive) + "ZXYXMX" + std::to_string(run) + ".$$$";
+}
+
 int32_t chunkCapacity(char option, int32_t recordCount) {
-  int32_t chunk = kPcChunk;
-  if (option != '3' && recordCount > kPcRecordLimit) chunk = kLargeChunk;
-  return std::max<int32_t>(0, std::min(recordCount, chunk));
+  if (option != '3' && recordCount > kPcRecordLimit) return kLargeChunk;
+  return kPcChunk;
 }
 
 void runSortPasses(PassMode mode) {
@@ -404,7 +404,7 @@ void runSortPasses(PassMode mode) {
   for (bool firstPass = true;; firstPass = false) {
     if (!firstPass) showSortingScreen();
     if (!keysPresent || state.consumed >= job.recordCount) finishSort(job, state);
-    const Chunk chunk = keys.read(capacity, job.monitor);
+    const Chunk chunk = keys.read(capacity, job.recordCount - state.consumed, job.monitor);
     if (chunk.endMet) {
       if (chunk.size() > 0) {
         sortAndWriteRun(job, chunk, state);

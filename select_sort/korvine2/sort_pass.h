@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace korvinex {
 
@@ -28,11 +29,16 @@ struct PassState {
   double lastDisplay = 0;
 };
 
-// Keys per chunk for a job of recordCount key lines: the 2000 of the PC up to
-// 40,000 lines (its 20 runs); above that option 1 takes up to 1,000,000 keys
-// a chunk, so that far fewer runs are written and merged. Option 3 keeps
-// 2000: its partition is quadratic in runs of equal keys.
+// Key lines after which a chunk ends: the 2000 of the PC for a job of up to
+// 40,000 key lines (its 20 runs); above that option 1 takes up to 1,000,000
+// keys a chunk, so that far fewer runs are written and merged. Option 3
+// keeps 2000: its partition is quadratic in runs of equal keys. A job of
+// fewer key lines is one chunk that ends with the key file, in one pass.
 int32_t chunkCapacity(char option, int32_t recordCount);
+
+// The run file k on the work drive ("C:" or empty): "ZXYXMX<k>.$$$", k
+// without spaces or leading zeros. KORVINE3 reads the runs by this name.
+std::string runFileName(std::string_view workDrive, int32_t run);
 
 // Runs the sort from the hand-off file in the current directory and the work
 // files on the job's work drive. Ends by chainTo: "KORVINE2.EXE" after a pass

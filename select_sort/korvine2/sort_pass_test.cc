@@ -295,12 +295,35 @@ TEST(SortPasses, CountedSortTotalsGoToLine4) {
 
 // Above 40,000 keys option 1 sorts far larger chunks; option 3 keeps 2000.
 TEST(SortPasses, ChunkCapacity) {
-  EXPECT_EQ(chunkCapacity('1', 1500), 1500);
+  EXPECT_EQ(chunkCapacity('1', 1500), 2000);
   EXPECT_EQ(chunkCapacity('1', 40000), 2000);
-  EXPECT_EQ(chunkCapacity('1', 40001), 40001);
+  EXPECT_EQ(chunkCapacity('1', 40001), 1000000);
   EXPECT_EQ(chunkCapacity('1', 5000000), 1000000);
   EXPECT_EQ(chunkCapacity('3', 100000), 2000);
-  EXPECT_EQ(chunkCapacity('1', 0), 0);
+}
+
+// A chunk ends after 2000 lines, not when it holds as many lines as the job
+// has records: fewer key lines meet the end of the key file in the first
+// pass, which sorts them and goes on to the merge without a second start,
+// the progress of the counted sort still on the screen.
+TEST(SortPasses, FewerKeysThanAChunkTakeOnePass) {
+  ScratchDirectory scratch;
+  ProgramHome home(scratch.path() + "/bin");
+  const Outcome few =
+      sortIn("few", {'3', 'A', 'C', randomKeys(1999, false, 4)}, PassMode::OnePassThenChain);
+  EXPECT_EQ(few.starts, 1);
+  EXPECT_EQ(linesOf(few.files.at("ZXYXMX1.$$$")).size(), 1999u);
+  const size_t swaps = few.screens.find(" Swaps");
+  ASSERT_NE(swaps, std::string::npos);
+  EXPECT_LT(swaps, few.screens.find("The sort is complete"));
+  EXPECT_EQ(few.screens.find("=== KORVINE2 chain"), few.screens.rfind("=== KORVINE2 chain"));
+  const Outcome exact =
+      sortIn("exact", {'1', 'A', 'C', randomKeys(2000, false, 4)}, PassMode::OnePassThenChain);
+  EXPECT_EQ(exact.starts, 2);
+  const Outcome large =
+      sortIn("large", {'1', 'A', 'C', randomKeys(40001, false, 4)}, PassMode::OnePassThenChain);
+  EXPECT_EQ(large.starts, 1);
+  EXPECT_EQ(linesOf(large.files.at("ZXYXMX1.$$$")).size(), 40001u);
 }
 
 int64_t diskFull(int, const char*, size_t, int64_t) { return -1; }

@@ -9,6 +9,7 @@
 #include "common/errors.h"
 #include "common/record_file.h"
 #include "select_sort/korvine2/key_lines.h"
+#include "select_sort/korvine2/sort_pass.h"
 #include "select_sort/korvine3/output_stage.h"
 
 namespace korvinex {
@@ -23,9 +24,7 @@ constexpr int kMarkBufferUnits = 10;
 constexpr int kRunBufferUnits = 5;
 constexpr size_t kMaxBlankLine = 2880;
 
-std::string runName(const MergeJob& job, int32_t run) {
-  return job.workDrive + "ZXYXMX" + std::to_string(run) + ".$$$";
-}
+std::string runName(const MergeJob& job, int32_t run) { return runFileName(job.workDrive, run); }
 
 bool numericRunKeys(const MergeJob& job) { return job.option != "3" && job.keyType == "N"; }
 
@@ -87,7 +86,6 @@ bool emitSingleRun(MergeResults& results, const std::string& name) {
   MappedKeyFile run;
   KeyLines lines;
   if (!run.open(name) || !run.readLines(SIZE_MAX, lines)) return false;
-  if (run.skipLines(1) != 0) return false;  // data after a line that was refused
   if (lines.size() == 0) throw RuntimeError{"EF"};
   for (size_t k = 0; k < lines.size(); ++k) {
     emitIntoTables(results, lines.recordNumbers[k], lines.text(k));

@@ -1,14 +1,10 @@
 #include "select_sort/korvine3/output_stage.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #include "common/console.h"
 #include "common/dos.h"
@@ -212,35 +208,12 @@ OutputCounts writeRecords(const MergeResults& results, const InputRecords& input
 
 // --- InputRecords ----------------------------------------------------------------
 
-InputRecords::~InputRecords() {
-  for (const File& f : files_) {
-    if (f.data) munmap(const_cast<char*>(f.data), f.mapped);
-  }
-}
-
 void InputRecords::addFile(std::string_view dosName, bool fixedLength) {
-  const std::string path = hostPath(dosName);
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) throw RuntimeError{"OE"};
-  struct stat st {};
-  if (fstat(fd, &st) != 0) {
-    ::close(fd);
-    throw RuntimeError{"OE"};
-  }
   File file;
+  if (!file.mapped.open(dosName, false)) throw RuntimeError{"OE"};
+  file.data = file.mapped.data().data();
+  file.end = file.mapped.data().size();
   file.fixedLength = fixedLength;
-  file.mapped = static_cast<size_t>(st.st_size);
-  if (file.mapped > 0) {
-    void* p = mmap(nullptr, file.mapped, PROT_READ, MAP_PRIVATE, fd, 0);
-    if (p == MAP_FAILED) {
-      ::close(fd);
-      throw RuntimeError{"OE"};
-    }
-    file.data = static_cast<const char*>(p);
-  }
-  ::close(fd);
-  const void* ctrlZ = file.data ? std::memchr(file.data, 26, file.mapped) : nullptr;
-  file.end = ctrlZ ? static_cast<size_t>(static_cast<const char*>(ctrlZ) - file.data) : file.mapped;
 
   // A line starts at the beginning and after every LF before the end of the
   // data. The workers find them, a slice of the file each.
@@ -262,7 +235,7 @@ void InputRecords::addFile(std::string_view dosName, bool fixedLength) {
     }
   });
   for (const auto& part : found) starts_.insert(starts_.end(), part.begin(), part.end());
-  files_.push_back(file);
+  files_.push_back(std::move(file));
 }
 
 void InputRecords::prefetchRecord(int32_t k) const {
@@ -286,15 +259,14 @@ std::string_view InputRecords::record(int32_t k) const {
   // A line ends where the next one of its file starts, past its LF; the last
   // line of a file ends at its LF or at the end of the data.
   size_t end = file.end;
-  bool lineFeed = false;
   if (at + 1 < starts_.size() && (starts_[at + 1] >> 56) == (start >> 56)) {
     end = (starts_[at + 1] & kOffsetMask) - 1;
-    lineFeed = true;
   } else if (const void* lf = std::memchr(file.data + from, '\n', file.end - from)) {
     end = static_cast<size_t>(static_cast<const char*>(lf) - file.data);
-    lineFeed = true;
   }
-  if (lineFeed && end > from && file.data[end - 1] == '\r') --end;
+  // A CR before the LF is the line end, and so is a CR that ends the data
+  // (a last line whose LF is missing): never part of the record written.
+  if (end > from && file.data[end - 1] == '\r') --end;
   std::string_view line(file.data + from, end - from);
   if (file.fixedLength) {
     const size_t kept = line.find_last_not_of(' ');

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "select_sort/korvine2/mapped_file.h"
 #include "select_sort/korvine3/merge_results.h"
 
 namespace korvinex {
@@ -21,11 +22,6 @@ namespace korvinex {
 // Ctrl-Z, else the end of the file).
 class InputRecords {
  public:
-  InputRecords() = default;
-  ~InputRecords();
-  InputRecords(const InputRecords&) = delete;
-  InputRecords& operator=(const InputRecords&) = delete;
-
   // Adds a file (a DOS name). fixedLength: its records are filled with
   // blanks, which are dropped. "OE" when it cannot be read.
   void addFile(std::string_view dosName, bool fixedLength);
@@ -42,8 +38,8 @@ class InputRecords {
 
  private:
   struct File {
+    MappedFile mapped;
     const char* data = nullptr;
-    size_t mapped = 0;
     size_t end = 0;  // end of the data
     bool fixedLength = false;
   };

@@ -44,7 +44,7 @@ MergeResults sortResults(const std::string& option, const std::vector<int32_t>& 
 
 TEST(InputRecords, LinesAsTheyStand) {
   ScratchDirectory scratch;
-  writeHostFile("A.TXT", "one,1\r\ntwo,\"x\"\ntrailing   \r\n\r\nlast");
+  writeHostFile("A.TXT", "one,1\r\ntwo,\"x\"\ntrailing   \r\n\r\nlast\r");
   writeHostFile("B.TXT",
                 "B1   \r\nB2\r\n\x1a"
                 "after end\r\n");
@@ -56,8 +56,8 @@ TEST(InputRecords, LinesAsTheyStand) {
   EXPECT_EQ(in.record(2), "two,\"x\"");
   EXPECT_EQ(in.record(3), "trailing   ");  // a variable file keeps its blanks
   EXPECT_EQ(in.record(4), "");
-  EXPECT_EQ(in.record(5), "last");
-  EXPECT_EQ(in.record(6), "B1");  // fill of a fixed-length file dropped
+  EXPECT_EQ(in.record(5), "last");  // the CR of a line end without its LF
+  EXPECT_EQ(in.record(6), "B1");    // fill of a fixed-length file dropped
   EXPECT_EQ(in.record(7), "B2");
 }
 

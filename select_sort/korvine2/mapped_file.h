@@ -1,0 +1,34 @@
+// A file mapped into memory for reading, its data ending where a channel
+// would meet the end: at the first Ctrl-Z, else at the end of the file. The
+// fast readers of key lines, run lines and input records work on it.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace korvinex {
+
+class MappedFile {
+ public:
+  MappedFile() = default;
+  ~MappedFile();
+  MappedFile(MappedFile&& other) noexcept;
+  MappedFile& operator=(MappedFile&& other) noexcept;
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  // Maps the file (a DOS name); false when it cannot be opened or mapped.
+  // sequential: the file will be read from start to end.
+  bool open(std::string_view dosName, bool sequential);
+  // The data up to the end the channels see.
+  std::string_view data() const { return {data_, end_}; }
+
+ private:
+  void release();
+
+  const char* data_ = nullptr;
+  size_t mapped_ = 0;
+  size_t end_ = 0;
+};
+
+}  // namespace korvinex
