@@ -3,6 +3,7 @@
 // the one place the names are spelt.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,10 @@ inline constexpr std::string_view kSortPassStateFile = "ZXYXLEFX.$$$";  // where
 // pass never leaves it half written.
 inline constexpr std::string_view kSortPassStateNewFile = "ZXYXLEFN.$$$";
 
-// Run file n of the sort passes: "ZXYXMX" + n + ".$$$".
-inline std::string runFileName(int run) { return "ZXYXMX" + std::to_string(run) + ".$$$"; }
+// Run file k of the sort passes on the work drive ("C:" or empty):
+// "ZXYXMX<k>.$$$", k without blanks or leading zeros.
+inline std::string runFileName(std::string_view workDrive, int32_t run) {
+  return std::string(workDrive) + "ZXYXMX" + std::to_string(run) + ".$$$";
+}
 
 }  // namespace korvinex

@@ -13,6 +13,7 @@
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/record_file.h"
+#include "common/work_files.h"
 #include "common/terminal.h"
 #include "select_sort/korvine2/counted_sort.h"
 #include "select_sort/korvine2/fast_sort.h"
@@ -24,12 +25,6 @@ namespace {
 
 // --- Files and channels ------------------------------------------------------
 
-constexpr std::string_view kHandOffFile = "ZXYXUESX.$$$";
-constexpr std::string_view kKeyFile = "ZXYXWORX.$$$";
-constexpr std::string_view kPassStateFile = "ZXYXLEFX.$$$";
-// The pass state is written here first and renamed, so that an interrupted
-// pass never leaves it half written.
-constexpr std::string_view kPassStateNewFile = "ZXYXLEFN.$$$";
 constexpr int kHandOffChannel = 19;
 constexpr int kKeyChannel = 10;
 constexpr int kPassStateChannel = 20;
@@ -100,7 +95,7 @@ PassState readPassState(const SortJob& job) {
   PassState state;
   setEndHandler(kPassStateChannel);
   try {
-    openFile(kPassStateChannel, workName(job, kPassStateFile), 0, 1);
+    openFile(kPassStateChannel, workName(job, kSortPassStateFile), 0, 1);
     state.consumed = readIntegerItem(kPassStateChannel);
     state.runs = readIntegerItem(kPassStateChannel);
     state.comparisons = readRealItem(kPassStateChannel);
@@ -114,13 +109,13 @@ PassState readPassState(const SortJob& job) {
 }
 
 void writePassState(const SortJob& job, const PassState& state) {
-  const std::string fresh = workName(job, kPassStateNewFile);
+  const std::string fresh = workName(job, kSortPassStateNewFile);
   createFile(kPassStateChannel, fresh, 0, 1);
   writeItems(kPassStateChannel,
              {state.consumed, state.runs, state.comparisons, state.exchanges, state.lastDisplay});
   closeFile(kPassStateChannel);
   const std::string from = hostPath(fresh);
-  const std::string to = hostPath(workName(job, kPassStateFile));
+  const std::string to = hostPath(workName(job, kSortPassStateFile));
   if (std::rename(from.c_str(), to.c_str()) != 0) throw RuntimeError{"DW"};
 }
 
@@ -376,16 +371,12 @@ void sortAndWriteRun(const SortJob& job, const Chunk& chunk, PassState& state) {
   clearEndHandler(kHandOffChannel);
   writeItems(kHandOffChannel, {state.runs, state.comparisons, state.exchanges});
   closeFile(kHandOffChannel);
-  removeIfPresent(kHandOffChannel, workName(job, kPassStateFile));
+  removeIfPresent(kHandOffChannel, workName(job, kSortPassStateFile));
   closeAllFiles();
   chainTo("KORVINE3.EXE");
 }
 
 }  // namespace
-
-std::string runFileName(std::string_view workDrive, int32_t run) {
-  return std::string(workDrive) + "ZXYXMX" + std::to_string(run) + ".$$$";
-}
 
 int32_t chunkCapacity(char option, int32_t recordCount) {
   if (option != '3' && recordCount > kPcRecordLimit) return kLargeChunk;

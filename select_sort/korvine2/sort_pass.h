@@ -36,9 +36,6 @@ struct PassState {
 // fewer key lines is one chunk that ends with the key file, in one pass.
 int32_t chunkCapacity(char option, int32_t recordCount);
 
-// The run file k on the work drive ("C:" or empty): "ZXYXMX<k>.$$$", k
-// without spaces or leading zeros. KORVINE3 reads the runs by this name.
-std::string runFileName(std::string_view workDrive, int32_t run);
 
 // Runs the sort from the hand-off file in the current directory and the work
 // files on the job's work drive. Ends by chainTo: "KORVINE2.EXE" after a pass

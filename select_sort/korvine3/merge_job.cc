@@ -8,6 +8,7 @@
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/record_file.h"
+#include "common/work_files.h"
 #include "select_sort/korvine2/key_lines.h"
 #include "select_sort/korvine2/sort_pass.h"
 #include "select_sort/korvine3/output_stage.h"
@@ -15,8 +16,6 @@
 namespace korvinex {
 namespace {
 
-constexpr std::string_view kHandOffFile = "ZXYXUESX.$$$";
-constexpr std::string_view kKeyFile = "ZXYXWORX.$$$";
 constexpr std::string_view kOutputStage = "KORVINE5.OVR";
 constexpr int kHandOffChannel = 20;
 constexpr int kMarkChannel = 1;

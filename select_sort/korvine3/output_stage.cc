@@ -11,12 +11,12 @@
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/record_file.h"
+#include "common/work_files.h"
 #include "select_sort/korvine2/work_slices.h"
 
 namespace korvinex {
 namespace {
 
-constexpr std::string_view kHandOffFile = "ZXYXUESX.$$$";
 constexpr int kOutputChannel = 1;
 constexpr int kRejectedChannel = 2;
 constexpr int kOutputBufferUnits = 128;
