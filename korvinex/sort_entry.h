@@ -1,4 +1,4 @@
-// The sort specification of a job (options 1 and 3): the major sort field
+// The sort keys of a job (options 1 and 3): the major sort field
 // with its qualifier (L last name, Z ZIP, D and E dates), the basis, the
 // characters taken for the key, up to two lesser fields and the order. Lesser
 // fields go to "MLTXSRTX.$$$" on the work drive.

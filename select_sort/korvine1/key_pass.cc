@@ -93,8 +93,8 @@ void removeWorkFiles(const Korvine1Job& job) {
 // selection kind.
 std::string selectionMarker(const Korvine1Job& job, SelectionLists& lists, PassState& state,
                             const Record& record) {
-  const SelectionSpec& spec = job.selection;
-  switch (spec.kind) {
+  const SelectionCriteria& criteria = job.selection;
+  switch (criteria.kind) {
     case 'I': {
       if (state.review.stopped) return "#";
       ReviewOutcome outcome = reviewRecord(state.review, record, state.recordNumber, job);
@@ -103,7 +103,8 @@ std::string selectionMarker(const Korvine1Job& job, SelectionLists& lists, PassS
     }
     case 'F':
     case 'R':
-      return isIncluded(spec, passesTest(spec, lists, record, state.recordNumber)) ? "#" : "*";
+      return isIncluded(criteria, passesTest(criteria, lists, record, state.recordNumber)) ? "#"
+                                                                                           : "*";
     default:
       return std::string();
   }

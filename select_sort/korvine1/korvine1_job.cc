@@ -26,7 +26,7 @@ Korvine1Job jobFromParameters(JobParameters params) {
   job.fieldCount = p.fieldCount;
   job.memoryMonitor = p.memoryMonitor == "Y";
 
-  SelectionSpec& s = job.selection;
+  SelectionCriteria& s = job.selection;
   s.kind = letterOf(p.selectionKind);
   if (s.kind != 'F' && s.kind != 'I' && s.kind != 'R') s.kind = 0;
   s.sense = letterOf(p.includeExclude) == 'E' ? 'E' : 'I';

@@ -28,7 +28,7 @@ struct Korvine1Job {
   SequenceCounter::Order order = SequenceCounter::Order::None;
   std::vector<SortField> sortFields;  // major first, then the lesser fields
   bool dayFirstDates = false;         // some sort field has form E
-  SelectionSpec selection;
+  SelectionCriteria selection;
   bool memoryMonitor = false;
 };
 

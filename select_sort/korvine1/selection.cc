@@ -23,16 +23,16 @@ std::string fitted(std::string_view field, int n) {
   return text;
 }
 
-bool characterTest(const SelectionSpec& spec, const std::string& field) {
-  const std::string& c = spec.comparator;
+bool characterTest(const SelectionCriteria& criteria, const std::string& field) {
+  const std::string& c = criteria.comparator;
   if (c == "BT") {
-    return compareText(fitted(field, spec.lowerLength), toUpper(spec.lower)) >= 0 &&
-           compareText(fitted(field, spec.upperLength), toUpper(spec.upper)) <= 0;
+    return compareText(fitted(field, criteria.lowerLength), toUpper(criteria.lower)) >= 0 &&
+           compareText(fitted(field, criteria.upperLength), toUpper(criteria.upper)) <= 0;
   }
-  if (c == "EQ") return compareText(toUpper(field), toUpper(spec.value)) == 0;
-  if (c == "CTALL") return containsTest(ContainsKind::All, spec.patterns, field);
-  if (c == "CTANY") return containsTest(ContainsKind::Any, spec.patterns, field);
-  int order = compareText(fitted(field, spec.valueLength), toUpper(spec.value));
+  if (c == "EQ") return compareText(toUpper(field), toUpper(criteria.value)) == 0;
+  if (c == "CTALL") return containsTest(ContainsKind::All, criteria.patterns, field);
+  if (c == "CTANY") return containsTest(ContainsKind::Any, criteria.patterns, field);
+  int order = compareText(fitted(field, criteria.valueLength), toUpper(criteria.value));
   if (c == "LT") return order < 0;
   if (c == "GT") return order > 0;
   if (c == "GE") return order >= 0;
@@ -40,14 +40,15 @@ bool characterTest(const SelectionSpec& spec, const std::string& field) {
   return false;
 }
 
-bool numericTest(const SelectionSpec& spec, double value) {
-  const std::string& c = spec.comparator;
-  if (c == "LT") return value < spec.numericValue;
-  if (c == "GT") return value > spec.numericValue;
-  if (c == "EQ") return value == spec.numericValue;
-  if (c == "GE") return value >= spec.numericValue;
-  if (c == "LE") return value <= spec.numericValue;
-  if (c == "BT") return valueOfText(spec.lower) <= value && value <= valueOfText(spec.upper);
+bool numericTest(const SelectionCriteria& criteria, double value) {
+  const std::string& c = criteria.comparator;
+  if (c == "LT") return value < criteria.numericValue;
+  if (c == "GT") return value > criteria.numericValue;
+  if (c == "EQ") return value == criteria.numericValue;
+  if (c == "GE") return value >= criteria.numericValue;
+  if (c == "LE") return value <= criteria.numericValue;
+  if (c == "BT")
+    return valueOfText(criteria.lower) <= value && value <= valueOfText(criteria.upper);
   return false;  // the contains tests have no numeric form
 }
 
@@ -125,19 +126,20 @@ bool RecordList::passes(int32_t recordNumber) {
   return true;
 }
 
-bool passesTest(const SelectionSpec& spec, SelectionLists& lists, const Record& record,
+bool passesTest(const SelectionCriteria& criteria, SelectionLists& lists, const Record& record,
                 int32_t recordNumber) {
-  if (spec.comparator == "LS" && spec.listKind == 'R') return lists.records.passes(recordNumber);
-  if (spec.comparator == "RR")
-    return spec.rangeFirst <= recordNumber && recordNumber <= spec.rangeLast;
-  const std::string& field = fieldText(record, spec.field);
-  if (spec.comparator == "LS" && spec.listKind == 'F') {
-    if (spec.basis == 'N')
+  if (criteria.comparator == "LS" && criteria.listKind == 'R')
+    return lists.records.passes(recordNumber);
+  if (criteria.comparator == "RR")
+    return criteria.rangeFirst <= recordNumber && recordNumber <= criteria.rangeLast;
+  const std::string& field = fieldText(record, criteria.field);
+  if (criteria.comparator == "LS" && criteria.listKind == 'F') {
+    if (criteria.basis == 'N')
       return valueListHolds(lists.values, 'N', std::string(), valueOfText(field));
     return valueListHolds(lists.values, 'C', toUpper(field), 0);
   }
-  if (spec.basis == 'N') return numericTest(spec, valueOfText(field));
-  return characterTest(spec, field);
+  if (criteria.basis == 'N') return numericTest(criteria, valueOfText(field));
+  return characterTest(criteria, field);
 }
 
 }  // namespace korvinex::korvine1

@@ -11,7 +11,7 @@
 
 namespace korvinex::korvine1 {
 
-struct SelectionSpec {
+struct SelectionCriteria {
   char kind = 0;           // 'F' field test, 'I' interactive, 'R' record position, 0 none
   char sense = 'I';        // 'I': passing records are included; 'E': excluded
   int field = 0;           // comparison field, from 1
@@ -65,12 +65,12 @@ const std::string& fieldText(const Record& record, int k);
 
 // True when the record passes the test (before the sense is applied).
 // recordNumber counts from 1 over both input files.
-bool passesTest(const SelectionSpec& spec, SelectionLists& lists, const Record& record,
+bool passesTest(const SelectionCriteria& criteria, SelectionLists& lists, const Record& record,
                 int32_t recordNumber);
 
 // The sense turns a test result into inclusion.
-inline bool isIncluded(const SelectionSpec& spec, bool passed) {
-  return spec.sense == 'E' ? !passed : passed;
+inline bool isIncluded(const SelectionCriteria& criteria, bool passed) {
+  return criteria.sense == 'E' ? !passed : passed;
 }
 
 }  // namespace korvinex::korvine1

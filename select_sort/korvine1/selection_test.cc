@@ -13,8 +13,9 @@
 namespace korvinex::korvine1 {
 namespace {
 
-SelectionSpec oneValue(const std::string& comparator, const std::string& value, char basis = 'C') {
-  SelectionSpec s;
+SelectionCriteria oneValue(const std::string& comparator, const std::string& value,
+                           char basis = 'C') {
+  SelectionCriteria s;
   s.kind = 'F';
   s.field = 2;
   s.basis = basis;
@@ -25,8 +26,8 @@ SelectionSpec oneValue(const std::string& comparator, const std::string& value, 
   return s;
 }
 
-SelectionSpec between(const std::string& lower, const std::string& upper, char basis = 'C') {
-  SelectionSpec s;
+SelectionCriteria between(const std::string& lower, const std::string& upper, char basis = 'C') {
+  SelectionCriteria s;
   s.kind = 'F';
   s.field = 2;
   s.basis = basis;
@@ -38,8 +39,8 @@ SelectionSpec between(const std::string& lower, const std::string& upper, char b
   return s;
 }
 
-SelectionSpec contains(const std::string& comparator, std::vector<std::string> patterns) {
-  SelectionSpec s;
+SelectionCriteria contains(const std::string& comparator, std::vector<std::string> patterns) {
+  SelectionCriteria s;
   s.kind = 'F';
   s.field = 2;
   s.comparator = comparator;
@@ -47,14 +48,14 @@ SelectionSpec contains(const std::string& comparator, std::vector<std::string> p
   return s;
 }
 
-bool passes(const SelectionSpec& spec, const std::string& field) {
+bool passes(const SelectionCriteria& criteria, const std::string& field) {
   SelectionLists lists;
-  return passesTest(spec, lists, Record{"x", field, "1"}, 1);
+  return passesTest(criteria, lists, Record{"x", field, "1"}, 1);
 }
 
 TEST(SelectionTests, FieldTests) {
   struct Case {
-    SelectionSpec spec;
+    SelectionCriteria criteria;
     std::string field;
     bool passes;
   };
@@ -95,19 +96,19 @@ TEST(SelectionTests, FieldTests) {
       {contains("CTANY", {"X", "Y"}), "smith", false},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
-    EXPECT_EQ(passes(cases[i].spec, cases[i].field), cases[i].passes)
-        << "case " << i << ": " << cases[i].spec.comparator << " [" << cases[i].field << "]";
+    EXPECT_EQ(passes(cases[i].criteria, cases[i].field), cases[i].passes)
+        << "case " << i << ": " << cases[i].criteria.comparator << " [" << cases[i].field << "]";
   }
 }
 
 TEST(SelectionTests, ContainsHasNoNumericForm) {
-  SelectionSpec s = contains("CTANY", {"1"});
+  SelectionCriteria s = contains("CTANY", {"1"});
   s.basis = 'N';
   EXPECT_FALSE(passes(s, "1"));
 }
 
 TEST(SelectionTests, SenseTurnsTheResultIntoInclusion) {
-  SelectionSpec include, exclude;
+  SelectionCriteria include, exclude;
   include.sense = 'I';
   exclude.sense = 'E';
   EXPECT_TRUE(isIncluded(include, true));
@@ -117,7 +118,7 @@ TEST(SelectionTests, SenseTurnsTheResultIntoInclusion) {
 }
 
 TEST(SelectionTests, RecordRange) {
-  SelectionSpec s;
+  SelectionCriteria s;
   s.kind = 'R';
   s.comparator = "RR";
   s.rangeFirst = 3;
@@ -140,7 +141,7 @@ TEST(SelectionTests, RecordNumberListIsConsumedInOrder) {
       {{2, 2, 4}, {2}},       {{}, {}},      {{12}, {}},
   };
   for (const Case& c : cases) {
-    SelectionSpec s;
+    SelectionCriteria s;
     s.kind = 'R';
     s.comparator = "LS";
     s.listKind = 'R';
@@ -208,7 +209,7 @@ TEST(SelectionTests, SixtyValuesAreAllFound) {
       for (int i = 0; i < 60; ++i) entered[static_cast<size_t>(i)] = std::to_string((i * 37) % 60);
     }
     ValueList list = arrangeValueList(entered, basis);
-    SelectionSpec s;
+    SelectionCriteria s;
     s.kind = 'F';
     s.field = 1;
     s.basis = basis;
