@@ -169,6 +169,58 @@ JobParameters readDataEntryLine(int channel) {
   return job;
 }
 
+void writeSortLines(int channel, const JobParameters& job, std::string_view keyType) {
+  const std::vector<Item> items = jobLineItems(job);
+  auto item = [&items](int position) -> const Item& {
+    return items.at(static_cast<size_t>(position - 1));
+  };
+  const Item key{std::string(keyType)};
+  writeItems(channel, {item(4), item(21), key, item(32), item(40)});
+  writeItems(channel, {item(1), item(2), item(3), item(4), item(5), item(17), item(18), item(19),
+                       item(20), item(21), key, item(30), item(31), item(32)});
+}
+
+void writeSortTotals(int channel, const SortTotals& totals) {
+  writeItems(channel, {totals.runs, totals.comparisons, totals.exchanges});
+}
+
+SortPassLine readSortPassLine(int channel) {
+  SortPassLine line;
+  line.recordCount = readIntegerItem(channel);
+  line.sortOrder = readItem(channel);
+  line.keyType = readItem(channel);
+  line.workDrive = readItem(channel);
+  line.memoryMonitor = readItem(channel);
+  return line;
+}
+
+MergeLine readMergeLine(int channel) {
+  MergeLine line;
+  line.option = readItem(channel);
+  line.inputFile = readItem(channel);
+  line.mergeFile = readItem(channel);
+  line.recordCount = readIntegerItem(channel);
+  line.longestRecord = readIntegerItem(channel);
+  line.outputFile = readItem(channel);
+  line.rejectFile = readItem(channel);
+  line.item19 = readItem(channel);
+  line.outputRecordLength = readIntegerItem(channel);
+  line.sortOrder = readItem(channel);
+  line.keyType = readItem(channel);
+  line.inputForm = readItem(channel);
+  line.mergeForm = readItem(channel);
+  line.workDrive = readItem(channel);
+  return line;
+}
+
+SortTotals readSortTotals(int channel) {
+  SortTotals totals;
+  totals.runs = readIntegerItem(channel);
+  totals.comparisons = readRealItem(channel);
+  totals.exchanges = readRealItem(channel);
+  return totals;
+}
+
 void createReturnMarker() {
   withNewFile(kReturnMarkerFile, [](int) {});
 }

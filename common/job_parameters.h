@@ -99,6 +99,51 @@ JobParameters readJobLine(int channel, int items = kJobItemCount);
 // inputFile, longestRecord, recordCount, fieldCount and lastFieldType.
 JobParameters readDataEntryLine(int channel);
 
+// Line 2, appended by KORVINE1 for the sort passes.
+struct SortPassLine {
+  int32_t recordCount = 0;    // item 4
+  std::string sortOrder;      // item 21
+  std::string keyType;        // "C" or "N", as KORVINE1 settled it for the job
+  std::string workDrive;      // item 32
+  std::string memoryMonitor;  // item 40
+};
+
+// Line 3, appended by KORVINE1 for the merge and the output stage.
+struct MergeLine {
+  std::string option;              // item 1
+  std::string inputFile;           // 2
+  std::string mergeFile;           // 3
+  int32_t recordCount = 0;         // 4
+  int32_t longestRecord = 0;       // 5
+  std::string outputFile;          // 17
+  std::string rejectFile;          // 18
+  std::string item19;              // 19
+  int32_t outputRecordLength = 0;  // 20
+  std::string sortOrder;           // 21
+  std::string keyType;             // as in line 2
+  std::string inputForm;           // 30
+  std::string mergeForm;           // 31
+  std::string workDrive;           // 32
+};
+
+// Line 4, appended by KORVINE2 after the last sort pass (options 1 and 3).
+struct SortTotals {
+  int32_t runs = 0;
+  double comparisons = 0;
+  double exchanges = 0;
+};
+
+// Writes lines 2 and 3 of the job on an open channel, each item with the
+// type it has in line 1.
+void writeSortLines(int channel, const JobParameters& job, std::string_view keyType);
+void writeSortTotals(int channel, const SortTotals& totals);
+
+// Read lines 2, 3 and 4 by position from an open channel, each from where the
+// previous line ended. End of file as the record layer throws it.
+SortPassLine readSortPassLine(int channel);
+MergeLine readMergeLine(int channel);
+SortTotals readSortTotals(int channel);
+
 // The return marker: created empty just before a module is chained; removed
 // as the first thing KORVINEX does. removeReturnMarker tells whether it was there.
 void createReturnMarker();

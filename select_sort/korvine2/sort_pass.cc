@@ -11,10 +11,11 @@
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/errors.h"
+#include "common/job_parameters.h"
 #include "common/number_text.h"
 #include "common/record_file.h"
-#include "common/work_files.h"
 #include "common/terminal.h"
+#include "common/work_files.h"
 #include "select_sort/korvine2/counted_sort.h"
 #include "select_sort/korvine2/fast_sort.h"
 #include "select_sort/korvine2/key_lines.h"
@@ -81,11 +82,12 @@ SortJob readHandOff() {
   SortJob job;
   const std::string line1 = readLine(kHandOffChannel);
   job.option = line1.size() >= 2 ? line1[1] : ' ';
-  job.recordCount = readIntegerItem(kHandOffChannel);
-  job.descending = readItem(kHandOffChannel) == "D";
-  job.numeric = readItem(kHandOffChannel) == "N";
-  job.workDrive = readItem(kHandOffChannel);
-  job.monitor = readItem(kHandOffChannel) == "Y";
+  const SortPassLine line2 = readSortPassLine(kHandOffChannel);
+  job.recordCount = line2.recordCount;
+  job.descending = line2.sortOrder == "D";
+  job.numeric = line2.keyType == "N";
+  job.workDrive = line2.workDrive;
+  job.monitor = line2.memoryMonitor == "Y";
   readLine(kHandOffChannel);
   return job;
 }
@@ -369,7 +371,7 @@ void sortAndWriteRun(const SortJob& job, const Chunk& chunk, PassState& state) {
   } catch (const EndOfFile&) {
   }
   clearEndHandler(kHandOffChannel);
-  writeItems(kHandOffChannel, {state.runs, state.comparisons, state.exchanges});
+  writeSortTotals(kHandOffChannel, {state.runs, state.comparisons, state.exchanges});
   closeFile(kHandOffChannel);
   removeIfPresent(kHandOffChannel, workName(job, kSortPassStateFile));
   closeAllFiles();

@@ -102,25 +102,8 @@ MergeJob readMergeJob() {
     openFile(kHandOffChannel, kHandOffFile, 0, 1);
     readLine(kHandOffChannel);
     readLine(kHandOffChannel);
-    job.option = readItem(kHandOffChannel);
-    job.inputFile = readItem(kHandOffChannel);
-    job.mergeFile = readItem(kHandOffChannel);
-    job.recordCount = readIntegerItem(kHandOffChannel);
-    job.longestRecord = readIntegerItem(kHandOffChannel);
-    job.outputFile = readItem(kHandOffChannel);
-    job.rejectedFile = readItem(kHandOffChannel);
-    job.item19 = readItem(kHandOffChannel);
-    job.outputRecordLength = readIntegerItem(kHandOffChannel);
-    job.order = readItem(kHandOffChannel);
-    job.keyType = readItem(kHandOffChannel);
-    job.inputForm = readItem(kHandOffChannel);
-    job.mergeForm = readItem(kHandOffChannel);
-    job.workDrive = readItem(kHandOffChannel);
-    if (job.option != "2") {
-      job.runs = readIntegerItem(kHandOffChannel);
-      job.comparisons = readRealItem(kHandOffChannel);
-      job.exchanges = readRealItem(kHandOffChannel);
-    }
+    static_cast<MergeLine&>(job) = readMergeLine(kHandOffChannel);
+    if (job.option != "2") static_cast<SortTotals&>(job) = readSortTotals(kHandOffChannel);
   } catch (const EndOfFile&) {
   }
   if (channelOpen(kHandOffChannel)) closeFile(kHandOffChannel);
@@ -132,7 +115,7 @@ void mergeRunFiles(MergeResults& results, HeadOrdering ordering) {
   const MergeJob& job = results.job;
   const HeadOrder order(
       mergeCollation(job.option.empty() ? '1' : job.option[0], job.keyType == "N"),
-      job.order == "D");
+      job.sortOrder == "D");
   std::vector<int32_t> runs;
   for (int32_t k = 1; k <= job.runs; ++k) runs.push_back(k);
 
@@ -191,7 +174,7 @@ void runMerge(NamesUsed& names) {
   MergeResults results;
   results.job = readMergeJob();
   const MergeJob& job = results.job;
-  names = {job.inputFile, job.mergeFile, job.outputFile, job.rejectedFile};
+  names = {job.inputFile, job.mergeFile, job.outputFile, job.rejectFile};
 
   const size_t tableSize = static_cast<size_t>(std::max<int32_t>(job.recordCount, 0)) + 1;
   results.order.assign(tableSize, 0);

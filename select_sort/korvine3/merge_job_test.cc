@@ -24,7 +24,7 @@ MergeResults sortJob(const std::string& option, const std::string& order,
                      const std::string& keyType, int32_t records, int32_t runs) {
   MergeResults r;
   r.job.option = option;
-  r.job.order = order;
+  r.job.sortOrder = order;
   r.job.keyType = keyType;
   r.job.recordCount = records;
   r.job.runs = runs;
@@ -46,9 +46,9 @@ TEST(MergeJob, ReadsLines3And4) {
   EXPECT_EQ(job.recordCount, 12);
   EXPECT_EQ(job.longestRecord, 80);
   EXPECT_EQ(job.outputFile, "OUT.TXT");
-  EXPECT_EQ(job.rejectedFile, "REJ.TXT");
+  EXPECT_EQ(job.rejectFile, "REJ.TXT");
   EXPECT_EQ(job.outputRecordLength, 84);
-  EXPECT_EQ(job.order, "D");
+  EXPECT_EQ(job.sortOrder, "D");
   EXPECT_EQ(job.inputForm, "R");
   EXPECT_EQ(job.mergeForm, "S");
   EXPECT_EQ(job.workDrive, "W:");

@@ -7,29 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "common/job_parameters.h"
+
 namespace korvinex {
 
-// Line 3 (14 items, written by KORVINE1) and line 4 (3 items, written by
-// KORVINE2 for a sort) of "ZXYXUESX.$$$"; empty or 0 where not read.
-struct MergeJob {
-  std::string option;
-  std::string inputFile;
-  std::string mergeFile;
-  int32_t recordCount = 0;
-  int32_t longestRecord = 0;
-  std::string outputFile;
-  std::string rejectedFile;
-  std::string item19;
-  int32_t outputRecordLength = 0;  // 0: variable-length output
-  std::string order;
-  std::string keyType;
-  std::string inputForm;  // "R" fixed length, "S" variable, empty not tested
-  std::string mergeForm;
-  std::string workDrive;
-  int32_t runs = 0;  // as read from line 4
-  double comparisons = 0;
-  double exchanges = 0;
-};
+// Line 3 (written by KORVINE1) and line 4 (written by KORVINE2 for a sort)
+// of "ZXYXUESX.$$$"; empty or 0 where not read.
+struct MergeJob : MergeLine, SortTotals {};
 
 struct MergeResults {
   MergeJob job;

@@ -76,8 +76,8 @@ void showSummary(const MergeResults& results, const OutputCounts& counts) {
   }
   ++row;
   showAt(row++, 10, std::string(kSummaryOutput) + job.outputFile);
-  if (!job.rejectedFile.empty())
-    showAt(row++, 10, std::string(kSummaryRejectedFile) + job.rejectedFile);
+  if (!job.rejectFile.empty())
+    showAt(row++, 10, std::string(kSummaryRejectedFile) + job.rejectFile);
 }
 
 // Removes a file being written after a failure; a second failure while
@@ -119,8 +119,8 @@ void appendRecord(std::string& out, std::string_view line, int32_t recordLength)
 OutputCounts writePositions(const MergeJob& job, const InputRecords& input, int32_t last,
                             const std::function<Placed(int32_t)>& place) {
   createFile(kOutputChannel, job.outputFile, 0, kOutputBufferUnits);
-  const bool rejecting = !job.rejectedFile.empty();
-  if (rejecting) createFile(kRejectedChannel, job.rejectedFile, 0, kOutputBufferUnits);
+  const bool rejecting = !job.rejectFile.empty();
+  if (rejecting) createFile(kRejectedChannel, job.rejectFile, 0, kOutputBufferUnits);
 
   struct Part {
     std::string output;
@@ -174,7 +174,7 @@ OutputCounts writePositions(const MergeJob& job, const InputRecords& input, int3
 OutputCounts writeRecords(const MergeResults& results, const InputRecords& input) {
   const MergeJob& job = results.job;
   const auto& order = results.order;
-  const bool rejecting = !job.rejectedFile.empty();
+  const bool rejecting = !job.rejectFile.empty();
   const auto tableEnd = static_cast<int32_t>(order.size()) - 1;
   if (job.option == "2") {
     // The include table, in input order.
@@ -284,7 +284,7 @@ OutputCounts writeOutputFiles(const MergeResults& results) {
     input.addFile(job.inputFile, job.inputForm == "R");
     if (!job.mergeFile.empty()) input.addFile(job.mergeFile, job.mergeForm == "R");
     // Writing over an input would destroy the records still to be written.
-    for (const std::string& name : {job.outputFile, job.rejectedFile}) {
+    for (const std::string& name : {job.outputFile, job.rejectFile}) {
       if (name.empty()) continue;
       if (sameFile(name, job.inputFile) ||
           (!job.mergeFile.empty() && sameFile(name, job.mergeFile))) {
@@ -295,7 +295,7 @@ OutputCounts writeOutputFiles(const MergeResults& results) {
   } catch (const RuntimeError&) {
     // A failed job leaves neither a half-written output nor its hand-off.
     discardOutput(kOutputChannel, job.outputFile);
-    discardOutput(kRejectedChannel, job.rejectedFile);
+    discardOutput(kRejectedChannel, job.rejectFile);
     removeFile(kHandOffFile);
     throw;
   }

@@ -112,7 +112,7 @@ TEST(OutputStage, RecordTooLongRemovesTheOutput) {
   writeHostFile("ZXYXUESX.$$$", "x\r\n");
   MergeResults r = sortResults("1", {1, 2});
   r.job.outputRecordLength = 6;
-  r.job.rejectedFile = "REJ.TXT";
+  r.job.rejectFile = "REJ.TXT";
   try {
     writeOutputFiles(r);
     FAIL();
@@ -172,7 +172,7 @@ TEST(OutputStage, SortAndSelectRejectsInSortedOrder) {
   ScriptConsole screen("", "KORVINE3");
   writeHostFile("IN.TXT", "D\r\nB\r\nA\r\nC\r\n");
   MergeResults r = sortResults("3", {3, 2, 4, 1}, {false, true, false, true});
-  r.job.rejectedFile = "REJ.TXT";
+  r.job.rejectFile = "REJ.TXT";
   const OutputCounts counts = writeOutputFiles(r);
   EXPECT_EQ(readHostFile("OUT.TXT"), "A\r\nC\r\n");
   EXPECT_EQ(readHostFile("REJ.TXT"), "B\r\nD\r\n");
@@ -189,7 +189,7 @@ TEST(OutputStage, SelectionKeepsInputOrder) {
   r.job.option = "2";
   r.job.inputFile = "IN.TXT";
   r.job.outputFile = "OUT.TXT";
-  r.job.rejectedFile = "REJ.TXT";
+  r.job.rejectFile = "REJ.TXT";
   r.job.recordCount = 4;
   r.order = {0, 1, 0, 0, 1};
   r.positionCounter = 5;
