@@ -15,6 +15,7 @@
 #include <cstring>
 #include <deque>
 #include <string>
+#include <string_view>
 
 #include "common/console.h"
 #include "common/errors.h"
@@ -333,9 +334,22 @@ class NcursesTerminal : public Terminal {
 
   bool tooSmall() const { return LINES < kRows || COLS < kColumns; }
 
+  // The request wrapped at word ends, so that all of it shows however narrow
+  // the window is.
   void showEnlargeRequest() {
     erase();
-    mvaddnstr(0, 0, kEnlargeRequest, COLS);
+    std::string_view rest = kEnlargeRequest;
+    int width = std::max(COLS, 1);
+    for (int row = 0; row < LINES && !rest.empty(); ++row) {
+      size_t take = rest.size();
+      if (take > static_cast<size_t>(width)) {
+        size_t blank = rest.rfind(' ', width);
+        take = blank == std::string_view::npos || blank == 0 ? width : blank;
+      }
+      mvaddnstr(row, 0, rest.data(), static_cast<int>(take));
+      rest.remove_prefix(take);
+      while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    }
     wrefresh(stdscr);
     drawnValid_ = false;
   }

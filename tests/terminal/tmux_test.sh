@@ -59,6 +59,8 @@ waitFor '===>x' || exit 1
 # A window too small asks to be enlarged, then the screen comes back.
 tm resize-window -t t -x 60 -y 20
 waitFor 'Please enlarge' || exit 1
+# All of the request shows, wrapped, in a window narrower than its text.
+capture | tr '\n' ' ' | tr -s ' ' | grep -q 'at least 80 columns and 25 rows\.' || fail "enlarge request cut: $(capture | head -2)"
 tm resize-window -t t -x 80 -y 25
 waitFor 'CONTINUE\? \(Y/N\)' || exit 1
 row 1 | grep -q '^╔═*╗$' || fail "frame not redrawn after enlarging: $(row 1)"
