@@ -289,6 +289,22 @@ TEST(ConsoleKeys, RefusedOneKeyAnswerGetsBellAndBackspace) {
   EXPECT_EQ(c.getCursor(), 23 * 256 + 12);
 }
 
+TEST(ConsoleKeys, RefusedKeysThatWereNotEchoedLeaveTheCursorAtTheAnswer) {
+  // An arrow, F1, TAB and RETURN refused in turn, then an accepted key.
+  ScriptedConsole s(std::string("\x00\x48\x00\x3b\t\rY", 7));
+  Console& c = *s.console;
+  c.promptBarEsc();
+  c.printAttr("ANSWER ===>", c.barAttribute());
+  int key;
+  while ((key = c.readKeys(1).last) != 'Y') {
+    c.beep();
+    EXPECT_EQ(c.getCursor(), 23 * 256 + 11);
+  }
+  EXPECT_EQ(s.terminal->bells(), 4);
+  EXPECT_EQ(s.m().at(23, 10).character, '>');  // the prompt is whole
+  EXPECT_EQ(s.m().at(23, 11).character, 'Y');
+}
+
 TEST(ConsoleKeys, EscapeAndExtendedKeysAreNeverEchoed) {
   ScriptedConsole s(std::string("\x1b\x00\x48\x00\x3b", 5));
   Console& c = *s.console;
