@@ -1,9 +1,9 @@
 #!/bin/sh
 # Drives the terminal check program in a real terminal (tmux, 80x25): the
-# frame glyphs, the bar colours, a refused key, a line with its editing keys,
-# a too-small window (at a question and during a job), a child shell (the
-# DOS escape), a chain, a fatal signal, Ctrl-C ending the program or
-# refused, and the shell's terminal modes afterwards.
+# frame glyphs, the bar colours, refused keys and key sequences, a line with
+# its editing keys, a too-small window (at a question and during a job), a
+# child shell (the DOS escape), a chain, a fatal signal, Ctrl-C ending the
+# program or refused, and the shell's terminal modes afterwards.
 # Usage: tmux_test.sh PROGRAM. Exits 77 (skipped) when tmux is missing.
 set -u
 
@@ -50,6 +50,16 @@ row 24 | grep -q '^CONTINUE? (Y/N) -----===> *Esc=Menu$' || fail "prompt bar: $(
 coloursBefore 24 'CONTINUE?' 30 47 || fail "bar colours: $(colourRow 24 | cat -v)"
 coloursBefore 1 '╔' 37 44 || fail "frame colours: $(colourRow 1 | cat -v)"
 coloursBefore 1 '╔' 1 || fail "bright frame not bold: $(colourRow 1 | cat -v)"
+
+# Key sequences this terminal's description does not know (an xterm's HOME,
+# CTRL and UP, a console's F1) are refused keys, not ESC and letters: ESC
+# would end the program here.
+for sequence in '\033OH' '\033[1;5A' '\033[[A'; do
+  tm send-keys -t t -l "$(printf "$sequence")"
+done
+sleep 0.5
+capture | grep -q '^EXIT=' && { fail "an unknown key sequence was taken as ESC"; exit 1; }
+row 24 | grep -q '^CONTINUE? (Y/N) -----===> *Esc=Menu$' || fail "unknown key sequence shown: $(row 24)"
 
 # A refused key stays visible, the cursor backed up onto it.
 tm send-keys -t t x
