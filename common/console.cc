@@ -557,6 +557,14 @@ std::string Console::readLineInput() {
   state_->lastKeyUnechoed = false;
   std::string line;
   auto rubOut = [&] {
+    if (m.cursorColumn == 0 && m.cursorRow > 0) {
+      // The answer ran on into the next row: the character to take back is
+      // the last of the row above, where the cursor stays.
+      --m.cursorRow;
+      m.cursorColumn = kColumns - 1;
+      m.at(m.cursorRow, m.cursorColumn).character = ' ';
+      return;
+    }
     teletype(m, 8, t);
     teletype(m, ' ', t);
     teletype(m, 8, t);

@@ -377,6 +377,19 @@ TEST(ConsoleKeys, LineInputEditsAndEnds) {
   EXPECT_EQ(c.getCursor(), 23 * 256 + 12);  // after the text
 }
 
+TEST(ConsoleKeys, LineInputTakesBackAnAnswerThatRanIntoTheNextRow) {
+  // 40 characters after a prompt of 47 run 7 into row 24; ESC takes them all
+  // back, BACKSPACE one across the row end.
+  ScriptedConsole s(std::string(40, 'a') + "\x1b" + std::string(34, 'b') + "\b\bQ\r");
+  Console& c = *s.console;
+  c.promptBarReturn();
+  c.printAttr(std::string(47, '='), c.barAttribute());
+  EXPECT_EQ(c.readLineInput(), std::string(32, 'b') + "Q");
+  EXPECT_EQ(s.rowText(23).substr(47), std::string(32, 'b') + "Q");
+  EXPECT_EQ(s.rowText(24).find_first_not_of(' '), std::string::npos);  // no leftovers
+  EXPECT_EQ(c.getCursor(), 24 * 256 + 0);
+}
+
 TEST(ConsoleKeys, LineInputTakesAtMost254Characters) {
   ScriptedConsole s(std::string(300, 'a') + "\r");
   Console& c = *s.console;
