@@ -166,6 +166,9 @@ struct Console::State {
   int rememberedColumn = 0;
   uint8_t barAttribute = 0x70;
   bool lastKeyExtended = false;
+  // The last key read was not echoed (an extended or a control key): a
+  // refusal has no echo to back up over.
+  bool lastKeyUnechoed = false;
   bool finishedChain = false;
   bool finishedEnd = false;
   bool suspended = false;
@@ -487,6 +490,7 @@ int Console::readKey() {
   if (breakRefused() && breakMarked()) return kKeyCtrlC;
   int key = t.readKeyByte();
   state_->lastKeyExtended = key == 0;
+  state_->lastKeyUnechoed = key < 32;
   if (key == 0) return t.readKeyByte();
   if (key == kKeyCtrlC) {
     state_->ctrlC();
@@ -514,7 +518,11 @@ Console::Keys Console::readKeys(int n) {
 
 void Console::beep() {
   teletype(state_->model, 7, *state_->terminal);
-  teletype(state_->model, 8, *state_->terminal);
+  // The backspace puts the cursor back onto the refused key so that the next
+  // echoed key replaces it; a key that was never echoed left the cursor in
+  // place, and backing up would walk it into the prompt.
+  if (!state_->lastKeyUnechoed) teletype(state_->model, 8, *state_->terminal);
+  state_->lastKeyUnechoed = false;
   state_->refresh(false);
 }
 
@@ -546,8 +554,17 @@ std::string Console::readLineInput() {
   Terminal& t = *state_->terminal;
   ScreenModel& m = state_->model;
   t.snapshot(m, SnapshotReason::Line);
+  state_->lastKeyUnechoed = false;
   std::string line;
   auto rubOut = [&] {
+    if (m.cursorColumn == 0 && m.cursorRow > 0) {
+      // The answer ran on into the next row: the character to take back is
+      // the last of the row above, where the cursor stays.
+      --m.cursorRow;
+      m.cursorColumn = kColumns - 1;
+      m.at(m.cursorRow, m.cursorColumn).character = ' ';
+      return;
+    }
     teletype(m, 8, t);
     teletype(m, ' ', t);
     teletype(m, 8, t);

@@ -289,6 +289,22 @@ TEST(ConsoleKeys, RefusedOneKeyAnswerGetsBellAndBackspace) {
   EXPECT_EQ(c.getCursor(), 23 * 256 + 12);
 }
 
+TEST(ConsoleKeys, RefusedKeysThatWereNotEchoedLeaveTheCursorAtTheAnswer) {
+  // An arrow, F1, TAB and RETURN refused in turn, then an accepted key.
+  ScriptedConsole s(std::string("\x00\x48\x00\x3b\t\rY", 7));
+  Console& c = *s.console;
+  c.promptBarEsc();
+  c.printAttr("ANSWER ===>", c.barAttribute());
+  int key;
+  while ((key = c.readKeys(1).last) != 'Y') {
+    c.beep();
+    EXPECT_EQ(c.getCursor(), 23 * 256 + 11);
+  }
+  EXPECT_EQ(s.terminal->bells(), 4);
+  EXPECT_EQ(s.m().at(23, 10).character, '>');  // the prompt is whole
+  EXPECT_EQ(s.m().at(23, 11).character, 'Y');
+}
+
 TEST(ConsoleKeys, EscapeAndExtendedKeysAreNeverEchoed) {
   ScriptedConsole s(std::string("\x1b\x00\x48\x00\x3b", 5));
   Console& c = *s.console;
@@ -359,6 +375,19 @@ TEST(ConsoleKeys, LineInputEditsAndEnds) {
   EXPECT_EQ(s.rowText(23).substr(9, 5), "xy\x82  ");
   EXPECT_EQ(s.m().at(23, 9).attribute, 0x70);
   EXPECT_EQ(c.getCursor(), 23 * 256 + 12);  // after the text
+}
+
+TEST(ConsoleKeys, LineInputTakesBackAnAnswerThatRanIntoTheNextRow) {
+  // 40 characters after a prompt of 47 run 7 into row 24; ESC takes them all
+  // back, BACKSPACE one across the row end.
+  ScriptedConsole s(std::string(40, 'a') + "\x1b" + std::string(34, 'b') + "\b\bQ\r");
+  Console& c = *s.console;
+  c.promptBarReturn();
+  c.printAttr(std::string(47, '='), c.barAttribute());
+  EXPECT_EQ(c.readLineInput(), std::string(32, 'b') + "Q");
+  EXPECT_EQ(s.rowText(23).substr(47), std::string(32, 'b') + "Q");
+  EXPECT_EQ(s.rowText(24).find_first_not_of(' '), std::string::npos);  // no leftovers
+  EXPECT_EQ(c.getCursor(), 24 * 256 + 0);
 }
 
 TEST(ConsoleKeys, LineInputTakesAtMost254Characters) {

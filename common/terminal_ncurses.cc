@@ -15,6 +15,7 @@
 #include <cstring>
 #include <deque>
 #include <string>
+#include <string_view>
 
 #include "common/console.h"
 #include "common/errors.h"
@@ -333,9 +334,22 @@ class NcursesTerminal : public Terminal {
 
   bool tooSmall() const { return LINES < kRows || COLS < kColumns; }
 
+  // The request wrapped at word ends, so that all of it shows however narrow
+  // the window is.
   void showEnlargeRequest() {
     erase();
-    mvaddnstr(0, 0, kEnlargeRequest, COLS);
+    std::string_view rest = kEnlargeRequest;
+    int width = std::max(COLS, 1);
+    for (int row = 0; row < LINES && !rest.empty(); ++row) {
+      size_t take = rest.size();
+      if (take > static_cast<size_t>(width)) {
+        size_t blank = rest.rfind(' ', width);
+        take = blank == std::string_view::npos || blank == 0 ? width : blank;
+      }
+      mvaddnstr(row, 0, rest.data(), static_cast<int>(take));
+      rest.remove_prefix(take);
+      while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    }
     wrefresh(stdscr);
     drawnValid_ = false;
   }
@@ -485,8 +499,108 @@ class NcursesTerminal : public Terminal {
       extended(0x54 + key - KEY_F(13));  // shifted
   }
 
+  // The next character if one is there already, else -1.
+  static int characterReady() {
+    nodelay(stdscr, TRUE);
+    wint_t ch = 0;
+    int kind = wget_wch(stdscr, &ch);
+    nodelay(stdscr, FALSE);
+    if (kind == ERR) return -1;
+    if (kind == KEY_CODE_YES) return -2 - static_cast<int>(ch);
+    return static_cast<int>(ch);
+  }
+
+  // ESC came alone out of curses. If more characters came with it, it began
+  // a key sequence that this terminal's description does not know (a
+  // description that does not match the terminal, a modifier held): the
+  // sequence is taken as the key it names, or dropped, never as ESC followed
+  // by letters — ESC would abandon the question. A lone ESC, after the
+  // escape delay, is ESC.
+  void decodeEscape() {
+    int next = characterReady();
+    if (next == -1) {
+      keys_.push_back(27);
+      return;
+    }
+    if (next != '[' && next != 'O') {
+      keys_.push_back(27);  // ESC, then a key of its own (Alt and a key)
+      if (next <= -2)
+        decodeFunctionKey(-2 - next);
+      else
+        decodeCharacter(static_cast<wchar_t>(next));
+      return;
+    }
+    std::string body;  // parameters and intermediates
+    int finalByte = -1;
+    for (int i = 0; i < 16; ++i) {
+      int b = characterReady();
+      if (b < 0) break;
+      if (next == '[' && b == '[' && body.empty() && i == 0) {  // console F1-F5: ESC [ [ A..E
+        int f = characterReady();
+        if (f >= 'A' && f <= 'E') extended(0x3B + f - 'A');
+        return;
+      }
+      if (next == 'O' || (b >= 0x40 && b <= 0x7E)) {
+        finalByte = b;
+        break;
+      }
+      body += static_cast<char>(b);
+    }
+    if (finalByte < 0) return;
+    int number = std::atoi(body.c_str());  // the first parameter; modifiers after ';' ignored
+    switch (finalByte) {
+      case 'A':
+        extended(0x48);
+        return;
+      case 'B':
+        extended(0x50);
+        return;
+      case 'C':
+        extended(0x4D);
+        return;
+      case 'D':
+        extended(0x4B);
+        return;
+      case 'H':
+        extended(0x47);
+        return;
+      case 'F':
+        extended(0x4F);
+        return;
+      case 'Z':
+        extended(0x0F);
+        return;
+      case 'M':
+        if (next == 'O') keys_.push_back(13);  // keypad ENTER
+        return;
+      case 'P':
+      case 'Q':
+      case 'R':
+      case 'S':
+        if (next == 'O' || number <= 1) extended(0x3B + finalByte - 'P');  // F1-F4
+        return;
+      case '~':
+        break;
+      default:
+        return;
+    }
+    static constexpr struct {
+      int number, scan;
+    } kTilde[] = {{1, 0x47},  {2, 0x52},  {3, 0x53},  {4, 0x4F},  {5, 0x49},
+                  {6, 0x51},  {7, 0x47},  {8, 0x4F},  {11, 0x3B}, {12, 0x3C},
+                  {13, 0x3D}, {14, 0x3E}, {15, 0x3F}, {17, 0x40}, {18, 0x41},
+                  {19, 0x42}, {20, 0x43}, {21, 0x44}, {23, 0x85}, {24, 0x86}};
+    for (const auto& t : kTilde)
+      if (t.number == number) {
+        extended(t.scan);
+        return;
+      }
+  }
+
   void decodeCharacter(wchar_t ch) {
-    if (ch == '\r' || ch == '\n') {
+    if (ch == 27) {
+      decodeEscape();
+    } else if (ch == '\r' || ch == '\n') {
       keys_.push_back(13);
     } else if (ch == 127 || ch == 8) {
       keys_.push_back(8);

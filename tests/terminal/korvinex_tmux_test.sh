@@ -1,8 +1,8 @@
 #!/bin/sh
 # Drives the real KORVINEX in a real terminal (tmux, 80x25): the welcome
 # banner, a key that ends the welcome loop, the start menu, the main menu,
-# "Q" with the closing reveal and "KORVINEX SESSION ENDED", and the shell's
-# terminal modes afterwards.
+# "Q" with the closing reveal and "KORVINEX SESSION ENDED", a sort job through
+# the chained modules, and the shell's terminal modes after each run.
 # Usage: korvinex_tmux_test.sh PROGRAM. Exits 77 (skipped) when tmux is missing.
 set -u
 
@@ -11,6 +11,7 @@ socket="korvinex-main-$$"
 . "$(dirname "$0")/tmux_harness.sh"
 
 mkdir "$work/data"
+cp "$(dirname "$0")/../../examples/MAILLIST.DAT" "$work/data/"
 tm new-session -d -s t -x 80 -y 25 -c "$work/data" \
   "env -i PATH=/usr/bin:/bin HOME='$work' LANG=C.UTF-8 TERM=screen PS1='READY\$ ' sh -i" ||
   { echo "FAIL: tmux did not start"; exit 1; }
@@ -42,5 +43,46 @@ printf '%s' "$last" | grep -q 'KORVINEX SESSION ENDED' || fail "no KORVINEX SESS
 printf '%s' "$last" | grep -q 'Release  7\.9S' || fail "no closing reveal of the banner"
 [ -e "$work/data/qvzxyxlo.\$\$\$" ] && fail "return marker left behind"
 modesSane end
+
+# A sort job through the chained modules: refused keys at the work drive
+# question leave the cursor at the answer, and the sorted file is written.
+tm send-keys -t t "clear; '$program'; echo EXIT=\$?" Enter
+waitFor 'Release  7\.9S' || exit 1
+tm send-keys -t t x
+waitFor 'Enter Choice -----===>' || exit 1
+tm send-keys -t t 1
+waitFor 'KORVINEX MAIN MENU' || exit 1
+tm send-keys -t t 1 Enter
+waitFor 'Enter DISK DRIVE for WORK FILES \(A-E\) -----===>' || exit 1
+tm send-keys -t t Up F1 Home Tab
+sleep 0.5
+[ "$(tm display-message -t t -p '#{cursor_x},#{cursor_y}')" = "47,23" ] ||
+  fail "cursor after refused keys at $(tm display-message -t t -p '#{cursor_x},#{cursor_y}')"
+row 24 | grep -q '^Enter DISK DRIVE for WORK FILES (A-E) -----===> *Esc=Menu$' ||
+  fail "work drive question after refused keys: $(row 24)"
+tm send-keys -t t C
+answer() {
+  waitFor "$1" || exit 1
+  shift
+  tm send-keys -t t "$@"
+}
+answer 'Name of file to process' MAILLIST.DAT Enter
+answer 'FILE TO MERGE WITH FIRST' Enter
+answer 'FILE TO CREATE FOR OUTPUT' SORTED.DAT Enter
+answer 'HIT ANY KEY WHEN READY' Space
+answer 'RETURN=CONTINUE PROGRAM' Enter
+answer 'Field # to base the sort on' 1L Enter
+answer 'SORT ON 1 OR 2 LESSER FIELDS' Enter
+answer '# of characters from field' 10 Enter
+answer 'Ascending or Descending' A
+answer 'Output Fixed or Variable' V
+waitFor 'Select option \(1-11\)' 30 || exit 1
+[ "$(wc -l <"$work/data/SORTED.DAT")" -eq 20 ] || fail "SORTED.DAT has not 20 records"
+head -n 1 "$work/data/SORTED.DAT" | grep -q '^BARBARA ANDERSON,' || fail "SORTED.DAT not sorted on the last name"
+
+tm send-keys -t t Q Enter
+waitFor '^EXIT=0$' || exit 1
+ls "$work/data" | grep -q '\$\$\$$' && fail "work files left after the sort job: $(ls "$work/data")"
+modesSane sort
 
 verdict "KORVINEX terminal checks passed"

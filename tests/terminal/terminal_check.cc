@@ -1,10 +1,14 @@
 // A small program on the console for the real-terminal test: a framed screen
 // with a prompt bar, a one-key answer (Y or N, others refused with the bell;
-// D runs the command processor of COMSPEC, C chains to this program again as
+// D runs the command processor of COMSPEC, W a job that shows its progress
+// without reading keys, C chains to this program again as
 // KTERMCHK.EXE in KORVINEX_HOME, which then starts at the line question), a
 // line answer, the two answers
 // shown, and a key to end. With KTERMCHK_REFUSE_BREAK=1 Ctrl-C is refused as
 // in data entry: the line is dropped and asked again.
+#include <time.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -22,6 +26,23 @@ constexpr const char* kNamePrompt = "YOUR NAME ---------===>";
 constexpr const char* kAnyKeyPrompt = "HIT ANY KEY TO END ---===>";
 constexpr const char* kBreakRefused = "CONTROL C REFUSED";
 constexpr const char* kChainedMark = "KTERMCHK_CHAINED";
+
+// A job that draws its progress without reading keys, until the file named
+// by KTERMCHK_STOP exists (at most about 30 s).
+void work(korvinex::Console& c) {
+  const char* stop = std::getenv("KTERMCHK_STOP");
+  for (int i = 1; i <= 6000; ++i) {
+    c.moveCursor(7, 5);
+    c.printAttr("WORKING " + std::to_string(i), 0x0E);
+    if (stop != nullptr && access(stop, F_OK) == 0) break;
+    struct timespec pause {
+      0, 5000000L
+    };
+    nanosleep(&pause, nullptr);
+  }
+  c.moveCursor(7, 5);
+  c.printAttr("WORK DONE           ", 0x0E);
+}
 
 void dialogue() {
   korvinex::Console& c = korvinex::console();
@@ -50,6 +71,10 @@ void dialogue() {
     if (key == 'c' || key == 'C') {
       setenv(kChainedMark, "1", 1);
       korvinex::chainTo("KTERMCHK.EXE");
+    }
+    if (key == 'w' || key == 'W') {
+      work(c);
+      continue;
     }
     if (key == 'd' || key == 'D') {
       c.suspend();

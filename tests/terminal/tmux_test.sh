@@ -1,8 +1,8 @@
 #!/bin/sh
 # Drives the terminal check program in a real terminal (tmux, 80x25): the
-# frame glyphs, the bar colours, a refused key, a line with its editing keys,
-# a too-small window, a child shell (the DOS escape), a chain, a fatal
-# signal, Ctrl-C ending the
+# frame glyphs, the bar colours, refused keys and key sequences, a line with
+# its editing keys, a too-small window (at a question and during a job), a
+# child shell (the DOS escape), a chain, a fatal signal, Ctrl-C ending the
 # program or refused, and the shell's terminal modes afterwards.
 # Usage: tmux_test.sh PROGRAM. Exits 77 (skipped) when tmux is missing.
 set -u
@@ -31,7 +31,7 @@ coloursBefore() {
 cursorColumn() { tm display-message -t t -p '#{cursor_x}'; }
 
 tm new-session -d -s t -x 80 -y 25 \
-  "env -i PATH=/usr/bin:/bin HOME='$work' LANG=C.UTF-8 TERM=screen PS1='READY\$ ' COMSPEC=/bin/sh KORVINEX_HOME='$work/bin' sh -i" ||
+  "env -i PATH=/usr/bin:/bin HOME='$work' LANG=C.UTF-8 TERM=screen PS1='READY\$ ' COMSPEC=/bin/sh KORVINEX_HOME='$work/bin' KTERMCHK_STOP='$work/stop' sh -i" ||
   { echo "FAIL: tmux did not start"; exit 1; }
 size=$(tm display-message -t t -p '#{pane_width}x#{pane_height}')
 [ "$size" = "80x25" ] || fail "pane is $size, not 80x25"
@@ -51,6 +51,16 @@ coloursBefore 24 'CONTINUE?' 30 47 || fail "bar colours: $(colourRow 24 | cat -v
 coloursBefore 1 '╔' 37 44 || fail "frame colours: $(colourRow 1 | cat -v)"
 coloursBefore 1 '╔' 1 || fail "bright frame not bold: $(colourRow 1 | cat -v)"
 
+# Key sequences this terminal's description does not know (an xterm's HOME,
+# CTRL and UP, a console's F1) are refused keys, not ESC and letters: ESC
+# would end the program here.
+for sequence in '\033OH' '\033[1;5A' '\033[[A'; do
+  tm send-keys -t t -l "$(printf "$sequence")"
+done
+sleep 0.5
+capture | grep -q '^EXIT=' && { fail "an unknown key sequence was taken as ESC"; exit 1; }
+row 24 | grep -q '^CONTINUE? (Y/N) -----===> *Esc=Menu$' || fail "unknown key sequence shown: $(row 24)"
+
 # A refused key stays visible, the cursor backed up onto it.
 tm send-keys -t t x
 waitFor '===>x' || exit 1
@@ -59,9 +69,24 @@ waitFor '===>x' || exit 1
 # A window too small asks to be enlarged, then the screen comes back.
 tm resize-window -t t -x 60 -y 20
 waitFor 'Please enlarge' || exit 1
+# All of the request shows, wrapped, in a window narrower than its text.
+capture | tr '\n' ' ' | tr -s ' ' | grep -q 'at least 80 columns and 25 rows\.' || fail "enlarge request cut: $(capture | head -2)"
 tm resize-window -t t -x 80 -y 25
 waitFor 'CONTINUE\? \(Y/N\)' || exit 1
 row 1 | grep -q '^╔═*╗$' || fail "frame not redrawn after enlarging: $(row 1)"
+
+# A window made too small while a job draws without reading keys: the job
+# shows the request and waits, and goes on with its screen when the window
+# is enlarged.
+tm send-keys -t t W
+waitFor 'WORKING [0-9]' || exit 1
+tm resize-window -t t -x 60 -y 20
+waitFor 'Please enlarge' || exit 1
+tm resize-window -t t -x 80 -y 25
+waitFor 'WORKING [0-9]' || exit 1
+row 1 | grep -q '^╔═*╗$' || fail "frame not redrawn during the job: $(row 1)"
+: >"$work/stop"
+waitFor 'WORK DONE' || exit 1
 
 # The DOS escape: the shell gets the terminal as it expects it, and the
 # screen comes back afterwards.
