@@ -15,10 +15,6 @@ namespace korvinex {
 namespace {
 
 constexpr uint8_t kClearAttribute = 7;
-constexpr int kKeyCtrlC = 3;
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyReturn = 13;
-constexpr int kKeyEscape = 27;
 constexpr size_t kLineInputLimit = 254;
 // Pauses this long are in the screen log although the script terminal does
 // not wait: they are the messages that stay on the screen.

@@ -21,6 +21,12 @@ namespace korvinex {
 inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
 
+// PC key codes as readKey returns them.
+inline constexpr int kKeyCtrlC = 3;
+inline constexpr int kKeyBackspace = 8;
+inline constexpr int kKeyReturn = 13;
+inline constexpr int kKeyEscape = 27;
+
 // The cells of the screen (character byte in code page 437, attribute byte)
 // and the cursor.
 class ScreenModel {

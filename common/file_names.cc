@@ -21,7 +21,6 @@ constexpr std::string_view kDosEscapeAnswer = "//";
 constexpr const char* kForbiddenCharacters = "\"+,;=/?*[] ";
 
 constexpr int kMessagePause = 2000;
-constexpr int kEscKey = 27;
 
 int overwriteDashCount(OverwriteDashes dashes) {
   switch (dashes) {
@@ -126,7 +125,7 @@ char askOverwrite(std::string_view name, OverwriteDashes dashes) {
   screen.printAttr(question, screen.barAttribute());
   for (;;) {
     Console::Keys keys = screen.readKeys(1);
-    if (keys.last == kEscKey && !screen.lastKeyExtended()) throw BackToMenu{};
+    if (keys.last == kKeyEscape && !screen.lastKeyExtended()) throw BackToMenu{};
     char answer = static_cast<char>(std::toupper(static_cast<unsigned char>(keys.last)));
     // An extended key's scan code may equal a letter's code; it is no answer.
     bool echoed = !screen.lastKeyExtended() && keys.last >= 32;

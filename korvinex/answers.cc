@@ -24,7 +24,7 @@ char readKeyAnswer(std::string_view allowed) {
     // An extended key comes as its scan code, which may be a letter's code
     // (Insert is "R", F7 is "A"): it never answers the question.
     const bool extended = c.lastKeyExtended();
-    if (keys.last == kEsc && !extended) throw BackToMenu{};
+    if (keys.last == kKeyEscape && !extended) throw BackToMenu{};
     const std::string key = toUpper(keys.text);
     if (!extended && key.size() == 1 && allowed.find(key[0]) != std::string_view::npos) {
       return key[0];
@@ -35,7 +35,7 @@ char readKeyAnswer(std::string_view allowed) {
 
 bool readAnyKeyIsEsc() {
   Console& c = console();
-  return c.readKeys(1).last == kEsc && !c.lastKeyExtended();
+  return c.readKeys(1).last == kKeyEscape && !c.lastKeyExtended();
 }
 
 char askKey(std::string_view prompt, std::string_view allowed) {

@@ -9,7 +9,6 @@
 namespace korvinex {
 
 // The key code of ESC: at a one-key question it abandons the job.
-inline constexpr int kEsc = 27;
 
 // Writes the text in the bar attribute at the cursor, cut at the end of the
 // row (a typed file name inside a prompt must never run off the screen).

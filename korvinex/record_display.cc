@@ -21,7 +21,6 @@ constexpr std::string_view kPrinterOn =
 constexpr std::string_view kAdvancePaper =
     "HOW MANY LINES TO ADVANCE PAPER IN PRINTER? (1-66) -----===>";
 
-constexpr int kReturn = 13;
 constexpr int kMaxAdvance = 66;
 constexpr int kDisplayBuffer = 10;
 
@@ -160,7 +159,7 @@ void showRecordDisplay(Session& session) {
       // An extended key's scan code may be a letter's (Down is "P"): it is
       // refused like any other key.
       if (c.lastKeyExtended()) key = 0;
-      if (key == kEsc) {
+      if (key == kKeyEscape) {
         d.close();
         throw BackToMenu{};
       }
@@ -173,7 +172,7 @@ void showRecordDisplay(Session& session) {
         redisplay = true;
         break;
       }
-      if (key == kReturn) {
+      if (key == kKeyReturn) {
         d.close();
         c.screen().newLine();
         return;

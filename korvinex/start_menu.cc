@@ -38,7 +38,7 @@ void startMenu() {
     c.printAttr(kEnterChoice, 0x70);
     int key = c.readKey();
     if (c.lastKeyExtended()) key = 0;  // a scan code is no choice, even that of "1"
-    if (key == kEsc) {
+    if (key == kKeyEscape) {
       c.screen().text(kProgramEnded);
       c.screen().newLine();
       closeAllFiles();

@@ -252,7 +252,7 @@ FieldTable displayRecords(const Korvine1Job& job) {
           const int key = con.readKeys(1).last;
           const bool extended = con.lastKeyExtended();
           if (!extended && (key == 'N' || key == 'n')) break;
-          if (!extended && key == 13) {
+          if (!extended && key == kKeyReturn) {
             closeFile(kInputChannel);
             return table;
           }
