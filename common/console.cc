@@ -216,9 +216,11 @@ void Console::moveCursor(int row, int column) {
   state_->model.cursorColumn = std::clamp(column, 0, kColumns - 1);
 }
 
-int Console::getCursor() const {
-  return state_->model.cursorRow * 256 + std::min(state_->model.cursorColumn, kColumns - 1);
-}
+int Console::getCursor() const { return cursorRow() * 256 + cursorColumn(); }
+
+int Console::cursorRow() const { return state_->model.cursorRow; }
+
+int Console::cursorColumn() const { return std::min(state_->model.cursorColumn, kColumns - 1); }
 
 void Console::clearScreen() {
   for (int r = 0; r < kRows; ++r) state_->blank(r, 0);
@@ -500,6 +502,11 @@ int Console::readKey() {
 }
 
 bool Console::lastKeyExtended() const { return state_->lastKeyExtended; }
+
+int Console::readChoiceKey() {
+  const int key = readKeys(1).last;
+  return state_->lastKeyExtended ? 0 : key;
+}
 
 Console::Keys Console::readKeys(int n) {
   flushKeyboard();

@@ -87,6 +87,8 @@ class Console {
   void initVideo();
   void moveCursor(int row, int column);
   int getCursor() const;  // row*256 + column
+  int cursorRow() const;
+  int cursorColumn() const;
   void clearScreen();
   void clearToLineEnd();
   void clearBelow();
@@ -129,6 +131,11 @@ class Console {
     int last = 0;
   };
   Keys readKeys(int n);
+  // The key of a one-key answer, the keyboard flushed first: its code (ESC is
+  // 27, a refused Ctrl-C 3), or 0 for an extended key. An extended key
+  // answers no question: its scan code may be a letter's (Insert is "R", F7
+  // "A").
+  int readChoiceKey();
   void beep();
   void initTimer();
   void delayMs(int ms);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/common_test_support.h"
+#include "common/testing/test_support.h"
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/record_file.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/common_test_support.h"
+#include "common/testing/test_support.h"
 #include "common/dos.h"
 
 namespace korvinex {

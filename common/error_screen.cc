@@ -76,7 +76,7 @@ void endWithError(std::string_view code, const ErrorScreenStyle& style) {
     if (style.sessionEndedAtRow23) {
       // The texts may have reached row 23 (an error met on the bottom rows);
       // one more line end moves them up so the last line cannot hide them.
-      if (screen.getCursor() / 256 > 23) out.newLine();
+      if (screen.cursorRow() > 23) out.newLine();
       screen.moveCursor(23, 0);
     }
     screen.printNormal(kSessionEnded);

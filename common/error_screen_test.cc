@@ -4,20 +4,20 @@
 
 #include <string>
 
-#include "common/common_test_support.h"
+#include "common/testing/test_support.h"
 #include "common/errors.h"
 #include "common/record_file.h"
-#include "common/testdata/script_console.h"
+#include "common/testing/scripted_console.h"
 
 namespace korvinex {
 namespace {
 
 using testing::readHostFile;
 using testing::ScratchDirectory;
-using testing::ScriptConsole;
+using testing::ScriptedConsole;
 
 // The rows of the screen, one per line.
-std::string screenText(const ScriptConsole& screen) {
+std::string screenText(const ScriptedConsole& screen) {
   std::string text;
   for (int r = 0; r < kRows; ++r) text += screen.row(r) + "\n";
   return text;
@@ -54,9 +54,9 @@ TEST(CommonErrorHandler, OtherCodesEndTheProgramWithTheirTexts) {
        ""},
   };
   for (const Case& c : cases) {
-    ScriptConsole screen("");
-    screen.get().printNormal("THE FAILED DIALOGUE");
-    screen.get().moveCursor(10, 0);
+    ScriptedConsole screen("");
+    screen.console().printNormal("THE FAILED DIALOGUE");
+    screen.console().moveCursor(10, 0);
     EXPECT_EQ(endStatus(c.code, c.style), 1) << c.code;
     std::string rows;
     for (int r = 10; r <= 15; ++r) rows += screen.row(r) + "\n";
@@ -68,11 +68,11 @@ TEST(CommonErrorHandler, OtherCodesEndTheProgramWithTheirTexts) {
   // KORVINEX writes its last words on row 23, wherever the error was met,
   // and never over the error's own lines.
   for (int row : {3, 22, 23, 24}) {
-    ScriptConsole screen("");
-    screen.get().moveCursor(row, 0);
+    ScriptedConsole screen("");
+    screen.console().moveCursor(row, 0);
     EXPECT_EQ(endStatus("CM", korvinex), 1);
     EXPECT_EQ(screen.row(23), "KORVINEX SESSION ENDED") << row;
-    EXPECT_EQ(screen.get().model().at(23, 0).attribute, 7);
+    EXPECT_EQ(screen.console().model().at(23, 0).attribute, 7);
     std::string text = screenText(screen);
     EXPECT_NE(text.find("ERROR CM\nPROGRAM MODULE NOT ON LOGGED-ON DISK\n"), std::string::npos)
         << text;
@@ -81,7 +81,7 @@ TEST(CommonErrorHandler, OtherCodesEndTheProgramWithTheirTexts) {
 
 TEST(CommonErrorHandler, EndingClosesEveryFileWithoutLosingData) {
   ScratchDirectory dir;
-  ScriptConsole screen("");
+  ScriptedConsole screen("");
   createFile(3, "OUT.TXT", 0, 4);
   writeLine(3, "KEPT");
   EXPECT_EQ(endStatus("EF", ErrorScreenStyle{}), 1);
@@ -93,7 +93,7 @@ TEST(CommonErrorHandler, FileNameCodesShowTheNamesAndReturn) {
   ScratchDirectory dir;
   for (const char* code : {"ME", "IF", "DW"}) {
     EXPECT_TRUE(isFileNameCode(code));
-    ScriptConsole screen("\r");
+    ScriptedConsole screen("\r");
     NamesUsed names = {"A:IN.TXT", "", "OUT.TXT"};
     commonErrorHandler(code, ErrorScreenStyle{true, true}, names);
     std::string text = screenText(screen);

@@ -7,12 +7,14 @@
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/record_file.h"
+#include "common/text_order.h"
 
 namespace korvinex {
 
 namespace {
 
 constexpr std::string_view kInvalidFileName = "INVALID FILENAME";
+constexpr std::string_view kNotADataFile = "NOT A DATA FILE - ";
 constexpr std::string_view kAlreadyAFile = " THERE IS ALREADY A FILE NAMED ";
 constexpr std::string_view kOverwriteQuestion = "Do you want to OVERWRITE it? (Y/N) ";
 constexpr std::string_view kDosMessage = "Perform DOS functions then A>EXIT to return to KORVINEX";
@@ -45,7 +47,7 @@ std::string readAnswer(const FileNameQuestion& question) {
   // As after the DOS line input, what follows the answer (a refusal, the DOS
   // escape's messages) starts on the next row, where clearBottomLine and
   // clearFromRemembered take it away again.
-  int row = screen.getCursor() / 256;
+  int row = screen.cursorRow();
   screen.moveCursor(row < kRows - 1 ? row + 1 : kRows - 1, 0);
   return answer;
 }
@@ -89,15 +91,8 @@ bool validateFileName(std::string_view name) {
 }
 
 bool fileHasData(std::string_view name) {
-  int channel = freeChannel();
-  if (channel == 0) throw RuntimeError{"NF"};
-  setEndHandler(channel);
-  try {
-    openFile(channel, name, 0, 1);
-  } catch (const EndOfFile&) {
-    clearEndHandler(channel);
-    return false;
-  }
+  int channel = takeChannel();
+  if (!openIfPresent(channel, name, 0, 1)) return false;
   bool hasData = true;
   try {
     readItem(channel);
@@ -124,26 +119,23 @@ char askOverwrite(std::string_view name, OverwriteDashes dashes) {
   question += "===>";
   screen.printAttr(question, screen.barAttribute());
   for (;;) {
-    Console::Keys keys = screen.readKeys(1);
-    if (keys.last == kKeyEscape && !screen.lastKeyExtended()) throw BackToMenu{};
-    char answer = static_cast<char>(std::toupper(static_cast<unsigned char>(keys.last)));
-    // An extended key's scan code may equal a letter's code; it is no answer.
-    bool echoed = !screen.lastKeyExtended() && keys.last >= 32;
-    if (echoed && (answer == 'Y' || answer == 'N')) return answer;
+    const int key = screen.readChoiceKey();
+    if (key == kKeyEscape) throw BackToMenu{};
+    const char answer = key >= 32 && key < 256 ? toUpper(static_cast<char>(key)) : '\0';
+    if (answer == 'Y' || answer == 'N') return answer;
     // The bell's backspace takes back an echoed key; a key that was not
     // echoed gets the bell alone, so the prompt stays as it was.
-    if (echoed)
-      screen.beep();
-    else
-      screen.terminal().bell();
+    screen.beep();
   }
 }
 
 void testCreate(std::string_view name, bool& createTestFlag) {
-  int channel = freeChannel();
-  if (channel == 0) throw RuntimeError{"NF"};
+  int channel = takeChannel();
   createTestFlag = true;
-  createFile(channel, name, 0, 1);
+  // The output is made beside the name and put in its place only when it is
+  // complete: what can be made there now can be made then, and an old file
+  // of that name is not touched by the test.
+  createOutputFile(channel, name, 0, 1);
   deleteFile(channel);
   createTestFlag = false;
 }
@@ -209,6 +201,11 @@ std::string askOutput(const FileNameQuestion& question, const NameCheck& accepte
       continue;
     }
     if (!accepted(name)) continue;
+    // A device, a pipe or a folder under the name is never written over.
+    if (!isDataFileOrAbsent(name)) {
+      refuse(std::string(kNotADataFile) + name);
+      continue;
+    }
     if (fileHasData(name) && askOverwrite(name, question.dashes) == 'N') {
       if (question.pauseAfterNo) console().delayMs(kMessagePause);
       continue;

@@ -29,9 +29,10 @@ enum class OverwriteDashes { Standard, DataEntry, ReportFormat };
 // question on the bar; returns 'Y' or 'N'. ESC throws BackToMenu.
 char askOverwrite(std::string_view name, OverwriteDashes dashes = OverwriteDashes::Standard);
 
-// Creates the file and removes it at once (an old file of that name is gone
-// afterwards). createTestFlag is set meanwhile; when the file cannot be
-// created the RuntimeError ("ME", ...) leaves with the flag still set.
+// Tests that an output can be made under the name (createOutputFile) without
+// touching an old file of that name, which stays whole until the output that
+// replaces it is complete. createTestFlag is set meanwhile; when the output
+// cannot be made the RuntimeError ("ME", ...) leaves with the flag still set.
 void testCreate(std::string_view name, bool& createTestFlag);
 
 // The DOS escape: the message, COMSPEC run with an empty command line (the
@@ -72,7 +73,8 @@ struct FileNameQuestion {
 std::string askExistingFileName(const FileNameQuestion& question);
 std::string askExistingFileName(std::string_view prompt, EmptyAnswer empty);
 
-// The question for a file to be created: name test, the job's checks,
+// The question for a file to be created: name test, the job's checks, "NOT A
+// DATA FILE - " for a name that denotes anything but a regular file,
 // overwrite question when the file has data (N asks again), create test. A
 // file-name error of the create test shows the error screen with the names
 // used and asks again; other errors leave as RuntimeError.

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "common/common_test_support.h"
+#include "common/testing/test_support.h"
 #include "common/errors.h"
 #include "common/record_file.h"
-#include "common/testdata/script_console.h"
+#include "common/testing/scripted_console.h"
 
 namespace korvinex {
 namespace {
 
 using testing::readHostFile;
 using testing::ScratchDirectory;
-using testing::ScriptConsole;
+using testing::ScriptedConsole;
 using testing::writeHostFile;
 
 bool exists(const char* path) { return std::filesystem::exists(path); }
@@ -33,7 +33,7 @@ int count(const std::string& log, const std::string& text) {
 
 TEST(ValidateFileName, TheNameTable) {
   ScratchDirectory dir;
-  ScriptConsole screen("");
+  ScriptedConsole screen("");
   struct Case {
     const char* name;
     bool accepted;
@@ -57,12 +57,12 @@ TEST(ValidateFileName, TheNameTable) {
       {"\"Q\"", false},
   };
   for (const Case& c : cases) {
-    screen.get().clearScreen();
+    screen.console().clearScreen();
     EXPECT_EQ(validateFileName(c.name), c.accepted) << c.name;
     // A refusal says so, blinking, at the cursor.
     EXPECT_EQ(screen.row(0), c.accepted ? "" : "INVALID FILENAME") << c.name;
     if (!c.accepted) {
-      EXPECT_EQ(screen.get().model().at(0, 0).attribute, 0x87);
+      EXPECT_EQ(screen.console().model().at(0, 0).attribute, 0x87);
     }
   }
 }
@@ -99,7 +99,7 @@ TEST(FileHasData, OneItemIsEnough) {
 TEST(AskOverwrite, RefusesOtherKeysAndKnowsTheDataEntryDashes) {
   ScratchDirectory dir;
   {
-    ScriptConsole screen("xqn");
+    ScriptedConsole screen("xqn");
     EXPECT_EQ(askOverwrite("OUT.TXT"), 'N');
     EXPECT_EQ(screen.bells(), 3);  // the question's own bell, then one per refused key
     EXPECT_EQ(screen.row(22), " THERE IS ALREADY A FILE NAMED OUT.TXT");
@@ -109,13 +109,13 @@ TEST(AskOverwrite, RefusesOtherKeysAndKnowsTheDataEntryDashes) {
   {
     // An extended key whose scan code is the code of Y is refused too; keys
     // that were not echoed leave the prompt whole.
-    ScriptConsole screen(std::string("\0Y\0\x1b\ry", 6));
+    ScriptedConsole screen(std::string("\0Y\0\x1b\ry", 6));
     EXPECT_EQ(askOverwrite("OUT.TXT", OverwriteDashes::DataEntry), 'Y');
     EXPECT_EQ(screen.bells(), 4);
     EXPECT_EQ(screen.row(23).substr(0, 60),
               "Do you want to OVERWRITE it? (Y/N) ---------------------===>");
   }
-  ScriptConsole screen("\x1b");
+  ScriptedConsole screen("\x1b");
   EXPECT_THROW(askOverwrite("OUT.TXT"), BackToMenu);
 }
 
@@ -136,7 +136,7 @@ TEST(AskExistingFileName, EscapeRefusalsAndEmptyAnswers) {
                             : std::string();
   };
   {
-    ScriptConsole screen("//\rBAD NAME\rEMPTY.TXT\rMISSING\rin.txt\rIN.TXT\r");
+    ScriptedConsole screen("//\rBAD NAME\rEMPTY.TXT\rMISSING\rin.txt\rIN.TXT\r");
     EXPECT_EQ(askExistingFileName(question), "IN.TXT");
     std::string log = screen.log();
     EXPECT_EQ(count(log, "Perform DOS functions then A>EXIT to return to KORVINEX"), 1);
@@ -148,10 +148,10 @@ TEST(AskExistingFileName, EscapeRefusalsAndEmptyAnswers) {
   }
   {
     question.empty = EmptyAnswer::None;
-    ScriptConsole screen("\r");
+    ScriptedConsole screen("\r");
     EXPECT_EQ(askExistingFileName(question), "");
   }
-  ScriptConsole screen("\r");
+  ScriptedConsole screen("\r");
   EXPECT_THROW(askExistingFileName("FILE ===>", EmptyAnswer::BackToMenu), BackToMenu);
 }
 
@@ -161,10 +161,10 @@ TEST(AskExistingFileName, DosEscapeRunsTheCommandProcessor) {
   writeHostFile("shell", "#!/bin/sh\necho \"$#\" > ran.txt\n");
   chmod("shell", 0755);
   setenv("COMSPEC", (dir.path() + "/shell").c_str(), 1);
-  ScriptConsole screen("//\rIN.TXT\r");
+  ScriptedConsole screen("//\rIN.TXT\r");
   // A question screen drawn by the caller is there again after the escape.
-  screen.get().moveCursor(10, 5);
-  screen.get().printNormal("For DOS functions (ex. DIR /W) enter // instead of file name");
+  screen.console().moveCursor(10, 5);
+  screen.console().printNormal("For DOS functions (ex. DIR /W) enter // instead of file name");
   EXPECT_EQ(askExistingFileName("FILE ===>", EmptyAnswer::BackToMenu), "IN.TXT");
   EXPECT_EQ(screen.row(10), "     For DOS functions (ex. DIR /W) enter // instead of file name");
   unsetenv("COMSPEC");
@@ -172,7 +172,14 @@ TEST(AskExistingFileName, DosEscapeRunsTheCommandProcessor) {
   EXPECT_EQ(count(screen.log(), "Function failed"), 0);
 }
 
-TEST(AskOutputFileName, OverwriteRemovesTheOldFileAtOnce) {
+// Nothing but the job's files is left: no temporary output of a test.
+bool noWorkFilesLeft() {
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    if (entry.path().string().ends_with(".$$$")) return false;
+  return true;
+}
+
+TEST(AskOutputFileName, YKeepsTheOldFileUntilTheOutputReplacesIt) {
   ScratchDirectory dir;
   writeHostFile("OUT.TXT", "\"OLD\"\r\n");
   writeHostFile("EMPTY.TXT", "");
@@ -180,15 +187,32 @@ TEST(AskOutputFileName, OverwriteRemovesTheOldFileAtOnce) {
   question.prompt = "FILE TO CREATE FOR OUTPUT OF RECORDS ------===>";
   {
     // N asks again; an empty file is no reason to ask.
-    ScriptConsole screen("OUT.TXT\rNEMPTY.TXT\r");
+    ScriptedConsole screen("OUT.TXT\rNEMPTY.TXT\r");
     EXPECT_EQ(askOutputFileName(question), "EMPTY.TXT");
     EXPECT_EQ(readHostFile("OUT.TXT"), "\"OLD\"\r\n");
-    EXPECT_FALSE(exists("EMPTY.TXT"));
+    EXPECT_TRUE(exists("EMPTY.TXT"));  // kept until an output replaces it
   }
-  // Y: the old file is gone even if the job is abandoned right after.
-  ScriptConsole screen("OUT.TXT\rY");
+  // Y means "replace it with the output": a job abandoned right after leaves
+  // the old file whole.
+  ScriptedConsole screen("OUT.TXT\rY");
   EXPECT_EQ(askOutputFileName(question), "OUT.TXT");
-  EXPECT_FALSE(exists("OUT.TXT"));
+  EXPECT_EQ(readHostFile("OUT.TXT"), "\"OLD\"\r\n");
+  EXPECT_TRUE(noWorkFilesLeft());
+}
+
+// A device, a pipe or a folder is refused as an output and left as it is.
+TEST(AskOutputFileName, AnythingButADataFileIsRefused) {
+  ScratchDirectory dir;
+  std::filesystem::create_directory("ADIR.TXT");
+  ASSERT_EQ(mkfifo("PIPE", 0644), 0);
+  ScriptedConsole screen("ADIR.TXT\rPIPE\rGOOD.TXT\r");
+  EXPECT_EQ(askOutputFileName(FileNameQuestion{"OUT ===>"}), "GOOD.TXT");
+  std::string log = screen.log();
+  EXPECT_NE(log.find("NOT A DATA FILE - ADIR.TXT"), std::string::npos) << log;
+  EXPECT_NE(log.find("NOT A DATA FILE - PIPE"), std::string::npos) << log;
+  EXPECT_TRUE(std::filesystem::is_directory("ADIR.TXT"));
+  EXPECT_TRUE(std::filesystem::is_fifo("PIPE"));
+  EXPECT_TRUE(noWorkFilesLeft());
 }
 
 TEST(AskOutputFileName, CallerChecksComeFirstAndTheirNamesAreListed) {
@@ -206,7 +230,7 @@ TEST(AskOutputFileName, CallerChecksComeFirstAndTheirNamesAreListed) {
     names[2] = name;  // listed by the error screen should the create test fail
     return true;
   };
-  ScriptConsole screen("IN.TXT\rA*B\rNODIR\\X.TXT\r\rNEW.TXT\r");
+  ScriptedConsole screen("IN.TXT\rA*B\rNODIR\\X.TXT\r\rNEW.TXT\r");
   EXPECT_EQ(askOutputFileName("OUT ===>", EmptyAnswer::BackToMenu, checkNames, names), "NEW.TXT");
   EXPECT_EQ(refusals, 1);
   EXPECT_EQ(readHostFile("IN.TXT"), "\"A\"\r\n");
@@ -220,7 +244,6 @@ TEST(AskOutputFileName, CallerChecksComeFirstAndTheirNamesAreListed) {
 // "Error ME", and after RETURN the same question comes back.
 TEST(AskOutputFileName, CreateFailureShowsTheErrorScreenAndAsksAgain) {
   ScratchDirectory dir;
-  std::filesystem::create_directory("ADIR.TXT");
   std::filesystem::create_directory("RO");
   chmod("RO", 0555);
   bool readOnlyRefuses = access("RO", W_OK) != 0;  // not so for the superuser
@@ -230,9 +253,9 @@ TEST(AskOutputFileName, CreateFailureShowsTheErrorScreenAndAsksAgain) {
   question.prompt = "FILE TO CREATE FOR OUTPUT OF RECORDS ------===>";
   question.namesUsed = &names;
   question.nameSlot = 2;
-  std::string keys = "NODIR\\OUT.TXT\r\rADIR.TXT\r\r";
+  std::string keys = "NODIR\\OUT.TXT\r\r";
   if (readOnlyRefuses) keys += "RO\\OUT.TXT\r\r";
-  ScriptConsole screen(keys + "GOOD.TXT\r");
+  ScriptedConsole screen(keys + "GOOD.TXT\r");
   question.screen = [&] {
     std::string text;
     for (int r = 0; r < kRows; ++r) text += screen.row(r) + "\n";
@@ -240,7 +263,7 @@ TEST(AskOutputFileName, CreateFailureShowsTheErrorScreenAndAsksAgain) {
     console().clearScreen();
   };
   EXPECT_EQ(askOutputFileName(question), "GOOD.TXT");
-  std::vector<std::string> failed = {"NODIR\\OUT.TXT", "ADIR.TXT"};
+  std::vector<std::string> failed = {"NODIR\\OUT.TXT"};
   if (readOnlyRefuses) failed.push_back("RO\\OUT.TXT");
   ASSERT_EQ(screens.size(), failed.size() + 1);
   for (size_t i = 0; i < failed.size(); ++i) {
@@ -253,7 +276,6 @@ TEST(AskOutputFileName, CreateFailureShowsTheErrorScreenAndAsksAgain) {
       EXPECT_NE(shown.find(line), std::string::npos) << line << " in\n" << shown;
   }
   EXPECT_EQ(names[2], "GOOD.TXT");
-  EXPECT_TRUE(std::filesystem::is_directory("ADIR.TXT"));
   EXPECT_FALSE(exists("GOOD.TXT"));
   chmod("RO", 0755);
 }

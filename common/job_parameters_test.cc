@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "common/common_test_support.h"
+#include "common/testing/test_support.h"
 #include "common/dos.h"
 #include "common/record_file.h"
 

@@ -156,6 +156,9 @@ std::string Frame::closeEverything() {
 }  // namespace
 
 int programMain(const ProgramInfo& info, const std::function<void()>& body) {
+  // A program killed by a signal leaves no output half written under a
+  // temporary name.
+  setSignalCleanup(removeUnfinishedOutputsForSignal);
   try {
     Console programConsole(makeTerminal(info.name), info.name);
     setConsole(&programConsole);

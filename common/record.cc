@@ -2,6 +2,57 @@
 
 namespace korvinex {
 
+namespace {
+
+constexpr char kCtrlZ = 26;
+
+// A byte that ends an item wherever it stands, quoted or not.
+bool endsAnItem(char c) { return c == '\r' || c == '\n' || c == kCtrlZ; }
+
+// Position of the first a or b at or after from, or the size: one pass over
+// the bytes (find_first_of looks each byte up in the set).
+size_t findEither(std::string_view text, size_t from, char a, char b) {
+  const char* p = text.data();
+  for (size_t i = from; i < text.size(); ++i) {
+    if (p[i] == a || p[i] == b) return i;
+  }
+  return text.size();
+}
+
+}  // namespace
+
+bool splitRecordLine(std::string_view line, int fieldCount, Record& record) {
+  record.resize(static_cast<size_t>(fieldCount));
+  const size_t n = line.size();
+  size_t pos = 0;
+  for (int k = 0; k < fieldCount; ++k) {
+    std::string& item = record[static_cast<size_t>(k)];
+    if (pos < n && line[pos] == '"') {
+      size_t close = findEither(line, pos + 1, '"', '\r');
+      item.assign(line.substr(pos + 1, close - pos - 1));
+      pos = close;
+      if (pos < n && line[pos] == '"') {
+        pos = findEither(line, pos + 1, ',', '\r');
+      }
+    } else {
+      size_t end = findEither(line, pos, ',', '\r');
+      item.assign(line.substr(pos, end - pos));
+      pos = end;
+    }
+    const bool last = k == fieldCount - 1;
+    if (pos < n && line[pos] == ',') {
+      if (last) return false;  // more items than fields
+      ++pos;
+      continue;
+    }
+    // The item ended at the line's end, or at a CR left inside the line (a
+    // bare CR, or a CR before the CR LF): such a line is not one record as
+    // the item reader sees it, which would take the byte after the CR too.
+    return last && pos == n;
+  }
+  return false;  // no fields asked for
+}
+
 void assembleRecordLine(const Record& record, LastFieldType lastField, std::string& line) {
   line.clear();
   if (record.empty()) return;
@@ -36,6 +87,35 @@ void assembleRecordLine(const Record& record, LastFieldType lastField, std::stri
   } else {
     line += record[last];
   }
+}
+
+bool recordLineReadsBack(const Record& record, LastFieldType lastField) {
+  if (record.empty()) return true;
+  const size_t last = record.size() - 1;
+  for (size_t i = 0; i < record.size(); ++i) {
+    const std::string& field = record[i];
+    bool quoted = false;
+    if (i < last) {
+      quoted = field.find_first_of(",;") != std::string::npos;
+    } else {
+      quoted = lastField == LastFieldType::Character;
+      // A bare last field runs to the line's end; a comma would split it.
+      if (!quoted && field.find(',') != std::string::npos) return false;
+    }
+    // Inside quotes a quote ends the value; at the start of a bare field it
+    // makes the field a quoted one.
+    if (quoted ? field.find('"') != std::string::npos : !field.empty() && field[0] == '"')
+      return false;
+    for (char c : field)
+      if (endsAnItem(c)) return false;
+  }
+  return true;
+}
+
+void trimLastField(std::string& field) {
+  if (field.size() < 2) return;
+  const size_t end = field.find_last_not_of(' ');
+  field.resize(end == std::string::npos ? 0 : end + 1);
 }
 
 std::string assembleRecordLine(const Record& record, LastFieldType lastField) {

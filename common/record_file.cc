@@ -62,6 +62,7 @@ struct Channel {
   bool afterComma = false;    // the last item read ended at a comma
   bool readOnly = false;      // the file system refused writing: every write is "DW"
   std::string line;           // a line being built for writing
+  std::string finalPath;      // an unfinished output: the name it will replace
 };
 
 // The one channel table. Should a program end without closing a channel,
@@ -73,6 +74,19 @@ struct ChannelTable {
 };
 std::string lastCode;  // made before the table, so that its last flush may still set it
 ChannelTable channels;
+
+// The temporary files of unfinished outputs, as plain C strings that a signal
+// handler may pass to unlink: an empty string is a free slot.
+constexpr size_t kPathRoom = 4096;
+char unfinishedOutputs[kChannelCount + 1][kPathRoom];
+
+void rememberUnfinished(int channel, const std::string& path) {
+  char* slot = unfinishedOutputs[channel];
+  slot[0] = '\0';
+  if (path.size() < kPathRoom) std::memcpy(slot, path.c_str(), path.size() + 1);
+}
+
+void forgetUnfinished(int channel) { unfinishedOutputs[channel][0] = '\0'; }
 
 int64_t defaultDiskWrite(int fd, const char* data, size_t size, int64_t offset) {
   return ::pwrite(fd, data, size, offset);
@@ -544,6 +558,53 @@ void detach(Channel& c) {
   c.endHandler = false;
   c.fd = -1;
   c.dirtyFrom = c.dirtyTo = 0;
+  c.finalPath.clear();
+}
+
+// The channel's number in the table.
+int numberOf(const Channel& c) { return static_cast<int>(&c - &channels.slots[0]); }
+
+// An unfinished output goes: its temporary file is removed, the name it was
+// to replace is left as it was.
+void abandon(Channel& c) {
+  ::close(c.fd);
+  ::unlink(c.path.c_str());
+  forgetUnfinished(numberOf(c));
+  detach(c);
+}
+
+// Puts an output's temporary file in place of its name, with the mode of the
+// file it replaces (a new one keeps the mode it was created with). "DW" when
+// the rename fails; the temporary file is then abandoned by the caller.
+void putInPlace(Channel& c) {
+  struct stat old;
+  if (::stat(c.finalPath.c_str(), &old) == 0) (void)::fchmod(c.fd, old.st_mode & 07777);
+  if (::rename(c.path.c_str(), c.finalPath.c_str()) != 0) fail("DW");
+  forgetUnfinished(numberOf(c));
+  c.path = c.finalPath;
+  c.finalPath.clear();
+}
+
+// The folder part of a host path ("." for a bare name).
+std::string folderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// A temporary name for an output beside the file it replaces. It ends in
+// ".$$$" like every work file, so that one left by a killed program is seen
+// for what it is.
+std::string temporaryOutputName(unsigned attempt) {
+  static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  unsigned value = static_cast<unsigned>(::getpid()) * 7919u + attempt * 104729u;
+  std::string name = "ZXYXT";
+  for (int i = 0; i < 3; ++i) {
+    name += kDigits[value % 36];
+    value /= 36;
+  }
+  return name + ".$$$";
 }
 
 // Room for any number text.
@@ -615,6 +676,13 @@ void makeRoom(Channel& c, size_t n) {
 ChannelTable::~ChannelTable() {
   for (Channel& c : slots) {
     if (!c.open) continue;
+    if (!c.finalPath.empty()) {
+      // Nobody closed this output: it never became complete.
+      ::close(c.fd);
+      ::unlink(c.path.c_str());
+      c.open = false;
+      continue;
+    }
     try {
       flush(c);
     } catch (const RuntimeError&) {
@@ -650,9 +718,52 @@ void openFile(int channel, std::string_view name, int32_t recordLength, int buff
 void createFile(int channel, std::string_view name, int32_t recordLength, int bufferUnits) {
   checkOpenArguments(channel, recordLength, bufferUnits);
   std::string path = channelPath(name);
-  int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // A device, a pipe or a folder under the name is never truncated.
+  if (path.empty() || !isDataFileOrAbsent(name)) fail("ME");
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) fail("ME");
   attach(channels[channel], fd, std::move(path), recordLength, bufferUnits);
+}
+
+void createOutputFile(int channel, std::string_view name, int32_t recordLength, int bufferUnits) {
+  checkOpenArguments(channel, recordLength, bufferUnits);
+  std::string path = channelPath(name);
+  if (path.empty()) fail("ME");
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) {
+    // Only a data file is replaced, and only one the user may write: DOS
+    // would refuse to create over a read-only file.
+    if (!S_ISREG(st.st_mode) || ::access(path.c_str(), W_OK) != 0) fail("ME");
+  } else if (errno != ENOENT) {
+    fail("ME");
+  }
+  const std::string folder = folderOf(path);
+  int fd = -1;
+  std::string temporary;
+  for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temporary = folder + "/" + temporaryOutputName(attempt);
+    fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) fail("ME");
+  Channel& c = channels[channel];
+  attach(c, fd, temporary, recordLength, bufferUnits);
+  c.finalPath = std::move(path);
+  rememberUnfinished(channel, temporary);
+}
+
+void commitOutputFile(int channel) {
+  Channel& c = openChannel(channel);
+  if (c.finalPath.empty()) return;
+  flush(c);
+  putInPlace(c);
+}
+
+bool isDataFileOrAbsent(std::string_view name) {
+  std::string path = channelPath(name);
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return true;
+  return S_ISREG(st.st_mode);
 }
 
 void setEndHandler(int channel) {
@@ -850,6 +961,17 @@ void closeFile(int channel) {
   checkNumber(channel);
   Channel& c = channels[channel];
   if (!c.open) fail("CU");
+  if (!c.finalPath.empty()) {
+    // An output is complete only when every byte is written; then, and only
+    // then, it takes its name.
+    try {
+      flush(c);
+      putInPlace(c);
+    } catch (const RuntimeError&) {
+      abandon(c);
+      throw;
+    }
+  }
   int fd = c.fd;
   try {
     flush(c);
@@ -867,6 +989,10 @@ void deleteFile(int channel) {
   checkNumber(channel);
   Channel& c = channels[channel];
   if (!c.open) fail("DU");
+  if (!c.finalPath.empty()) {
+    abandon(c);
+    return;
+  }
   // The buffer is written out as for closeFile, but a refusal loses nothing
   // worth reporting: the file goes at once. A failed deletion is ignored too.
   std::string code = lastCode;
@@ -877,12 +1003,31 @@ void deleteFile(int channel) {
   }
   int fd = c.fd;
   std::string path = c.path;
+  struct stat st;
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   detach(c);
   ::close(fd);
-  ::unlink(path.c_str());
+  // Whatever else the name denotes (a device opened for reading) stays.
+  if (regular) ::unlink(path.c_str());
+}
+
+void abandonOutputs() {
+  for (int channel = 1; channel <= kChannelCount; ++channel) {
+    Channel& c = channels[channel];
+    if (c.open && !c.finalPath.empty()) abandon(c);
+  }
+}
+
+void removeUnfinishedOutputsForSignal() noexcept {
+  for (int channel = 1; channel <= kChannelCount; ++channel) {
+    if (unfinishedOutputs[channel][0] != '\0') ::unlink(unfinishedOutputs[channel]);
+  }
 }
 
 void closeAllFiles() {
+  // Outputs their writers did not close are unfinished: they never take
+  // their names.
+  abandonOutputs();
   bool failed = false;
   RuntimeError first;
   for (int channel = 1; channel <= kChannelCount; ++channel) {
@@ -911,6 +1056,31 @@ int freeChannel() {
   return 0;
 }
 
+int takeChannel() {
+  const int channel = freeChannel();
+  if (channel == 0) fail("NF");
+  return channel;
+}
+
+void closeQuietly(int channel) {
+  if (!channelOpen(channel)) return;
+  try {
+    closeFile(channel);
+  } catch (const RuntimeError&) {
+  }
+}
+
+bool openIfPresent(int channel, std::string_view name, int32_t recordLength, int bufferUnits) {
+  setEndHandler(channel);
+  try {
+    openFile(channel, name, recordLength, bufferUnits);
+  } catch (const EndOfFile&) {
+    clearEndHandler(channel);
+    return false;
+  }
+  return true;
+}
+
 int64_t fileSizeKb(std::string_view name) {
   int64_t total = 0;
   for (const std::string& path :
@@ -924,7 +1094,7 @@ int64_t fileSizeKb(std::string_view name) {
 void removeFile(std::string_view name) {
   std::string path = channelPath(name);
   struct stat st;
-  if (!path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+  if (!path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     ::unlink(path.c_str());
   }
 }

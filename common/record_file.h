@@ -39,7 +39,8 @@ using Item = std::variant<std::string, int32_t, double>;
 void openFile(int channel, std::string_view name, int32_t recordLength, int bufferUnits);
 
 // Creates the file or truncates an existing one (a case-insensitive match is
-// reused). Failure: "ME", no handler consulted.
+// reused). Failure: "ME", no handler consulted; so is an existing name that is
+// not a regular file, which is never truncated.
 void createFile(int channel, std::string_view name, int32_t recordLength, int bufferUnits);
 
 // Marks the channel as having an end handler; it survives a failed open and
@@ -90,27 +91,66 @@ void seekRecord(int channel, int32_t k);
 // file cannot be positioned.
 int seekAppend(int channel);
 
+// An output that replaces NAME only when it is complete. The bytes go to a
+// temporary file beside NAME (same folder, so the same drive); closeFile
+// writes out the last of them and then renames that file over NAME, so a
+// reader never sees a partial output under its name. Every other end of the
+// channel (deleteFile, closeAllFiles, the error screen, Ctrl-C, the end of the
+// program, a "DW" at the last write) removes the temporary file and leaves
+// NAME as it was. REQUIRES what createFile does; an existing NAME that is not
+// a regular file (a device, a pipe, a folder) is "ME", and nothing is touched.
+void createOutputFile(int channel, std::string_view name, int32_t recordLength, int bufferUnits);
+// For an output that is written as the user goes (records typed one by one):
+// writes out the buffer and renames the temporary file over NAME now; the
+// channel stays open and later writes go straight into NAME. "DW" as for a
+// write; a channel that is not an unfinished output is left alone.
+void commitOutputFile(int channel);
+// True when the name is absent or denotes a regular file: the only kind of
+// file the programs create, truncate, replace or remove by a name the user
+// typed.
+bool isDataFileOrAbsent(std::string_view name);
+
 // Writes out the buffer and closes ("CU", "CE"). A buffer the disk refuses
-// raises "DW", the channel closed and free all the same.
+// raises "DW", the channel closed and free all the same. On an output
+// (createOutputFile) it then puts the output in place of its name; a failure
+// there is "DW" too, the old file kept.
 void closeFile(int channel);
 // Writes out the buffer, closes and removes the file ("DU"); a refused
 // buffer or a failed removal is not reported, since the file is going.
 void deleteFile(int channel);
 // closeFile on every open channel, going on past a failure; every channel is
-// free afterwards and the first failure's code is raised.
+// free afterwards and the first failure's code is raised. An output that its
+// writer has not closed is unfinished: it is removed, never put in place.
 void closeAllFiles();
+// Removes every unfinished output (createOutputFile not yet closed): the
+// channels become free and the names keep their old files. Safe to call from a
+// signal handler in its async-signal-safe form below.
+void abandonOutputs();
+// The temporary files of unfinished outputs are unlinked, nothing else is
+// done: for a handler of a fatal signal, which may call only unlink.
+void removeUnfinishedOutputsForSignal() noexcept;
 // True when the channel is open.
 bool channelOpen(int channel);
 // The first free channel from 20 downwards, or 0 when none is free.
 int freeChannel();
+// The first free channel from 20 downwards; "NF" when all 20 are taken.
+int takeChannel();
+// Closes the channel when it is open; a failure to close is ignored. Only for
+// channels that were read from, or whose data is abandoned anyway.
+void closeQuietly(int channel);
+// Opens a file that may be missing: true when it is open, with the channel's
+// end handler set so that the reads that follow end in EndOfFile (closeFile
+// clears it); false when it could not be opened (absent, unreadable), the
+// channel then free and without a handler.
+bool openIfPresent(int channel, std::string_view name, int32_t recordLength, int bufferUnits);
 
 // Total size in KB, rounded up, of every file matching the DOS name
 // (wildcards * and ?); 0 when none matches or all are empty.
 int64_t fileSizeKb(std::string_view name);
 
 // Removes the file by name if it exists, as opening it and deleteFile would,
-// without taking a channel; a directory is left alone and a failed removal
-// is ignored.
+// without taking a channel; anything but a regular file is left alone and a
+// failed removal is ignored.
 void removeFile(std::string_view name);
 
 // The code of the last error thrown by the layer, empty if none.

@@ -11,11 +11,13 @@
 
 #include <cerrno>
 #include <cmath>
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "common/common_test_support.h"
+#include "common/testing/test_support.h"
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/record.h"
@@ -625,14 +627,106 @@ TEST_F(RecordFileTest, FullDiskIsReportedEvenWithAnEndHandler) {
   EXPECT_FALSE(channelOpen(4));
 }
 
-TEST_F(RecordFileTest, FullDeviceThroughAMappedDrive) {
+// --- Outputs that replace a file only when complete -----------------------------
+
+// The names in the scratch folder, sorted.
+std::vector<std::string> folderNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Every way an output can end but its own close leaves the old file whole
+// and no temporary file behind; only closeFile puts the output in place.
+TEST_F(RecordFileTest, AnOutputTakesItsNameOnlyWhenClosed) {
+  const std::vector<std::pair<const char*, std::function<void()>>> ends = {
+      {"deleteFile", [] { deleteFile(1); }},
+      {"closeAllFiles", [] { closeAllFiles(); }},
+      {"abandonOutputs", [] { abandonOutputs(); }},
+      {"signal", [] { removeUnfinishedOutputsForSignal(); }},
+  };
+  for (const auto& [how, end] : ends) {
+    SCOPED_TRACE(how);
+    writeHostFile("OUT.DAT", "old\r\n");
+    createOutputFile(1, "out.dat", 0, 1);
+    writeLine(1, "new");
+    EXPECT_EQ(readHostFile("OUT.DAT"), "old\r\n");
+    EXPECT_EQ(folderNames().size(), 2u);  // the temporary file beside it
+    end();
+    if (channelOpen(1)) closeQuietly(1);  // after the signal form, which only unlinks
+    EXPECT_EQ(readHostFile("OUT.DAT"), "old\r\n");
+    EXPECT_EQ(folderNames(), std::vector<std::string>{"OUT.DAT"});
+  }
+  // A name typed in another case replaces the file that is there.
+  createOutputFile(1, "out.dat", 0, 1);
+  writeLine(1, "new");
+  closeFile(1);
+  EXPECT_EQ(readHostFile("OUT.DAT"), "new\r\n");
+  EXPECT_EQ(folderNames(), std::vector<std::string>{"OUT.DAT"});
+}
+
+TEST_F(RecordFileTest, AFullDiskAtTheLastWriteKeepsTheOldOutput) {
+  writeHostFile("OUT.DAT", "old\r\n");
+  chmod("OUT.DAT", 0640);
+  createOutputFile(1, "OUT.DAT", 0, 1);
+  writeLine(1, std::string(100, 'x'));
+  setDiskWriteForTesting(fullDisk);
+  freeBytes = 50;
+  EXPECT_EQ(errorOf([] { closeFile(1); }), "DW");
+  EXPECT_FALSE(channelOpen(1));
+  EXPECT_EQ(readHostFile("OUT.DAT"), "old\r\n");
+  EXPECT_EQ(folderNames(), std::vector<std::string>{"OUT.DAT"});
+  // Replaced, the file keeps its mode.
+  setDiskWriteForTesting(nullptr);
+  createOutputFile(1, "OUT.DAT", 0, 1);
+  writeLine(1, "new");
+  closeFile(1);
+  struct stat st;
+  ASSERT_EQ(stat("OUT.DAT", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// Records typed one by one: the output takes its name at once and the
+// records after it go straight into the file.
+TEST_F(RecordFileTest, ACommittedOutputIsWrittenInPlace) {
+  writeHostFile("NEW.DAT", "old\r\n");
+  createOutputFile(1, "NEW.DAT", 0, 1);
+  writeLine(1, "first");
+  commitOutputFile(1);
+  EXPECT_EQ(readHostFile("NEW.DAT"), "first\r\n");
+  writeLine(1, "second");
+  closeAllFiles();
+  EXPECT_EQ(readHostFile("NEW.DAT"), "first\r\nsecond\r\n");
+  EXPECT_EQ(folderNames(), std::vector<std::string>{"NEW.DAT"});
+}
+
+TEST_F(RecordFileTest, AnOutputNeedsAWritableDataFileOrNone) {
+  writeHostFile("RO.DAT", "old\r\n");
+  chmod("RO.DAT", 0444);
+  if (access("RO.DAT", W_OK) != 0)  // not so for the superuser
+    EXPECT_EQ(errorOf([] { createOutputFile(1, "RO.DAT", 0, 1); }), "ME");
+  std::filesystem::create_directory("DIR");
+  EXPECT_EQ(errorOf([] { createOutputFile(1, "DIR", 0, 1); }), "ME");
+  EXPECT_EQ(errorOf([] { createOutputFile(1, "NODIR\\X.DAT", 0, 1); }), "ME");
+  EXPECT_FALSE(isDataFileOrAbsent("DIR"));
+  EXPECT_TRUE(isDataFileOrAbsent("RO.DAT"));
+  EXPECT_TRUE(isDataFileOrAbsent("MISSING.DAT"));
+  EXPECT_EQ(folderNames(), (std::vector<std::string>{"DIR", "RO.DAT"}));
+}
+
+// A device under a name is never created over or truncated, as output or work
+// file: "ME", and the device stays.
+TEST_F(RecordFileTest, ADeviceIsNoFileToCreate) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   setenv("KORVINEX_DRIVE_Z", "/dev", 1);
-  setEndHandler(1);
-  createFile(1, "Z:FULL", 0, 1);
-  writeLine(1, "x");
-  EXPECT_EQ(errorOf([] { closeFile(1); }), "DW");
+  EXPECT_EQ(errorOf([] { createFile(1, "Z:FULL", 0, 1); }), "ME");
+  EXPECT_EQ(errorOf([] { createOutputFile(1, "Z:FULL", 0, 1); }), "ME");
+  EXPECT_FALSE(channelOpen(1));
+  removeFile("Z:FULL");
   unsetenv("KORVINEX_DRIVE_Z");
+  EXPECT_EQ(access("/dev/full", F_OK), 0);
 }
 
 // --- Error paths: a file that may only be read -----------------------------------

@@ -106,6 +106,7 @@ volatile sig_atomic_t refusedFlag = 0;
 volatile sig_atomic_t breakFlag = 0;
 volatile sig_atomic_t childFlag = 0;
 EmergencyRestore emergencyRestore = nullptr;
+SignalCleanup signalCleanup = nullptr;
 
 constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS,
                                  SIGFPE,  SIGILL, SIGABRT, SIGPIPE};
@@ -118,6 +119,7 @@ void onSignal(int signalNumber) {
       return;
     }
   }
+  if (signalCleanup != nullptr) signalCleanup();
   if (emergencyRestore != nullptr) emergencyRestore();
   if (signalNumber == SIGINT) _exit(130);
   signal(signalNumber, SIG_DFL);
@@ -137,6 +139,7 @@ bool takeBreak() {
 }
 
 void setEmergencyRestore(EmergencyRestore restore) { emergencyRestore = restore; }
+void setSignalCleanup(SignalCleanup cleanup) { signalCleanup = cleanup; }
 void setChildRunning(bool running) { childFlag = running ? 1 : 0; }
 
 void installSignalHandlers() {

@@ -93,6 +93,11 @@ bool takeBreak();
 // only async-signal-safe calls. At most one is installed (the live terminal).
 using EmergencyRestore = void (*)();
 void setEmergencyRestore(EmergencyRestore restore);
+// What the handler of a signal that ends the program does before it ends
+// (the record layer's unfinished outputs removed); async-signal-safe calls
+// only. At most one is installed.
+using SignalCleanup = void (*)() noexcept;
+void setSignalCleanup(SignalCleanup cleanup);
 // Installs the handlers for Ctrl-C and the fatal signals (once per process).
 void installSignalHandlers();
 // While a child program runs, Ctrl-C belongs to it.

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/common_test_support.h"
+#include "common/testing/test_support.h"
 #include "common/console.h"
 #include "common/errors.h"
 

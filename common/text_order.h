@@ -13,6 +13,8 @@ int compareText(std::string_view a, std::string_view b);
 
 // A copy with a..z changed to A..Z; every other byte unchanged.
 std::string toUpper(std::string_view text);
+// One character the same way.
+inline char toUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 // Position (from 1) of the first match of pattern in text at or after start,
 // or 0 (also for an empty pattern or text, or start past the end). Pattern

@@ -6,7 +6,6 @@
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/record_file.h"
-#include "korvinex/channels.h"
 
 namespace korvinex {
 

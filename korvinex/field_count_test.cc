@@ -4,7 +4,7 @@
 
 #include "common/dos.h"
 #include "common/errors.h"
-#include "korvinex/test_support.h"
+#include "common/testing/scripted_console.h"
 
 namespace korvinex {
 namespace {

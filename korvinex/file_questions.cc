@@ -5,7 +5,7 @@
 #include "common/errors.h"
 #include "common/file_names.h"
 #include "common/job_parameters.h"
-#include "korvinex/answers.h"
+#include "common/answers.h"
 #include "korvinex/field_count.h"
 
 namespace korvinex {

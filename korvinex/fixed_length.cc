@@ -7,8 +7,7 @@
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/record_file.h"
-#include "korvinex/answers.h"
-#include "korvinex/channels.h"
+#include "common/answers.h"
 #include "korvinex/record_count.h"
 
 namespace korvinex {
@@ -79,23 +78,30 @@ void convertToFixedLength(Session& session) {
   c.drawBox(8, 0, 7, 79, 1);
 
   int output = takeChannel();
-  createFile(output, job.outputFile, length, kBigBuffer);
+  createOutputFile(output, job.outputFile, length, kBigBuffer);
   int input = takeChannel();
   setEndHandler(input);
   int64_t count = 0;
   try {
-    openFile(input, job.inputFile, 0, kBigBuffer);
-    for (;;) {
-      std::string line = readLine(input);
-      ++count;
-      c.moveCursor(12, 37);
-      c.printNormal(std::to_string(count));
-      writeLine(output, line);  // "&": filled with blanks to L-2, then CR LF
+    try {
+      openFile(input, job.inputFile, 0, kBigBuffer);
+      for (;;) {
+        std::string line = readLine(input);
+        ++count;
+        c.moveCursor(12, 37);
+        c.printNormal(std::to_string(count));
+        writeLine(output, line);  // "&": filled with blanks to L-2, then CR LF
+      }
+    } catch (const EndOfFile&) {
     }
-  } catch (const EndOfFile&) {
+    closeQuietly(input);
+    closeFile(output);
+  } catch (const RuntimeError&) {
+    // A full disk: the error screen follows and the name keeps its old file.
+    closeQuietly(input);
+    if (channelOpen(output)) deleteFile(output);
+    throw;
   }
-  if (channelOpen(input)) closeFile(input);
-  closeFile(output);
   c.moveCursor(18, 0);
   c.printNormal(job.outputFile + std::string(kConverted) + job.inputFile);
   c.delayMs(2000);

@@ -10,7 +10,7 @@
 #include "common/field_list.h"
 #include "common/job_parameters.h"
 #include "common/record_file.h"
-#include "korvinex/answers.h"
+#include "common/answers.h"
 #include "korvinex/field_count.h"
 #include "korvinex/file_questions.h"
 #include "korvinex/fixed_length.h"

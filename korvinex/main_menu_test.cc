@@ -5,7 +5,7 @@
 #include "common/errors.h"
 #include "korvinex/info_pages.h"
 #include "korvinex/start_menu.h"
-#include "korvinex/test_support.h"
+#include "common/testing/scripted_console.h"
 #include "korvinex/welcome.h"
 
 namespace korvinex {

@@ -12,8 +12,7 @@
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/record_file.h"
-#include "korvinex/answers.h"
-#include "korvinex/channels.h"
+#include "common/answers.h"
 
 namespace korvinex {
 

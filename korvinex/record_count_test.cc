@@ -10,7 +10,7 @@
 
 #include "common/errors.h"
 #include "common/record_file.h"
-#include "korvinex/test_support.h"
+#include "common/testing/scripted_console.h"
 
 namespace korvinex {
 namespace {

@@ -5,8 +5,7 @@
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/record_file.h"
-#include "korvinex/answers.h"
-#include "korvinex/channels.h"
+#include "common/answers.h"
 
 namespace korvinex {
 

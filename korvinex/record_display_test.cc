@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/errors.h"
-#include "korvinex/test_support.h"
+#include "common/testing/scripted_console.h"
 
 namespace korvinex {
 namespace {

@@ -10,7 +10,7 @@
 #include "common/file_names.h"
 #include "common/number_text.h"
 #include "common/text_order.h"
-#include "korvinex/answers.h"
+#include "common/answers.h"
 #include "korvinex/field_count.h"
 #include "korvinex/value_list.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/errors.h"
-#include "korvinex/test_support.h"
+#include "common/testing/scripted_console.h"
 #include "korvinex/value_list.h"
 
 namespace korvinex {

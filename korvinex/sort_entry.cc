@@ -7,7 +7,7 @@
 #include "common/errors.h"
 #include "common/job_parameters.h"
 #include "common/text_order.h"
-#include "korvinex/answers.h"
+#include "common/answers.h"
 
 namespace korvinex {
 

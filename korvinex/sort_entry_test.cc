@@ -7,7 +7,7 @@
 
 #include "common/errors.h"
 #include "common/job_parameters.h"
-#include "korvinex/test_support.h"
+#include "common/testing/scripted_console.h"
 
 namespace korvinex {
 namespace {

@@ -3,7 +3,7 @@
 #include "common/console.h"
 #include "common/errors.h"
 #include "common/record_file.h"
-#include "korvinex/answers.h"
+#include "common/answers.h"
 #include "korvinex/info_pages.h"
 
 namespace korvinex {

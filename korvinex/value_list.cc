@@ -5,8 +5,7 @@
 #include "common/job_parameters.h"
 #include "common/record_file.h"
 #include "common/text_order.h"
-#include "korvinex/answers.h"
-#include "korvinex/channels.h"
+#include "common/answers.h"
 
 namespace korvinex {
 
@@ -63,7 +62,7 @@ std::vector<std::string> askValues(const ValueListQuestion& question) {
       // A refusal stands on the row under the answer until the answer field
       // is cleared for the next try.
       const auto refuse = [&](std::string_view message, bool blink) {
-        const int row = c.getCursor() / 256;
+        const int row = c.cursorRow();
         c.moveCursor(row < kRows - 1 ? row + 1 : kRows - 1, 0);
         refuseWithPause(message, blink);
         c.clearFromRemembered();

@@ -4,15 +4,6 @@
 
 namespace korvinex::korvine1 {
 
-namespace {
-
-std::string_view withoutTrailingSpaces(std::string_view text) {
-  size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
-}  // namespace
-
 KeyForm keyFormOf(std::string_view qualifier) {
   if (qualifier.empty()) return KeyForm::None;
   switch (qualifier.back()) {
@@ -33,20 +24,6 @@ KeyForm keyFormOf(std::string_view qualifier) {
   }
 }
 
-std::string lastNamePart(std::string_view field) {
-  std::string_view name = withoutTrailingSpaces(field.substr(0, field.find(',')));
-  size_t space = name.rfind(' ');
-  if (name.empty() || space == std::string_view::npos) return std::string(field);
-  return std::string(name.substr(space + 1));
-}
-
-std::string zipPart(std::string_view field) {
-  std::string_view trimmed = withoutTrailingSpaces(field);
-  size_t space = trimmed.rfind(' ');
-  if (space == std::string_view::npos) return std::string(trimmed);
-  return std::string(trimmed.substr(space + 1));
-}
-
 bool datePart(std::string_view field, bool dayFirst, std::string& result) {
   if (field.size() < 8) return false;
   std::string_view first = field.substr(0, 2);
@@ -57,11 +34,6 @@ bool datePart(std::string_view field, bool dayFirst, std::string& result) {
   result.append(dayFirst ? second : first);
   result.append(dayFirst ? first : second);
   return true;
-}
-
-void trimLastField(std::string& field) {
-  if (field.size() < 2) return;
-  field.resize(withoutTrailingSpaces(field).size());
 }
 
 int TieCode::next() {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/field_parts.h"
+
 namespace korvinex::korvine1 {
 
 // Key form of a sort field, from the letter after its number.
@@ -16,23 +18,10 @@ enum class KeyForm { None, LastName, Zip, MonthFirstDate, DayFirstDate };
 // 'L', 'Z', 'D', 'E' (either case); anything else (a digit, empty) is None.
 KeyForm keyFormOf(std::string_view qualifier);
 
-// Form L: the word after the last space of the text before the first comma
-// (its trailing spaces removed). A text whose part before the comma is empty
-// or a single word is returned unchanged, so "Smith, John" stays whole.
-std::string lastNamePart(std::string_view field);
-
-// Form Z: the text after the last space once trailing spaces are removed, or
-// the trimmed text when it holds no space.
-std::string zipPart(std::string_view field);
-
 // Forms D and E: YYMMDD from characters 1-2, 4-5 and the last two. dayFirst
 // reads the first pair as the day. Returns false (field untouched) for a
 // field shorter than 8 characters; nothing else is examined.
 bool datePart(std::string_view field, bool dayFirst, std::string& result);
-
-// Trailing spaces of the last field are the fill of fixed-length records: a
-// field of 2 or more characters loses them all, a 1-character one keeps it.
-void trimLastField(std::string& field);
 
 // The tie codes 11-19, 21-29, ..., 91-99, over and over: no code holds a 0,
 // so the code always shows in the key's last significant digits.

@@ -12,31 +12,6 @@ struct Case {
   std::string in, out;
 };
 
-TEST(KeyForms, LastNameOfAFullName) {
-  const std::vector<Case> cases = {
-      {"John Q. Public", "Public"},
-      {"Mary Smith, Jr.", "Smith"},
-      {"Smith", "Smith"},              // one word stays
-      {"Smith, John", "Smith, John"},  // surname first: the whole text stays
-      {"    ", "    "},                // only spaces: unchanged
-      {"", ""},
-      {"Ann Lee   , x", "Lee"},  // trailing spaces before the comma go
-      {" Lee", "Lee"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(lastNamePart(c.in), c.out) << c.in;
-}
-
-TEST(KeyForms, ZipOfCityStateZip) {
-  const std::vector<Case> cases = {
-      {"Springfield, IL 62704  ", "62704"},
-      {"Springfield, IL 62704-1234", "62704-1234"},
-      {"62704   ", "62704"},  // no space left: the trimmed text
-      {"", ""},
-      {"   ", ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(zipPart(c.in), c.out) << c.in;
-}
-
 TEST(KeyForms, DatesBecomeYearMonthDay) {
   struct DateCase {
     std::string in;
@@ -64,17 +39,6 @@ TEST(KeyForms, KeyFormLetters) {
   EXPECT_EQ(keyFormOf("E"), KeyForm::DayFirstDate);
   EXPECT_EQ(keyFormOf("2"), KeyForm::None);
   EXPECT_EQ(keyFormOf(""), KeyForm::None);
-}
-
-TEST(KeyForms, TrailingFillOfTheLastField) {
-  const std::vector<Case> cases = {
-      {"Smith   ", "Smith"}, {"  ", ""}, {" ", " "}, {"a", "a"}, {"a b ", "a b"}, {"", ""},
-  };
-  for (const Case& c : cases) {
-    std::string field = c.in;
-    trimLastField(field);
-    EXPECT_EQ(field, c.out) << '[' << c.in << ']';
-  }
 }
 
 TEST(KeyForms, TieCodesNeverHoldAZero) {

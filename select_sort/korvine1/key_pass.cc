@@ -6,10 +6,10 @@
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/job_parameters.h"
+#include "common/record.h"
 #include "common/record_file.h"
 #include "select_sort/korvine1/hand_off.h"
 #include "select_sort/korvine1/key_forms.h"
-#include "select_sort/korvine1/record_line.h"
 #include "select_sort/korvine1/review.h"
 #include "select_sort/korvine1/show_line.h"
 

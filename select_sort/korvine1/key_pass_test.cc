@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "common/common_test_support.h"
+#include "common/testing/test_support.h"
 #include "common/console.h"
 #include "common/errors.h"
 #include "common/job_parameters.h"

@@ -16,7 +16,6 @@
 #include "common/text_order.h"
 #include "select_sort/korvine1/key_forms.h"
 #include "select_sort/korvine1/key_pass.h"
-#include "select_sort/korvine1/record_line.h"
 #include "select_sort/korvine1/show_line.h"
 
 namespace korvinex::korvine1 {
@@ -519,7 +518,7 @@ void runMoveFields(const Korvine1Job& job) {
   FieldTable table = displayRecords(job);
   con.clearScreen();
   printFieldList(screen(), table);
-  createFile(kOutputChannel, job.params.outputFile, 0, kBufferUnits);
+  createOutputFile(kOutputChannel, job.params.outputFile, 0, kBufferUnits);
   askFieldOrder(job, choices, table);
   con.clearScreen();
   printFieldList(screen(), table);
@@ -537,9 +536,9 @@ void runMoveFields(const Korvine1Job& job) {
     closeFile(kOutputChannel);
   } catch (const RuntimeError&) {
     // A full disk or a vanished input: the error screen follows, and a new
-    // file holding only the first records must not be taken for the whole.
+    // file holding only the first records must not be taken for the whole;
+    // the name keeps its old file.
     if (channelOpen(kOutputChannel)) deleteFile(kOutputChannel);
-    removeFile(job.params.outputFile);  // a failed close has let the channel go
     throw;
   }
   backToMain();

@@ -10,7 +10,7 @@
 //  - It ends the job itself: it closes its files and chains "KORVINEX.EXE"
 //    (chainTo throws ChainRequest); going back to the menu may also throw
 //    BackToMenu. It never returns normally.
-//  - Records are read with splitRecordLine (record_line.h), so a misaligned
+//  - Records are read with splitRecordLine (common/record.h), so a misaligned
 //    record is found as in the key pass.
 #pragma once
 

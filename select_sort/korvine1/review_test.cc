@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "common/common_test_support.h"
+#include "common/testing/test_support.h"
 #include "common/console.h"
 #include "common/terminal_script.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/common_test_support.h"
+#include "common/testing/test_support.h"
 #include "common/errors.h"
 #include "common/record_file.h"
 

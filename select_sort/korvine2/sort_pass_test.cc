@@ -8,11 +8,11 @@
 #include <random>
 #include <string>
 
-#include "common/common_test_support.h"
+#include "common/testing/test_support.h"
 #include "common/errors.h"
 #include "common/record_file.h"
 #include "common/terminal.h"
-#include "common/testdata/script_console.h"
+#include "common/testing/scripted_console.h"
 
 namespace korvinex {
 namespace {
@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::readHostFile;
 using testing::ScratchDirectory;
-using testing::ScriptConsole;
+using testing::ScriptedConsole;
 using testing::writeHostFile;
 
 // Stand-ins for the programs KORVINE2 chains, so that chainTo finds them.
@@ -140,7 +140,7 @@ Outcome sortIn(const std::string& dir, const Job& job, PassMode mode) {
   fs::current_path(dir);
   Outcome outcome;
   {
-    ScriptConsole screen("", "KORVINE2");
+    ScriptedConsole screen("", "KORVINE2");
     writeJob(job);
     outcome.starts = runToMerge(mode);
     outcome.screens = withoutCounts(screen.log());
@@ -206,7 +206,7 @@ TEST(SortPasses, ResumesFromThePassState) {
   fs::create_directories("stopped");
   fs::current_path("stopped");
   {
-    ScriptConsole screen("", "KORVINE2");
+    ScriptedConsole screen("", "KORVINE2");
     writeJob(job);
     EXPECT_THROW(runSortPasses(PassMode::OnePassThenChain), ChainRequest);
     closeAllFiles();
@@ -333,7 +333,7 @@ int64_t diskFull(int, const char*, size_t, int64_t) { return -1; }
 TEST(SortPasses, FullWorkDriveIsAWriteError) {
   ScratchDirectory scratch;
   ProgramHome home(scratch.path() + "/bin");
-  ScriptConsole screen("", "KORVINE2");
+  ScriptedConsole screen("", "KORVINE2");
   writeJob({'1', 'A', 'C', randomKeys(3000, false, 5)});
   setDiskWriteForTesting(diskFull);
   try {
@@ -351,7 +351,7 @@ TEST(SortPasses, NoKeyFileWritesNoRun) {
   ScratchDirectory scratch;
   ProgramHome home(scratch.path() + "/bin");
   {
-    ScriptConsole screen("", "KORVINE2");
+    ScriptedConsole screen("", "KORVINE2");
     writeJob({'1', 'A', 'C', {"A1001", "B1002"}});
     fs::remove("ZXYXWORX.$$$");
     runToMerge(PassMode::AllPasses);

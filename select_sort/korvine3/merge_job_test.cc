@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "common/common_test_support.h"
+#include "common/testing/test_support.h"
 #include "common/errors.h"
 #include "common/record_file.h"
 #include "common/text_order.h"

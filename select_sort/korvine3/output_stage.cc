@@ -80,15 +80,10 @@ void showSummary(const MergeResults& results, const OutputCounts& counts) {
     showAt(row++, 10, std::string(kSummaryRejectedFile) + job.rejectFile);
 }
 
-// Removes a file being written after a failure; a second failure while
-// closing it must not hide the first.
-void discardOutput(int channel, const std::string& name) {
-  if (!channelOpen(channel)) return;
-  try {
-    closeFile(channel);
-  } catch (const RuntimeError&) {
-  }
-  std::remove(hostPath(name).c_str());
+// Gives up an output being written after a failure: its temporary file goes
+// and the name keeps its old file, if it had one.
+void discardOutput(int channel) {
+  if (channelOpen(channel)) deleteFile(channel);
 }
 
 // Where the record at an output position goes.
@@ -118,9 +113,9 @@ void appendRecord(std::string& out, std::string_view line, int32_t recordLength)
 // blocks.
 OutputCounts writePositions(const MergeJob& job, const InputRecords& input, int32_t last,
                             const std::function<Placed(int32_t)>& place) {
-  createFile(kOutputChannel, job.outputFile, 0, kOutputBufferUnits);
+  createOutputFile(kOutputChannel, job.outputFile, 0, kOutputBufferUnits);
   const bool rejecting = !job.rejectFile.empty();
-  if (rejecting) createFile(kRejectedChannel, job.rejectFile, 0, kOutputBufferUnits);
+  if (rejecting) createOutputFile(kRejectedChannel, job.rejectFile, 0, kOutputBufferUnits);
 
   struct Part {
     std::string output;
@@ -165,8 +160,10 @@ OutputCounts writePositions(const MergeJob& job, const InputRecords& input, int3
     }
     showWrittenCount(total.written);
   }
-  closeFile(kOutputChannel);
+  // Each file takes its name once its last byte is written; the output last,
+  // so that a failure anywhere leaves the old output as it was.
   if (rejecting) closeFile(kRejectedChannel);
+  closeFile(kOutputChannel);
   showWrittenCount(total.written);
   return total;
 }
@@ -294,8 +291,8 @@ OutputCounts writeOutputFiles(const MergeResults& results) {
     return writeRecords(results, input);
   } catch (const RuntimeError&) {
     // A failed job leaves neither a half-written output nor its hand-off.
-    discardOutput(kOutputChannel, job.outputFile);
-    discardOutput(kRejectedChannel, job.rejectFile);
+    discardOutput(kOutputChannel);
+    discardOutput(kRejectedChannel);
     removeFile(kHandOffFile);
     throw;
   }

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
-#include "common/common_test_support.h"
+#include "common/testing/test_support.h"
 #include "common/errors.h"
 #include "common/record_file.h"
-#include "common/testdata/script_console.h"
+#include "common/testing/scripted_console.h"
 
 namespace korvinex {
 namespace {
@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::readHostFile;
 using testing::ScratchDirectory;
-using testing::ScriptConsole;
+using testing::ScriptedConsole;
 using testing::writeHostFile;
 
 // A sort of records 1..n of IN.TXT (and TWO.TXT) in the given order; 0 marks
@@ -74,7 +74,7 @@ TEST(InputRecords, MissingFileIsOpenError) {
 
 TEST(OutputStage, SortOfTwoFilesInOrderTableOrder) {
   ScratchDirectory scratch;
-  ScriptConsole screen("", "KORVINE3");
+  ScriptedConsole screen("", "KORVINE3");
   writeHostFile("IN.TXT", "C,3\r\nA,1\r\n");
   writeHostFile("TWO.TXT", "B,2\r\n");
   MergeResults r = sortResults("1", {2, 3, 1});
@@ -89,7 +89,7 @@ TEST(OutputStage, SortOfTwoFilesInOrderTableOrder) {
 // dropped first.
 TEST(OutputStage, FixedLengthOutputReadBackByRecordNumber) {
   ScratchDirectory scratch;
-  ScriptConsole screen("", "KORVINE3");
+  ScriptedConsole screen("", "KORVINE3");
   writeHostFile("IN.TXT", "BB,2    \r\nA,1     \r\nCCC,3   \r\n");
   MergeResults r = sortResults("1", {2, 1, 3});
   r.job.inputForm = "R";
@@ -107,7 +107,7 @@ TEST(OutputStage, FixedLengthOutputReadBackByRecordNumber) {
 // A record too long for the fixed length is "ER"; neither output is left.
 TEST(OutputStage, RecordTooLongRemovesTheOutput) {
   ScratchDirectory scratch;
-  ScriptConsole screen("", "KORVINE3");
+  ScriptedConsole screen("", "KORVINE3");
   writeHostFile("IN.TXT", "A,1\r\nLONGER,2\r\n");
   writeHostFile("ZXYXUESX.$$$", "x\r\n");
   MergeResults r = sortResults("1", {1, 2});
@@ -134,7 +134,7 @@ int64_t diskFullAfter64K(int fd, const char* data, size_t size, int64_t offset) 
 
 TEST(OutputStage, FullDiskLeavesNoOutput) {
   ScratchDirectory scratch;
-  ScriptConsole screen("", "KORVINE3");
+  ScriptedConsole screen("", "KORVINE3");
   std::string records;
   std::vector<int32_t> order;
   for (int k = 1; k <= 20000; ++k) {
@@ -158,7 +158,7 @@ TEST(OutputStage, FullDiskLeavesNoOutput) {
 
 TEST(OutputStage, OutputOverAnInputIsRefused) {
   ScratchDirectory scratch;
-  ScriptConsole screen("", "KORVINE3");
+  ScriptedConsole screen("", "KORVINE3");
   writeHostFile("IN.TXT", "A,1\r\n");
   MergeResults r = sortResults("1", {1});
   r.job.outputFile = "in.txt";
@@ -169,7 +169,7 @@ TEST(OutputStage, OutputOverAnInputIsRefused) {
 // Option 3: excluded records go to the rejected file in sorted order.
 TEST(OutputStage, SortAndSelectRejectsInSortedOrder) {
   ScratchDirectory scratch;
-  ScriptConsole screen("", "KORVINE3");
+  ScriptedConsole screen("", "KORVINE3");
   writeHostFile("IN.TXT", "D\r\nB\r\nA\r\nC\r\n");
   MergeResults r = sortResults("3", {3, 2, 4, 1}, {false, true, false, true});
   r.job.rejectFile = "REJ.TXT";
@@ -183,7 +183,7 @@ TEST(OutputStage, SortAndSelectRejectsInSortedOrder) {
 // Option 2: included records in input order, the others rejected in input order.
 TEST(OutputStage, SelectionKeepsInputOrder) {
   ScratchDirectory scratch;
-  ScriptConsole screen("", "KORVINE3");
+  ScriptedConsole screen("", "KORVINE3");
   writeHostFile("IN.TXT", "r1\r\nr2\r\nr3\r\nr4\r\n");
   MergeResults r;
   r.job.option = "2";
@@ -206,7 +206,7 @@ TEST(OutputStage, SummaryThenHandOffDeletedAndMainProgram) {
   writeHostFile("bin/korvinex", "#!/bin/sh\n");
   chmod("bin/korvinex", 0755);
   setenv("KORVINEX_HOME", (scratch.path() + "/bin").c_str(), 1);
-  ScriptConsole screen("", "KORVINE3");
+  ScriptedConsole screen("", "KORVINE3");
   writeHostFile("IN.TXT", "B\r\nA\r\n");
   writeHostFile("ZXYXUESX.$$$", "lines\r\n");
   MergeResults r = sortResults("3", {2, 1}, {false, true});

@@ -1,25 +1,29 @@
-// For the dialogue tests: the one console on a script terminal whose keys
-// are given as a text, with the screen log in a file of the test's own.
+// For the dialogue tests: the one console of the program on a script
+// terminal whose keys are given as a text, with its screen log in a file of
+// the test's own (in the current directory, normally a ScratchDirectory).
 #pragma once
 
 #include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "common/common_test_support.h"
 #include "common/console.h"
 #include "common/terminal_script.h"
+#include "common/testing/test_support.h"
 
 namespace korvinex::testing {
 
-class ScriptConsole {
+class ScriptedConsole {
  public:
-  // keys: the key script; the log goes to a file in the current directory.
-  explicit ScriptConsole(std::string_view keys, std::string program = "TEST") {
+  // keys: the key script, read as a file would be (prefixed "typed while
+  // busy" keys included); program: the screen log's name for the program.
+  explicit ScriptedConsole(std::string_view keys, std::string program = "KORVINEX",
+                           uint8_t barAttribute = 0x70) {
     char name[] = "/tmp/korvinex-keys-XXXXXX";
     fd_ = mkstemp(name);
     unlink(name);
@@ -33,17 +37,18 @@ class ScriptConsole {
     auto terminal = std::make_unique<ScriptTerminal>(options);
     terminal_ = terminal.get();
     console_ = std::make_unique<Console>(std::move(terminal), program);
+    console_->setBarAttribute(barAttribute);
     setConsole(console_.get());
   }
-  ~ScriptConsole() {
+  ~ScriptedConsole() {
     setConsole(nullptr);
     console_.reset();
     close(fd_);
   }
-  ScriptConsole(const ScriptConsole&) = delete;
-  ScriptConsole& operator=(const ScriptConsole&) = delete;
+  ScriptedConsole(const ScriptedConsole&) = delete;
+  ScriptedConsole& operator=(const ScriptedConsole&) = delete;
 
-  Console& get() { return *console_; }
+  Console& console() { return *console_; }
   int bells() const { return terminal_->bells(); }
   // Row r of the screen as text, trailing blanks cut.
   std::string row(int r) const {

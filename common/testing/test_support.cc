@@ -1,4 +1,4 @@
-#include "common/common_test_support.h"
+#include "common/testing/test_support.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,11 +1,11 @@
-#include "korvinex/answers.h"
+#include "common/answers.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "common/errors.h"
-#include "korvinex/test_support.h"
+#include "common/testing/scripted_console.h"
 
 namespace korvinex {
 namespace {

@@ -1,4 +1,4 @@
-#include "select_sort/korvine1/record_line.h"
+#include "common/record.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "common/common_test_support.h"
+#include "common/testing/test_support.h"
 #include "common/errors.h"
 #include "common/record_file.h"
 
-namespace korvinex::korvine1 {
+namespace korvinex {
 namespace {
 
 TEST(RecordLine, AlignedRecordsSplitByTheItemRules) {
@@ -96,5 +96,53 @@ TEST(RecordLine, AgreesWithTheItemReader) {
   EXPECT_GT(accepted, 300);  // enough accepted lines for the comparison to mean something
 }
 
+// recordLineReadsBack says exactly when the written line gives the record
+// back: checked against the split of the line it makes, for random records
+// over the bytes that matter.
+TEST(RecordLine, ReadsBackExactlyWhenTheSplitGivesTheValues) {
+  std::mt19937 random(5);
+  const std::string alphabet = "a ,;\"\r";
+  int refused = 0;
+  for (int round = 0; round < 20000; ++round) {
+    Record record(1 + random() % 4);
+    for (std::string& field : record)
+      for (size_t len = random() % 5; len > 0; --len)
+        field.push_back(alphabet[random() % alphabet.size()]);
+    for (LastFieldType type : {LastFieldType::Character, LastFieldType::Numeric}) {
+      Record back;
+      const bool same = splitRecordLine(assembleRecordLine(record, type),
+                                        static_cast<int>(record.size()), back) &&
+                        back == record;
+      EXPECT_EQ(recordLineReadsBack(record, type), same)
+          << '[' << assembleRecordLine(record, type) << ']';
+      if (!same) ++refused;
+    }
+  }
+  EXPECT_GT(refused, 1000);
+}
+
+TEST(RecordLine, FieldsThatWouldReadBackCut) {
+  using enum LastFieldType;
+  EXPECT_FALSE(recordLineReadsBack({"x", "ab\"c"}, Character));  // "ab"c" reads as ab
+  EXPECT_FALSE(recordLineReadsBack({"x", " \"q\""}, Character));
+  EXPECT_FALSE(recordLineReadsBack({"a\"b;c", "x"}, Character));
+  EXPECT_FALSE(recordLineReadsBack({"\"q", "x"}, Numeric));    // a bare field opening quotes
+  EXPECT_FALSE(recordLineReadsBack({"x", "1,5"}, Numeric));     // a bare last field split
+  EXPECT_TRUE(recordLineReadsBack({"ab\"c", "x"}, Numeric));   // a quote inside a bare field
+  EXPECT_TRUE(recordLineReadsBack({"a,b", ""}, Character));
+  EXPECT_TRUE(recordLineReadsBack({"a;b", ""}, Numeric));
+}
+
+TEST(RecordLine, TrailingFillOfTheLastField) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Smith   ", "Smith"}, {"  ", ""}, {" ", " "}, {"a", "a"}, {"a b ", "a b"}, {"", ""},
+  };
+  for (const auto& c : cases) {
+    std::string field = c.first;
+    trimLastField(field);
+    EXPECT_EQ(field, c.second) << '[' << c.first << ']';
+  }
+}
+
 }  // namespace
-}  // namespace korvinex::korvine1
+}  // namespace korvinex

@@ -1,4 +1,4 @@
-#include "korvinex/answers.h"
+#include "common/answers.h"
 
 #include <cmath>
 #include <limits>
@@ -12,7 +12,7 @@ namespace korvinex {
 
 void printInBar(std::string_view text) {
   Console& c = console();
-  const int column = c.getCursor() % 256;
+  const int column = c.cursorColumn();
   const size_t room = column < kColumns ? static_cast<size_t>(kColumns - column) : 0;
   c.printAttr(text.substr(0, room), c.barAttribute());
 }
@@ -20,23 +20,15 @@ void printInBar(std::string_view text) {
 char readKeyAnswer(std::string_view allowed) {
   Console& c = console();
   for (;;) {
-    const Console::Keys keys = c.readKeys(1);
-    // An extended key comes as its scan code, which may be a letter's code
-    // (Insert is "R", F7 is "A"): it never answers the question.
-    const bool extended = c.lastKeyExtended();
-    if (keys.last == kKeyEscape && !extended) throw BackToMenu{};
-    const std::string key = toUpper(keys.text);
-    if (!extended && key.size() == 1 && allowed.find(key[0]) != std::string_view::npos) {
-      return key[0];
-    }
+    const int key = c.readChoiceKey();
+    if (key == kKeyEscape) throw BackToMenu{};
+    const char answer = key >= 32 && key < 256 ? toUpper(static_cast<char>(key)) : '\0';
+    if (answer != '\0' && allowed.find(answer) != std::string_view::npos) return answer;
     c.beep();
   }
 }
 
-bool readAnyKeyIsEsc() {
-  Console& c = console();
-  return c.readKeys(1).last == kKeyEscape && !c.lastKeyExtended();
-}
+bool readAnyKeyIsEsc() { return console().readChoiceKey() == kKeyEscape; }
 
 char askKey(std::string_view prompt, std::string_view allowed) {
   console().promptBarEsc();
@@ -55,14 +47,14 @@ std::string askLine(std::string_view prompt) {
 std::string readBarAnswer() {
   Console& c = console();
   std::string answer = c.readLineInput();
-  const int row = c.getCursor() / 256;
+  const int row = c.cursorRow();
   c.moveCursor(row < kRows - 1 ? row + 1 : kRows - 1, 0);
   return answer;
 }
 
 void keepBottomRowFree() {
   Console& c = console();
-  if (c.getCursor() / 256 < kRows - 1) return;
+  if (c.cursorRow() < kRows - 1) return;
   c.moveCursor(kRows - 1, 0);
   c.screen().newLine();
   c.moveCursor(kRows - 2, 0);
@@ -82,7 +74,7 @@ int32_t wholeNumber(std::string_view answer) {
 
 void refuseWithPause(std::string_view message, bool blink) {
   Console& c = console();
-  const int column = c.getCursor() % 256;
+  const int column = c.cursorColumn();
   const size_t room = column < kColumns ? static_cast<size_t>(kColumns - column) : 0;
   message = message.substr(0, room);
   if (blink) {
