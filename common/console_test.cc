@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/test_support.h"
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/record_file.h"
 #include "common/terminal_script.h"
+#include "common/testing/test_support.h"
 
 namespace korvinex {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/test_support.h"
 #include "common/dos.h"
+#include "common/testing/test_support.h"
 
 namespace korvinex {
 namespace {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/test_support.h"
 #include "common/errors.h"
 #include "common/record_file.h"
+#include "common/testing/test_support.h"
 
 namespace korvinex {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/test_support.h"
 #include "common/errors.h"
 #include "common/record_file.h"
 #include "common/testing/scripted_console.h"
+#include "common/testing/test_support.h"
 
 namespace korvinex {
 namespace {

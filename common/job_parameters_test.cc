@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "common/testing/test_support.h"
 #include "common/dos.h"
 #include "common/record_file.h"
+#include "common/testing/test_support.h"
 
 namespace korvinex {
 namespace {

@@ -9,18 +9,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "common/testing/test_support.h"
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/record.h"
+#include "common/testing/test_support.h"
 
 namespace korvinex {
 namespace {

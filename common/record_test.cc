@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/test_support.h"
 #include "common/errors.h"
 #include "common/record_file.h"
+#include "common/testing/test_support.h"
 
 namespace korvinex {
 namespace {
@@ -126,9 +126,9 @@ TEST(RecordLine, FieldsThatWouldReadBackCut) {
   EXPECT_FALSE(recordLineReadsBack({"x", "ab\"c"}, Character));  // "ab"c" reads as ab
   EXPECT_FALSE(recordLineReadsBack({"x", " \"q\""}, Character));
   EXPECT_FALSE(recordLineReadsBack({"a\"b;c", "x"}, Character));
-  EXPECT_FALSE(recordLineReadsBack({"\"q", "x"}, Numeric));    // a bare field opening quotes
-  EXPECT_FALSE(recordLineReadsBack({"x", "1,5"}, Numeric));     // a bare last field split
-  EXPECT_TRUE(recordLineReadsBack({"ab\"c", "x"}, Numeric));   // a quote inside a bare field
+  EXPECT_FALSE(recordLineReadsBack({"\"q", "x"}, Numeric));   // a bare field opening quotes
+  EXPECT_FALSE(recordLineReadsBack({"x", "1,5"}, Numeric));   // a bare last field split
+  EXPECT_TRUE(recordLineReadsBack({"ab\"c", "x"}, Numeric));  // a quote inside a bare field
   EXPECT_TRUE(recordLineReadsBack({"a,b", ""}, Character));
   EXPECT_TRUE(recordLineReadsBack({"a;b", ""}, Numeric));
 }

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/testing/test_support.h"
 #include "common/console.h"
 #include "common/errors.h"
+#include "common/testing/test_support.h"
 
 namespace korvinex {
 namespace {

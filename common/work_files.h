@@ -12,6 +12,11 @@ namespace korvinex {
 // In the current directory.
 inline constexpr std::string_view kHandOffFile = "ZXYXUESX.$$$";       // the job's parameters
 inline constexpr std::string_view kReturnMarkerFile = "qvzxyxlo.$$$";  // a module is running
+inline constexpr std::string_view kPromptHistoryFile = "pmtzxy$.$$$";  // the last 8 prompt files
+// KORVINE4's job state across the restart that frees the key index.
+inline constexpr std::string_view kRestartFile = "ZXYXDIMX.$$$";
+// KORVINE6's pre-formatted tabular block report, between its two passes.
+inline constexpr std::string_view kBlockReportFile = "xwryy.$$$";
 
 // On the work drive of a sort or selection job.
 inline constexpr std::string_view kComparisonValuesFile = "ZXYXCOMX.$$$";  // value or record lists

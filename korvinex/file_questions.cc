@@ -1,11 +1,11 @@
 #include "korvinex/file_questions.h"
 
+#include "common/answers.h"
 #include "common/console.h"
 #include "common/error_screen.h"
 #include "common/errors.h"
 #include "common/file_names.h"
 #include "common/job_parameters.h"
-#include "common/answers.h"
 #include "korvinex/field_count.h"
 
 namespace korvinex {

@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "common/answers.h"
 #include "common/console.h"
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/record_file.h"
-#include "common/answers.h"
 #include "korvinex/record_count.h"
 
 namespace korvinex {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/answers.h"
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/error_screen.h"
@@ -10,7 +11,6 @@
 #include "common/field_list.h"
 #include "common/job_parameters.h"
 #include "common/record_file.h"
-#include "common/answers.h"
 #include "korvinex/field_count.h"
 #include "korvinex/file_questions.h"
 #include "korvinex/fixed_length.h"

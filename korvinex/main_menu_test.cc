@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "common/errors.h"
+#include "common/testing/scripted_console.h"
 #include "korvinex/info_pages.h"
 #include "korvinex/start_menu.h"
-#include "common/testing/scripted_console.h"
 #include "korvinex/welcome.h"
 
 namespace korvinex {

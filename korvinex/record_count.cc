@@ -8,11 +8,11 @@
 #include <cstring>
 #include <vector>
 
+#include "common/answers.h"
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/record_file.h"
-#include "common/answers.h"
 
 namespace korvinex {
 

@@ -1,11 +1,11 @@
 #include "korvinex/record_display.h"
 
+#include "common/answers.h"
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/record_file.h"
-#include "common/answers.h"
 
 namespace korvinex {
 

@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "common/answers.h"
 #include "common/console.h"
 #include "common/errors.h"
 #include "common/file_names.h"
 #include "common/number_text.h"
 #include "common/text_order.h"
-#include "common/answers.h"
 #include "korvinex/field_count.h"
 #include "korvinex/value_list.h"
 

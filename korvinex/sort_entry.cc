@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string_view>
 
+#include "common/answers.h"
 #include "common/console.h"
 #include "common/errors.h"
 #include "common/job_parameters.h"
 #include "common/text_order.h"
-#include "common/answers.h"
 
 namespace korvinex {
 

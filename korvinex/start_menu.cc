@@ -1,9 +1,9 @@
 #include "korvinex/start_menu.h"
 
+#include "common/answers.h"
 #include "common/console.h"
 #include "common/errors.h"
 #include "common/record_file.h"
-#include "common/answers.h"
 #include "korvinex/info_pages.h"
 
 namespace korvinex {

@@ -1,11 +1,11 @@
 #include "korvinex/value_list.h"
 
+#include "common/answers.h"
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/job_parameters.h"
 #include "common/record_file.h"
 #include "common/text_order.h"
-#include "common/answers.h"
 
 namespace korvinex {
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/bad_record.h"
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/errors.h"
@@ -27,12 +28,6 @@ constexpr const char* kExtracting =
     "Now extracting sort and/or comparison fields or checking record numbers";
 constexpr const char* kRecordsProcessed = "Records processed = ";
 constexpr const char* kInvalidDate = "INVALID DATE FORMAT IN INPUT RECORD ";
-constexpr std::array kBadRecordLines = {
-    "# OF KEYS GREATER THAN # OF RECORDS.    SOME RECORDS MAY HAVE",
-    "EXTRA COMMA DELIMITERS, UNBALANCED QUOTES, OR WORD PROCESSING",
-    "CONTROL CODES SUCH AS '.PA' --  REPAIR FILE AND PROCESS AGAIN",
-};
-constexpr const char* kFirstBadRecord = "THE FIRST SUCH RECORD IS RECORD NUMBER ";
 constexpr const char* kWaitForMenu = "Please wait for main menu to re-appear";
 
 // Messages of the pass go below the progress frame, one row each, the last
@@ -164,9 +159,7 @@ void processFile(const Korvine1Job& job, SelectionLists& lists, PassState& state
 
 void stopForBadRecords(const Korvine1Job& job, int32_t recordNumber) {
   Console& con = console();
-  con.clearScreen();
-  for (const char* line : kBadRecordLines) showLine(line);
-  if (recordNumber > 0) showLine(kFirstBadRecord + std::to_string(recordNumber));
+  showMisalignedRecord(recordNumber);
   showLine("");
   showLine(kWaitForMenu);
   con.delayMs(kMessagePauseMs);

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/test_support.h"
 #include "common/console.h"
 #include "common/errors.h"
 #include "common/job_parameters.h"
 #include "common/record_file.h"
+#include "common/testing/test_support.h"
 #include "select_sort/korvine1/start_up.h"
 
 namespace korvinex::korvine1 {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/test_support.h"
 #include "common/console.h"
 #include "common/terminal_script.h"
+#include "common/testing/test_support.h"
 
 namespace korvinex::korvine1 {
 namespace {

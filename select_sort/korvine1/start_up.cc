@@ -71,7 +71,8 @@ void runKorvine1(NamesUsed& namesUsed) {
   }
   SelectionLists lists;
   if (job.selection.comparator == "LS") {
-    lists = prepareLists(job, readComparisonValues(onWorkDrive(p.workDrive, kComparisonValuesFile)));
+    lists =
+        prepareLists(job, readComparisonValues(onWorkDrive(p.workDrive, kComparisonValuesFile)));
   }
   runKeyPass(job, lists);
 }

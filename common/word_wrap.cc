@@ -1,0 +1,92 @@
+#include "common/word_wrap.h"
+
+#include <algorithm>
+#include <string>
+
+#include "common/answers.h"
+#include "common/console.h"
+
+namespace korvinex {
+
+namespace {
+
+constexpr int kWidestLine = 120;
+constexpr int kLeastDataWidth = 20;
+
+constexpr std::string_view kBoxDecide =
+    "PLEASE DECIDE ON A TOTAL LINE WIDTH FOR PRINTING TO INCLUDE 'TAB+PROMPT: '";
+constexpr std::string_view kBoxTakesUp = "TAB + PROMPT + ':' + A BLANK  WILL TAKE UP ";
+constexpr std::string_view kBoxPositions = " POSITIONS";
+constexpr std::string_view kBoxMaximum = "Entry of the maximum of 120 gives ";
+constexpr std::string_view kBoxDataLines = " positions for data lines";
+constexpr std::string_view kBoxWrapped =
+    "Longer data will be wrapped in a formatted fashion to successive lines";
+constexpr std::string_view kBoxMinimum =
+    "The minimum is based on 20 characters of data added to 'TAB+PROMPT: '";
+constexpr std::string_view kAskWidth = "ENTER TOTAL LINE WIDTH DESIRED (";
+constexpr std::string_view kAskWidthEnd = " to 120) ------===>";
+
+constexpr int kBoxTop = 2, kBoxHeight = 10, kBoxWidth = 79, kBoxAttribute = 2;
+constexpr int kBoxTextRow = 4, kBoxTextColumn = 5;
+
+bool breaksAfter(char c) { return c == ' ' || c == '-' || c == '/'; }
+
+}  // namespace
+
+std::vector<std::string_view> wrapValue(std::string_view value, int room) {
+  const size_t width = static_cast<size_t>(std::max(room, 1));
+  std::vector<std::string_view> pieces;
+  while (value.size() > width) {
+    std::string_view piece = value.substr(0, width);
+    size_t end = width;
+    for (size_t i = width; i > 0; --i) {
+      if (breaksAfter(piece[i - 1])) {
+        end = i;
+        break;
+      }
+    }
+    pieces.push_back(value.substr(0, end));
+    value.remove_prefix(end);
+  }
+  pieces.push_back(value);
+  return pieces;
+}
+
+int askTotalLineWidth(int used) {
+  Console& c = console();
+  PrintStatements& out = c.screen();
+  c.clearScreen();
+  // Each line is one print statement, the numbers with their blanks.
+  int row = kBoxTextRow;
+  auto boxLine = [&](auto&& print) {
+    c.moveCursor(row++, kBoxTextColumn);
+    print();
+  };
+  boxLine([&] { out.text(kBoxDecide); });
+  boxLine([&] {
+    out.text(kBoxTakesUp);
+    out.number(used, true);
+    out.text(kBoxPositions);
+  });
+  boxLine([&] {
+    out.text(kBoxMaximum);
+    out.number(kWidestLine - used, true);
+    out.text(kBoxDataLines);
+  });
+  boxLine([&] { out.text(kBoxWrapped); });
+  boxLine([&] { out.text(kBoxMinimum); });
+  c.drawBox(kBoxTop, 0, kBoxHeight, kBoxWidth, kBoxAttribute);
+  const int least = used + kLeastDataWidth;
+  for (;;) {
+    c.promptBar();
+    out.text(kAskWidth);
+    out.number(least, true);
+    out.text(kAskWidthEnd);
+    c.rememberCursor();
+    const int width = wholeNumber(readBarAnswer());
+    if (width >= least && width <= kWidestLine) return width;
+    c.beep();
+  }
+}
+
+}  // namespace korvinex

@@ -1,0 +1,26 @@
+// Long values printed in a chosen line width: the wrap that breaks a value
+// after a blank, hyphen or slash, and the screen on which the total line
+// width of a printout is chosen. The review screen and record printing of
+// data entry and the label formats of the reports share both.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace korvinex {
+
+// The pieces VALUE is printed in, ROOM characters at most each: a value that
+// fits is one piece (an empty value one empty piece); otherwise every piece
+// but the last ends just after the rightmost blank, hyphen or slash within
+// its ROOM characters, or is cut at ROOM when it holds none. A room below 1
+// is taken as 1, so the wrap always ends.
+std::vector<std::string_view> wrapValue(std::string_view value, int room);
+
+// Clears the screen, shows in a box what the width of a printout with
+// USED positions for tab, prompt, ":" and a blank leaves for data, and asks
+// "ENTER TOTAL LINE WIDTH DESIRED (" USED + 20 " to 120) ------===>" until
+// the answer's whole number lies in that range (else the bell and the
+// question again). Returns the width.
+int askTotalLineWidth(int used);
+
+}  // namespace korvinex
