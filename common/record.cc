@@ -1,5 +1,8 @@
 #include "common/record.h"
 
+#include "common/errors.h"
+#include "common/record_file.h"
+
 namespace korvinex {
 
 namespace {
@@ -109,6 +112,33 @@ bool recordLineReadsBack(const Record& record, LastFieldType lastField) {
     for (char c : field)
       if (endsAnItem(c)) return false;
   }
+  return true;
+}
+
+RecordLines::RecordLines(int channel) : channel_(channel) { setEndHandler(channel); }
+
+bool RecordLines::next(std::string& line) {
+  if (blanksDue_ == 0 && !lineWaiting_) {
+    for (;;) {
+      try {
+        readLine(channel_, waiting_);
+      } catch (const EndOfFile&) {
+        return false;  // what the hold keeps lies after the last record
+      }
+      const int64_t records = hold_.next(waiting_.empty());
+      if (records == 0) continue;
+      blanksDue_ = records - 1;
+      lineWaiting_ = true;
+      break;
+    }
+  }
+  if (blanksDue_ > 0) {
+    --blanksDue_;
+    line.clear();
+    return true;
+  }
+  lineWaiting_ = false;
+  line.swap(waiting_);
   return true;
 }
 

@@ -4,6 +4,7 @@
 // only when recordLineReadsBack says the line gives its values back.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,51 @@ bool recordLineReadsBack(const Record& record, LastFieldType lastField);
 // unbalanced quote is found where it is instead of shifting every later
 // record, as reading N items across lines would.
 bool splitRecordLine(std::string_view line, int fieldCount, Record& record);
+
+// Blank lines at the end of a file (nothing but line ends after the last
+// record, as some editors leave) are not records; a blank line with a record
+// after it is one (an empty field, or a misaligned record of more fields).
+// A reader that goes over the lines itself tells the hold each line in turn.
+class BlankLineHold {
+ public:
+  // The next line is blank (empty as readLine gives it) or not. Returns how
+  // many lines are records now: 0 for a blank line, which is held back; else
+  // the blank lines held before this line, and the line itself.
+  int64_t next(bool blank) {
+    if (blank) {
+      ++held_;
+      return 0;
+    }
+    const int64_t records = held_ + 1;
+    held_ = 0;
+    return records;
+  }
+  // The blank lines held since the last line that was not blank: at the end
+  // of the file, those that are not records.
+  int64_t held() const { return held_; }
+
+ private:
+  int64_t held_ = 0;
+};
+
+// The record lines of a data file read through a channel, by that rule: every
+// reader of records reads them so, and record k is line k of the file.
+class RecordLines {
+ public:
+  // CHANNEL is an open sequential channel; its end handler is set here, so
+  // that the end of the file ends next() rather than the job.
+  explicit RecordLines(int channel);
+  // The next record line into LINE (as readLine gives it); false at the end
+  // of the file, with only blank lines, if any, after the last record.
+  bool next(std::string& line);
+
+ private:
+  int channel_;
+  BlankLineHold hold_;
+  int64_t blanksDue_ = 0;  // held blank lines known to be records, still to give
+  std::string waiting_;    // the line that made them records, given after them
+  bool lineWaiting_ = false;
+};
 
 // Trailing spaces of the last field are the fill of fixed-length records: a
 // field of 2 or more characters loses them all, a 1-character one keeps it.
