@@ -18,6 +18,13 @@ using Record = std::vector<std::string>;
 
 enum class LastFieldType { Character, Numeric };
 
+// A field before the last is written between quotes when it holds a comma
+// (which would split it) or a semicolon (which splits it for the letter
+// merge of word processors): the rule for a field on a line of its own too.
+inline bool quotedInRecordLine(std::string_view field) {
+  return field.find_first_of(",;") != std::string_view::npos;
+}
+
 // The record line without its line end: fields 1..N-1 quoted when they hold a
 // comma or a semicolon, the last field quoted when character, bare when
 // numeric. Write it with the format "&".
@@ -31,6 +38,10 @@ void assembleRecordLine(const Record& record, LastFieldType lastField, std::stri
 // bare last field holds a comma, or a field holds CR, LF or Ctrl-Z: such a
 // record must not be written, since the file would give other values back.
 bool recordLineReadsBack(const Record& record, LastFieldType lastField);
+// The same for one field written bare or between quotes (QUOTED): between
+// quotes it may hold no double quote; bare it may neither start with one
+// nor hold a comma; and neither may hold CR, LF or Ctrl-Z.
+bool fieldReadsBack(std::string_view field, bool quoted);
 
 // A data record read as one line: the line (as readLine returns it: no LF,
 // one CR before it removed) is split into fieldCount items by the item rules
