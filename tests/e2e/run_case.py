@@ -12,6 +12,7 @@ import argparse
 import os
 import re
 import shutil
+import stat
 import subprocess
 import sys
 import tempfile
@@ -82,8 +83,10 @@ def drive_letters(case):
     for folder in (os.path.join(case, "drives"), os.path.join(case, "expected", "drives")):
         if os.path.isdir(folder):
             letters.update(name.upper() for name in os.listdir(folder) if len(name) == 1)
-    for line in read_lines(os.path.join(case, "absent")) + read_lines(
-        os.path.join(case, "leftover")
+    for line in (
+        read_lines(os.path.join(case, "absent"))
+        + read_lines(os.path.join(case, "leftover"))
+        + read_lines(os.path.join(case, "pipes"))
     ):
         m = re.match(r"drives/([A-Za-z])/", line)
         if m:
@@ -170,6 +173,9 @@ def run_case(case, bin_dir, keep):
             copy_tree(os.path.join(case, "drives", letter), folder)
             copy_tree(os.path.join(case, "drives", letter.lower()), folder)
             env["KORVINEX_DRIVE_" + letter] = folder
+        pipes = [line.strip() for line in read_lines(os.path.join(case, "pipes"))]
+        for name in pipes:
+            os.mkfifo(case_path(scratch, name))
         stubs = os.path.join(scratch, "stubs")
         make_stubs(stubs, bin_dir)
         log = os.path.join(scratch, "screen.log")
@@ -236,6 +242,11 @@ def run_case(case, bin_dir, keep):
         for name in read_lines(os.path.join(case, "absent")):
             if os.path.exists(case_path(scratch, name.strip())):
                 failures.append("file should not exist: %s" % name.strip())
+
+        for name in pipes:
+            path = case_path(scratch, name)
+            if not (os.path.exists(path) and stat.S_ISFIFO(os.stat(path).st_mode)):
+                failures.append("named pipe gone: %s" % name)
 
         allowed = {line.strip() for line in read_lines(os.path.join(case, "leftover"))}
         for name in leftover_work_files(scratch, allowed):
