@@ -265,9 +265,10 @@ std::optional<MultiFieldSort> readMultiFieldSort(std::string_view workDrive) {
 }
 
 void removeSortLeftovers(std::string_view workDrive) {
-  for (std::string_view name : {kMultiSortFile, kSortPassStateFile, kSortPassStateNewFile}) {
-    std::string dosName = onWorkDrive(workDrive, name);
-    if (!matchingFiles(dosName).empty()) removeFile(dosName);
+  for (std::string_view name : kSortWorkFiles) {
+    for (const std::string& path : matchingFiles(onWorkDrive(workDrive, name))) {
+      removeFile(onWorkDrive(workDrive, path.substr(path.rfind('/') + 1)));
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -138,14 +139,24 @@ TEST(MultiFieldSort, OneLesserFieldOnTheWorkDrive) {
 
 TEST(SortLeftovers, RemovedFromTheWorkDrive) {
   ScratchDirectory dir;
-  writeHostFile("MLTXSRTX.$$$", "2,1,2,1,3,1,\"2\",\"3\"\r\n");
-  writeHostFile("zxyxlefx.$$$", "3\r\n");
-  writeHostFile("ZXYXUESX.$$$", "keep\r\n");
-  removeSortLeftovers("");
-  EXPECT_TRUE(matchingFiles("MLTXSRTX.$$$").empty());
-  EXPECT_TRUE(matchingFiles("ZXYXLEFX.$$$").empty());
-  EXPECT_FALSE(matchingFiles("ZXYXUESX.$$$").empty());
-  removeSortLeftovers("");  // nothing there: no error
+  std::filesystem::create_directory("drive_c");
+  setenv("KORVINEX_DRIVE_C", (dir.path() + "/drive_c").c_str(), 1);
+  const std::vector<std::string> leftovers = {
+      "MLTXSRTX.$$$", "zxyxlefx.$$$", "ZXYXLEFN.$$$", "ZXYXWORX.$$$",
+      "ZXYXCOMX.$$$", "ZXYXMX1.$$$",  "ZXYXMX12.$$$", "ZXYXTA7Q.$$$",
+  };
+  for (const std::string& name : leftovers) writeHostFile("drive_c/" + name, "x\r\n");
+  const std::vector<std::string> kept = {"ZXYXUESX.$$$", "ZXYXDIMX.$$$", "MX1.$$$", "CUST.DAT"};
+  for (const std::string& name : kept) writeHostFile("drive_c/" + name, "keep\r\n");
+  removeSortLeftovers("C:");
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator("drive_c"))
+    left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left,
+            (std::vector<std::string>{"CUST.DAT", "MX1.$$$", "ZXYXDIMX.$$$", "ZXYXUESX.$$$"}));
+  removeSortLeftovers("C:");  // nothing there: no error
+  unsetenv("KORVINEX_DRIVE_C");
 }
 
 }  // namespace
