@@ -1,7 +1,9 @@
 // The answers of one job as line 1 of the hand-off file "ZXYXUESX.$$$", the
 // other small files KORVINEX leaves for the modules (the return marker and the
 // multi-field sort file "MLTXSRTX.$$$"), and how every module reads them back
-// by position. The item table below is the one definition of line 1.
+// by position. One table in job_parameters.cc defines each line (line 1's
+// 40 items; lines 2 to 4: each item's type, place and the line-1 item it
+// copies), and every writer and reader goes through it.
 #pragma once
 
 #include <array>

@@ -108,6 +108,45 @@ TEST(HandOff, DataEntryOptionsWriteSevenItems) {
   EXPECT_EQ(readHostFile("ZXYXUESX.$$$"), "\"6\",\"\",\"NEW.DAT\",0,0,4,\"\"\r\n");
 }
 
+// Lines 2 and 3 copy items of line 1 with their types, the key type as
+// settled; each reader takes its line back by position, as does line 4's.
+TEST(HandOff, SortLinesReadBackByPosition) {
+  ScratchDirectory dir;
+  JobParameters job = sampleJob();
+  job.rejectFile = "REJ.DAT";
+  job.inputForm = "R";
+  writeHandOff(job);
+  openFile(1, kHandOffFile, 0, 1);
+  seekAppend(1);
+  writeSortLines(1, job, "N");
+  writeSortTotals(1, {3, 1.5e9, 12});
+  closeFile(1);
+  const std::string file = readHostFile("ZXYXUESX.$$$");
+  EXPECT_EQ(file.substr(file.find("\r\n") + 2),
+            "1234567,\"A\",\"N\",\"B:\",\"Y\"\r\n"
+            "\"3\",\"CUST.DAT\",\"\",1234567,84,\"B:OUT.DAT\",\"REJ.DAT\",\"N\",32762,\"A\","
+            "\"N\",\"R\",\"\",\"B:\"\r\n"
+            "3,1500000000,12\r\n");
+
+  openFile(1, kHandOffFile, 0, 1);
+  readLine(1);
+  const SortPassLine line2 = readSortPassLine(1);
+  const MergeLine line3 = readMergeLine(1);
+  const SortTotals line4 = readSortTotals(1);
+  closeFile(1);
+  EXPECT_EQ(line2.recordCount, job.recordCount);
+  EXPECT_EQ(line2.keyType, "N");
+  EXPECT_EQ(line2.memoryMonitor, "Y");
+  EXPECT_EQ(line3.outputFile, job.outputFile);
+  EXPECT_EQ(line3.rejectFile, "REJ.DAT");
+  EXPECT_EQ(line3.outputRecordLength, 32762);
+  EXPECT_EQ(line3.inputForm, "R");
+  EXPECT_EQ(line3.workDrive, "B:");
+  EXPECT_EQ(line4.runs, 3);
+  EXPECT_EQ(line4.comparisons, 1.5e9);
+  EXPECT_EQ(line4.exchanges, 12);
+}
+
 TEST(ReturnMarker, CreatedEmptyAndRemovedOnce) {
   ScratchDirectory dir;
   EXPECT_FALSE(removeReturnMarker());
