@@ -204,7 +204,7 @@ std::string keyTextOf(const Korvine1Job& job, const Record& record, int sequence
     key = numericKeyText(fieldText(record, major), tieCode);
   } else {
     for (const SortField& f : job.sortFields)
-      appendFitted(key, fieldText(record, f.field), f.width);
+      appendFitted(key, fieldText(record, f.field), f.width, kSelectionFill);
     appendSequence(key, sequence);
   }
   key.append(marker);

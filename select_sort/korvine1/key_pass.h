@@ -9,9 +9,9 @@
 #include <string>
 
 #include "common/record.h"
+#include "common/selection.h"
 #include "common/work_files.h"
 #include "select_sort/korvine1/korvine1_job.h"
-#include "select_sort/korvine1/selection.h"
 
 namespace korvinex::korvine1 {
 

@@ -12,7 +12,7 @@
 #include "common/number_text.h"
 #include "common/record_file.h"
 #include "common/work_files.h"
-#include "select_sort/korvine2/work_slices.h"
+#include "select_sort/shared/work_slices.h"
 
 namespace korvinex {
 namespace {
