@@ -6,7 +6,6 @@
 #include <variant>
 
 #include "common/dos.h"
-#include "common/errors.h"
 
 namespace korvinex {
 
@@ -181,18 +180,12 @@ Line readLineItems(int channel, const Items& items) {
 // whatever happens, so that a failed write never leaves a channel taken.
 template <typename Body>
 void withNewFile(std::string_view name, Body body) {
-  int channel = freeChannel();
-  if (channel == 0) throw RuntimeError{"NF"};
+  const int channel = takeChannel();
   createFile(channel, name, 0, 1);
   try {
     body(channel);
   } catch (...) {
-    if (channelOpen(channel)) {
-      try {
-        closeFile(channel);
-      } catch (...) {
-      }
-    }
+    closeQuietly(channel);
     throw;
   }
   closeFile(channel);
@@ -292,8 +285,7 @@ void writeMultiFieldSort(std::string_view workDrive, const MultiFieldSort& sort)
 std::optional<MultiFieldSort> readMultiFieldSort(std::string_view workDrive) {
   std::string name = onWorkDrive(workDrive, kMultiSortFile);
   if (matchingFiles(name).empty()) return std::nullopt;
-  int channel = freeChannel();
-  if (channel == 0) throw RuntimeError{"NF"};
+  const int channel = takeChannel();
   openFile(channel, name, 0, 1);
   MultiFieldSort sort;
   sort.lesserFields = readIntegerItem(channel);

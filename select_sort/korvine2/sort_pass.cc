@@ -212,12 +212,11 @@ class KeySource {
       return true;
     }
     useMapped_ = false;
-    setEndHandler(kKeyChannel);
+    if (!openIfPresent(kKeyChannel, name_, 0, kKeyBufferUnits)) return false;
     try {
-      openFile(kKeyChannel, name_, 0, kKeyBufferUnits);
       for (int32_t k = 0; k < consumed; ++k) readLine(kKeyChannel);
     } catch (const EndOfFile&) {
-      return channelOpen(kKeyChannel);
+      // At the end: the next read meets it again.
     }
     return true;
   }
@@ -238,9 +237,8 @@ class KeySource {
  private:
   void switchToChannel() {
     useMapped_ = false;
-    setEndHandler(kKeyChannel);
+    if (!openIfPresent(kKeyChannel, name_, 0, kKeyBufferUnits)) return;
     try {
-      openFile(kKeyChannel, name_, 0, kKeyBufferUnits);
       for (size_t k = 0; k < mapped_.linesRead(); ++k) readLine(kKeyChannel);
     } catch (const EndOfFile&) {
       // At the end: the next read meets it again.
