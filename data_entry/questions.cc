@@ -22,7 +22,9 @@ void showBreakRefusal() {
   };
   drawRefusal();
   for (;;) {
-    const int key = c.readKeys(1).last;
+    // Not readKeys: its flush would drop a RETURN typed as soon as the
+    // refusal showed.
+    const int key = c.readKey();
     c.breakPending();
     if (key == kKeyReturn) return;
     drawRefusal();
