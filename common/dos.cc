@@ -2,7 +2,6 @@
 // free-memory figure. The name-to-path rules live in dos_paths.cc.
 #include "common/dos.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -23,24 +22,13 @@
 
 #include "common/errors.h"
 #include "common/record_file.h"
+#include "common/text_order.h"
 
 extern char** environ;
 
 namespace korvinex {
 
 namespace {
-
-std::string upperCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string lowerCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 [[noreturn]] void raise(const char* code) {
   setLastErrorCode(code);
@@ -92,7 +80,7 @@ bool validDosFileName(std::string_view name) {
 // The drive and path are not used: programs live in the program directory.
 std::string programFilePart(std::string_view program) {
   size_t cut = program.find_last_of("\\:");
-  return upperCase(cut == std::string_view::npos ? program : program.substr(cut + 1));
+  return toUpper(cut == std::string_view::npos ? program : program.substr(cut + 1));
 }
 
 std::map<std::string, std::function<void()>>& overlays() {
@@ -385,7 +373,7 @@ void chainTo(std::string_view program) {
 }
 
 void registerOverlay(std::string_view name, std::function<void()> entry) {
-  overlays()[upperCase(name)] = std::move(entry);
+  overlays()[toUpper(name)] = std::move(entry);
 }
 
 std::string programDirectory() {
@@ -402,24 +390,15 @@ std::string programDirectory() {
 
 std::string findProgram(std::string_view program) {
   std::string file = programFilePart(program);
-  std::string stem = lowerCase(file.substr(0, file.find('.')));
+  std::string stem = file.substr(0, file.find('.'));
   if (stem.empty()) return {};
+  // Installed under lower-case names (korvine1), matched ignoring case as any
+  // file name is.
   std::string directory = programDirectory();
-  std::string exact = directory + "/" + stem;
-  if (isExecutableFile(exact)) return exact;
-  DIR* dir = opendir(directory.c_str());
-  if (dir == nullptr) return {};
-  std::string found;
-  while (dirent* entry = readdir(dir)) {
-    if (lowerCase(entry->d_name) != stem) continue;
-    std::string candidate = directory + "/" + entry->d_name;
-    if (isExecutableFile(candidate)) {
-      found = candidate;
-      break;
-    }
-  }
-  closedir(dir);
-  return found;
+  std::string entry = findEntryIgnoringCase(directory, stem);
+  if (entry.empty()) return {};
+  std::string path = directory + "/" + entry;
+  return isExecutableFile(path) ? path : std::string();
 }
 
 void execProgram(const std::string& hostProgramPath) {

@@ -1,7 +1,8 @@
 // Where KORVINEX meets the host: DOS names to host paths (drives, backslashes,
 // case-insensitive matching), chaining to the next program, the DOS escape's
 // child program, the environment, the printer destination and free memory.
-// Only dos.cc calls exec, fork and the case-insensitive directory lookup.
+// Only the files behind it call exec and fork (dos.cc) and look names up in
+// a folder ignoring case (dos_paths.cc, findEntryIgnoringCase).
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,12 @@ std::string hostPath(std::string_view dosName);
 // Host paths of every existing file matching the DOS name, where the last
 // component may hold * and ? (matched the DOS way, case-insensitively).
 std::vector<std::string> matchingFiles(std::string_view dosPattern);
+
+// The entry of the host folder DIRECTORY ("" the current one) whose name
+// matches NAME ignoring case: NAME itself when it exists, else the first
+// match in byte order, else empty. The one case-insensitive lookup: names,
+// wildcards and programs are all found through it.
+std::string findEntryIgnoringCase(const std::string& directory, std::string_view name);
 
 // Two DOS names denote the same file: same device and inode when both exist,
 // else equal resolved paths ignoring case.

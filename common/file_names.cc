@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "common/answers.h"
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/errors.h"
@@ -36,20 +37,12 @@ int overwriteDashCount(OverwriteDashes dashes) {
   return 14;
 }
 
-// The bar with "+RETURN", the prompt, and the answer read as a line.
+// The question's screen, then the bar with "+RETURN", the prompt and the
+// answer read as a line; what follows the answer (a refusal, the DOS
+// escape's messages) starts on the next row.
 std::string readAnswer(const FileNameQuestion& question) {
-  Console& screen = console();
   if (question.screen) question.screen();
-  screen.promptBarReturn();
-  screen.printAttr(question.prompt, screen.barAttribute());
-  screen.rememberCursor();
-  std::string answer = screen.readLineInput();
-  // As after the DOS line input, what follows the answer (a refusal, the DOS
-  // escape's messages) starts on the next row, where clearBottomLine and
-  // clearFromRemembered take it away again.
-  int row = screen.cursorRow();
-  screen.moveCursor(row < kRows - 1 ? row + 1 : kRows - 1, 0);
-  return answer;
+  return askLine(question.prompt);
 }
 
 void refuse(std::string_view message) {
@@ -195,6 +188,10 @@ std::string askOutput(const FileNameQuestion& question, const NameCheck& accepte
                       const NamesUsed* names) {
   for (;;) {
     std::string name = readAnswer(question);
+    if (question.dosEscape && name == kDosEscapeAnswer) {
+      dosEscape();
+      continue;
+    }
     if (name.empty()) return emptyAnswer(question);
     if (!validateFileName(name)) {
       console().delayMs(kMessagePause);
@@ -241,6 +238,7 @@ std::string askOutputFileName(std::string_view prompt, EmptyAnswer empty,
   question.prompt = prompt;
   question.empty = empty;
   question.dashes = dashes;
+  question.dosEscape = false;
   // The caller's checks may record the name in namesUsed; the error screen
   // reads the list as it is then.
   return askOutput(

@@ -24,6 +24,7 @@
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/number_text.h"
+#include "common/work_files.h"
 
 namespace korvinex {
 namespace {
@@ -601,7 +602,7 @@ std::string folderOf(const std::string& path) {
 std::string temporaryOutputName(unsigned attempt) {
   static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   unsigned value = static_cast<unsigned>(::getpid()) * 7919u + attempt * 104729u;
-  std::string name = "ZXYXT";
+  std::string name(kTemporaryOutputPrefix);
   for (int i = 0; i < 3; ++i) {
     name += kDigits[value % 36];
     value /= 36;
