@@ -193,7 +193,9 @@ struct Console::State {
 };
 
 Console::Console(std::unique_ptr<Terminal> terminal, std::string_view program)
-    : state_(std::make_unique<State>(std::move(terminal), program)) {}
+    : state_(std::make_unique<State>(std::move(terminal), program)) {
+  state_->terminal->attach(state_->model);
+}
 
 Console::~Console() {
   try {
@@ -469,6 +471,8 @@ bool Console::keyWaiting() {
   return state_->terminal->keyWaiting();
 }
 
+void Console::lookForBreak() { state_->terminal->keyWaiting(); }
+
 bool Console::anyKeyPending() {
   std::string screen = saveScreen();
   if (screen != state_->lastPolledScreen) {
@@ -558,6 +562,11 @@ std::string Console::readLineInput() {
   ScreenModel& m = state_->model;
   t.snapshot(m, SnapshotReason::Line);
   state_->lastKeyUnechoed = false;
+  // The answer may run on into the rows below but never scrolls the screen:
+  // its room ends before the last cell, whose echo would scroll.
+  const int start = m.cursorRow * kColumns + m.cursorColumn;
+  const size_t room = static_cast<size_t>(
+      std::clamp(kRows * kColumns - 1 - start, 0, static_cast<int>(kLineInputLimit)));
   std::string line;
   auto rubOut = [&] {
     if (m.cursorColumn == 0 && m.cursorRow > 0) {
@@ -600,7 +609,7 @@ std::string Console::readLineInput() {
       continue;
     }
     if (key < 32) continue;
-    if (line.size() >= kLineInputLimit) {
+    if (line.size() >= room) {
       t.bell();
       continue;
     }
@@ -626,6 +635,10 @@ constexpr int kEscHintColumn = 71;
 // cleared, the cursor at the start of the bar for the prompt.
 void drawPromptBar(Console& screen, std::string_view hint, int hintColumn) {
   screen.flushKeyboard();
+  // The cell after the bar is cleared too: a long answer that ran through it
+  // would otherwise leave its character at the end of the new bar.
+  screen.moveCursor(kBarRow, kColumns - 1);
+  screen.clearToLineEnd();
   screen.moveCursor(kBarRow, 0);
   screen.printAttr(std::string(79, ' '), screen.barAttribute());
   if (!hint.empty()) {
