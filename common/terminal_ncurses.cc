@@ -451,7 +451,7 @@ class NcursesTerminal : public Terminal {
 
   // While the window is too small nothing is drawn and the job goes on; a
   // look at the keyboard notices the window growing again (the keys found
-  // there are dropped, typed while the request was shown).
+  // there were typed while the request was shown, and are refused).
   void draw(const ScreenModel& screen) {
     if (tooSmall()) {
       if (!enlargeShown_) showEnlargeRequest();
@@ -483,8 +483,8 @@ class NcursesTerminal : public Terminal {
 
   // Reads one key into keys_, waiting for it or not. A wait goes on while the
   // window is too small: the keys typed while the request to enlarge it is
-  // shown are dropped, never acted on blind. False when a refused Ctrl-C
-  // interrupted the wait.
+  // shown are refused with the bell, never acted on blind. False when a
+  // refused Ctrl-C interrupted the wait.
   bool waitForKey(bool wait) {
     if (!active_) return true;
     for (;;) {
@@ -502,7 +502,10 @@ class NcursesTerminal : public Terminal {
         sizeChanged();
         continue;
       }
-      if (enlargeShown_) continue;
+      if (enlargeShown_) {
+        beep();
+        continue;
+      }
       if (kind == KEY_CODE_YES)
         decodeFunctionKey(static_cast<int>(ch));
       else
