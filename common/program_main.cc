@@ -80,8 +80,8 @@ int Frame::run(const std::function<void()>& body) {
       continue;
     }
     console().finish(SnapshotReason::End);
-    // The error screen goes with the program's screen when the terminal is
-    // given back; the reason stays readable in the shell.
+    // The reason is also there for a script or a log that reads standard
+    // error rather than the screen.
     if (status == 1 && !fatalCode_.empty())
       std::fprintf(stderr, "%s: ERROR %s\n", info_.name.c_str(), fatalCode_.c_str());
     return status;

@@ -51,14 +51,20 @@ printf '%s' "$last" | grep -q 'Release  7\.9S' || fail "no closing reveal of the
 [ -e "$work/data/qvzxyxlo.\$\$\$" ] && fail "return marker left behind"
 modesSane end
 
+# toMainMenu [VARIABLE=value...]: starts KORVINEX in the environment given,
+# ends the welcome loop and takes choice 1 of the start menu.
+toMainMenu() {
+  tm send-keys -t t "clear; $* '$program'; echo EXIT=\$?" Enter
+  waitFor 'Release  7\.9S' || exit 1
+  tm send-keys -t t x
+  waitFor 'Enter Choice -----===>' || exit 1
+  tm send-keys -t t 1
+  waitFor 'KORVINEX MAIN MENU' || exit 1
+}
+
 # A sort job through the chained modules: refused keys at the work drive
 # question leave the cursor at the answer, and the sorted file is written.
-tm send-keys -t t "clear; '$program'; echo EXIT=\$?" Enter
-waitFor 'Release  7\.9S' || exit 1
-tm send-keys -t t x
-waitFor 'Enter Choice -----===>' || exit 1
-tm send-keys -t t 1
-waitFor 'KORVINEX MAIN MENU' || exit 1
+toMainMenu
 tm send-keys -t t 1 Enter
 waitFor 'Enter DISK DRIVE for WORK FILES \(A-E\) -----===>' || exit 1
 # Each refused key gets the bell; the next question flushes what was typed
@@ -105,12 +111,7 @@ modesSane sort
 # An answer too long for the screen, the DOS escape, and an end on the error
 # screen: the modules are not in the program directory.
 mkdir "$work/nohome"
-tm send-keys -t t "clear; KORVINEX_HOME='$work/nohome' '$program'; echo EXIT=\$?" Enter
-waitFor 'Release  7\.9S' || exit 1
-tm send-keys -t t x
-waitFor 'Enter Choice -----===>' || exit 1
-tm send-keys -t t 1
-waitFor 'KORVINEX MAIN MENU' || exit 1
+toMainMenu "KORVINEX_HOME='$work/nohome'"
 # 200 characters at the main menu fill the answer's room (the rest of the
 # bar's row and the row below) and get the bell after it; the refused answer
 # leaves the title row, the bar and the last row as they were.
