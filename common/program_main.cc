@@ -169,6 +169,8 @@ int programMain(const ProgramInfo& info, const std::function<void()>& body) {
   // A program killed by a signal leaves no output half written under a
   // temporary name.
   setSignalCleanup(removeUnfinishedOutputsForSignal);
+  // Held back while the terminal is taken over, as after a chain.
+  holdBreaks();
   try {
     Console programConsole(makeTerminal(info.name), info.name);
     setConsole(&programConsole);
