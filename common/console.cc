@@ -165,6 +165,10 @@ struct Console::State {
   // The last key read was not echoed (an extended or a control key): a
   // refusal has no echo to back up over.
   bool lastKeyUnechoed = false;
+  // KORVINE4's answer to a refused Ctrl-C that interrupts a read, and whether
+  // it is running (its own wait for RETURN is not guarded again).
+  std::function<bool()> breakGuard;
+  bool inBreakGuard = false;
   bool finishedChain = false;
   bool finishedEnd = false;
   bool suspended = false;
@@ -189,6 +193,29 @@ struct Console::State {
   void ctrlC() {
     if (!breakRefused()) throw ProgramEnd{130};
     markBreak();
+  }
+  // A refused break interrupted a read that began on the screen SAVED with
+  // the cursor at ROW, COLUMN. With a guard that wants the question asked
+  // again, the break is taken, the screen put back as the read found it, the
+  // bell sounded, and true returned: the read starts over.
+  bool guardBreak(Console& console, const std::string& saved, int row, int column) {
+    if (!breakGuard || inBreakGuard) return false;
+    takeBreak();
+    inBreakGuard = true;
+    bool again = false;
+    try {
+      again = breakGuard();
+    } catch (...) {
+      inBreakGuard = false;
+      throw;
+    }
+    inBreakGuard = false;
+    if (!again) return false;
+    console.restoreScreen(saved);
+    console.moveCursor(row, column);
+    terminal->bell();
+    terminal->snapshot(model, SnapshotReason::Key);
+    return true;
   }
 };
 
@@ -514,11 +541,18 @@ int Console::readChoiceKey() {
 
 Console::Keys Console::readKeys(int n) {
   flushKeyboard();
+  const std::string start = state_->breakGuard ? saveScreen() : std::string();
+  const int row = cursorRow(), column = cursorColumn();
   Keys keys;
   for (int i = 0; i < n; ++i) {
     keys.last = readKey();
     keys.text += static_cast<char>(keys.last);
-    if (keys.last == kKeyCtrlC && breakRefused()) break;  // the break interrupts the question
+    if (keys.last == kKeyCtrlC && breakRefused()) {
+      // The break interrupts the question: asked again, or given up.
+      if (!state_->guardBreak(*this, start, row, column)) break;
+      keys = Keys{};
+      i = -1;
+    }
   }
   return keys;
 }
@@ -581,9 +615,19 @@ std::string Console::readLineInput() {
     teletype(m, ' ', t);
     teletype(m, 8, t);
   };
+  const std::string start = state_->breakGuard ? saveScreen() : std::string();
+  const int startRow = m.cursorRow, startColumn = m.cursorColumn;
+  auto interrupted = [&] {
+    if (!state_->guardBreak(*this, start, startRow, startColumn)) return true;
+    line.clear();  // what was typed is dropped and the line asked again
+    return false;
+  };
   for (;;) {
     state_->refresh(true);
-    if (breakRefused() && breakMarked()) return line;
+    if (breakRefused() && breakMarked()) {
+      if (interrupted()) return line;
+      continue;
+    }
     int key = t.readKeyByte();
     if (key == 0) {  // extended keys do not edit this line
       t.readKeyByte();
@@ -592,7 +636,8 @@ std::string Console::readLineInput() {
     if (key == kKeyReturn) return line;
     if (key == kKeyCtrlC) {
       state_->ctrlC();
-      return line;
+      if (interrupted()) return line;
+      continue;
     }
     if (key == kKeyBackspace || key == 127) {
       if (!line.empty()) {
@@ -683,6 +728,7 @@ PrintStatements& Console::file(int channel) {
 // --- Program life ---------------------------------------------------------------
 
 void Console::setBreakRefused(bool refused) { korvinex::setBreakRefused(refused); }
+void Console::setBreakGuard(std::function<bool()> guard) { state_->breakGuard = std::move(guard); }
 bool Console::breakPending() { return takeBreak(); }
 
 void Console::suspend() {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -173,6 +174,13 @@ class Console {
   // only marks a break that breakPending reports and clears.
   void setBreakRefused(bool refused);
   bool breakPending();
+  // KORVINE4: a refused break that interrupts readKeys or readLineInput (or
+  // came while the program worked) is taken and GUARD called; it tells the
+  // user and returns true to have the question asked again — the screen as
+  // the read found it, what was typed dropped, the bell — or false to end the
+  // read as without a guard (key 3, or the line so far), the break taken.
+  // Reads inside the guard are not guarded. An empty guard removes it.
+  void setBreakGuard(std::function<bool()> guard);
   // Hands the terminal to a child (the DOS escape) and redraws afterwards.
   void suspend();
   void resume();

@@ -366,6 +366,45 @@ TEST(ConsoleKeys, CtrlCEndsTheProgramUnlessRefused) {
   }
 }
 
+TEST(ConsoleKeys, AGuardedBreakAsksTheSameQuestionAgain) {
+  ScriptedConsole s(
+      "ab\x03"
+      "xy\r"
+      "cd\r\x03NY\x03\r");
+  Console& c = *s.console;
+  c.setBreakRefused(true);
+  int guarded = 0;
+  bool askAgain = true;
+  c.setBreakGuard([&] {
+    ++guarded;
+    c.moveCursor(23, 0);
+    c.printNormal("BREAK");
+    // The guard's own wait is not guarded: a key is simply read.
+    c.readKeys(1);
+    return askAgain;
+  });
+  c.moveCursor(5, 0);
+  c.printNormal("NAME ===>");
+  const int bells = s.terminal->bells();
+  // "ab", the break, the guard takes "x": the line starts over with "y".
+  EXPECT_EQ(c.readLineInput(), "y");
+  EXPECT_EQ(guarded, 1);
+  EXPECT_EQ(s.terminal->bells(), bells + 1);
+  EXPECT_EQ(s.rowText(5).substr(0, 11), "NAME ===>y ");
+  EXPECT_EQ(s.rowText(23).substr(0, 5), "     ");  // the screen as the read found it
+  EXPECT_FALSE(c.breakPending());
+  EXPECT_EQ(c.readLineInput(), "cd");
+  // A one-key question: the key after the guard's is the answer.
+  EXPECT_EQ(c.readKeys(1).text, "Y");
+  EXPECT_EQ(guarded, 2);
+  // A guard that gives the question up ends the read as without one.
+  askAgain = false;
+  EXPECT_EQ(c.readKeys(1).last, 3);
+  EXPECT_FALSE(c.breakPending());
+  c.setBreakGuard({});
+  c.setBreakRefused(false);
+}
+
 TEST(ConsoleKeys, LineInputEditsAndEnds) {
   ScriptedConsole s("ab\bc\x1bxy\xc3\xa9\r");
   Console& c = *s.console;

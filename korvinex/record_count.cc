@@ -12,6 +12,7 @@
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/errors.h"
+#include "common/record.h"
 #include "common/record_file.h"
 
 namespace korvinex {
@@ -243,9 +244,14 @@ FileCount completeCheck(std::string_view fileName) {
   int64_t count = 0;
   int32_t first = -1;
   bool variable = false;
+  BlankLineHold blankLines;
   scanLines(fileName, [&](int32_t length, bool crlf) {
-    ++count;
-    if (first < 0) first = length;
+    const int64_t records = blankLines.next(length == 0);
+    if (records == 0) return;  // a blank line is a record only when one follows it
+    count += records;
+    if (first < 0) first = records > 1 ? 0 : length;
+    // Blank records before this line are shorter than it.
+    if (records > 1) variable = true;
     // Fixed means every record lies on the grid of first length + 2 bytes;
     // lines ended by a bare LF have the right text but not the right bytes.
     if (length != first || !crlf) variable = true;

@@ -294,7 +294,7 @@ TEST_F(KeyPass, MisalignedRecordsStopTheJob) {
       {"a,b,c\r\nd,e\r\nf,g,h\r\n", 3, "RECORD NUMBER 2"},      // missing comma
       {"a,\"b,c\r\nd,e,f\r\n", 2, "RECORD NUMBER 1"},           // unbalanced quote
       {"a,b,c\r\nd,e,f\r\ng,h", 3, "RECORD NUMBER 3"},          // the file ends inside a record
-      {"a,b,c\r\nd,e,f\r\n\r\n", 3, "RECORD NUMBER 3"},         // an empty line
+      {"a,b,c\r\n\r\nd,e,f\r\n\r\n", 3, "RECORD NUMBER 2"},     // an empty line before a record
       {"a,b,c\r\nd,e,f\r\ng,h,i\r\n", 2, ""},                   // more keys than records
   };
   for (const Case& c : cases) {

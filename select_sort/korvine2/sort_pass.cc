@@ -18,8 +18,8 @@
 #include "common/work_files.h"
 #include "select_sort/korvine2/counted_sort.h"
 #include "select_sort/korvine2/fast_sort.h"
-#include "select_sort/korvine2/key_lines.h"
-#include "select_sort/korvine2/work_slices.h"
+#include "select_sort/shared/key_lines.h"
+#include "select_sort/shared/work_slices.h"
 
 namespace korvinex {
 namespace {

@@ -9,9 +9,8 @@
 #include "common/errors.h"
 #include "common/record_file.h"
 #include "common/work_files.h"
-#include "select_sort/korvine2/key_lines.h"
-#include "select_sort/korvine2/sort_pass.h"
 #include "select_sort/korvine3/output_stage.h"
+#include "select_sort/shared/key_lines.h"
 
 namespace korvinex {
 namespace {

@@ -12,7 +12,7 @@
 #include "common/number_text.h"
 #include "common/record_file.h"
 #include "common/work_files.h"
-#include "select_sort/korvine2/work_slices.h"
+#include "select_sort/shared/work_slices.h"
 
 namespace korvinex {
 namespace {
@@ -232,7 +232,18 @@ void InputRecords::addFile(std::string_view dosName, bool fixedLength) {
       }
     }
   });
+  const size_t firstOfFile = starts_.size();
   for (const auto& part : found) starts_.insert(starts_.end(), part.begin(), part.end());
+  // Blank lines after the last record are no records (RecordLines), so that
+  // the records of a second file keep the numbers the key pass gave them.
+  while (starts_.size() > firstOfFile) {
+    const size_t at = starts_.back() & kOffsetMask;
+    const char c = file.data[at];
+    const bool blank =
+        c == '\n' || (c == '\r' && (at + 1 == file.end || file.data[at + 1] == '\n'));
+    if (!blank) break;
+    starts_.pop_back();
+  }
   files_.push_back(std::move(file));
 }
 

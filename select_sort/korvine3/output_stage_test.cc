@@ -46,12 +46,14 @@ TEST(InputRecords, LinesAsTheyStand) {
   ScratchDirectory scratch;
   writeHostFile("A.TXT", "one,1\r\ntwo,\"x\"\ntrailing   \r\n\r\nlast\r");
   writeHostFile("B.TXT",
-                "B1   \r\nB2\r\n\x1a"
+                "B1   \r\nB2\r\n\r\n\x1a"
                 "after end\r\n");
+  writeHostFile("C.TXT", "C1\r\n\r\n\n\r");
   InputRecords in;
   in.addFile("a.txt", false);
-  in.addFile("B.TXT", true);
-  ASSERT_EQ(in.count(), 7);
+  in.addFile("B.TXT", true);  // the blank line at its end is no record
+  in.addFile("C.TXT", false);
+  ASSERT_EQ(in.count(), 8);
   EXPECT_EQ(in.record(1), "one,1");
   EXPECT_EQ(in.record(2), "two,\"x\"");
   EXPECT_EQ(in.record(3), "trailing   ");  // a variable file keeps its blanks
@@ -59,6 +61,7 @@ TEST(InputRecords, LinesAsTheyStand) {
   EXPECT_EQ(in.record(5), "last");  // the CR of a line end without its LF
   EXPECT_EQ(in.record(6), "B1");    // fill of a fixed-length file dropped
   EXPECT_EQ(in.record(7), "B2");
+  EXPECT_EQ(in.record(8), "C1");
 }
 
 TEST(InputRecords, MissingFileIsOpenError) {

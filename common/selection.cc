@@ -1,13 +1,15 @@
-#include "select_sort/korvine1/selection.h"
+#include "common/selection.h"
 
 #include <algorithm>
 #include <string_view>
 
+#include "common/console.h"
+#include "common/errors.h"
 #include "common/number_text.h"
+#include "common/record_file.h"
 #include "common/text_order.h"
-#include "select_sort/korvine1/key_forms.h"
 
-namespace korvinex::korvine1 {
+namespace korvinex {
 
 namespace {
 
@@ -15,24 +17,34 @@ std::string_view firstCharacter(const std::string& text) {
   return std::string_view(text).substr(0, 1);
 }
 
-// The compared text of a field: cut or filled to n characters as a key
-// field is.
-std::string fitted(std::string_view field, int n) {
+constexpr int kValuesChannel = 18;
+constexpr const char* kArranging =
+    "Your list of values is now being arranged to reduce comparison time.";
+constexpr const char* kArrangingTime =
+    "For the maximum of 300 items this could take about 5 minutes.";
+
+char letterOf(const std::string& text) { return text.empty() ? 0 : text[0]; }
+
+// The compared text of a field: upper case, cut or filled to n characters.
+std::string fitted(std::string_view field, int n, char fill) {
   std::string text;
-  appendFitted(text, field, n);
+  appendFitted(text, field, n, fill);
   return text;
 }
 
 bool characterTest(const SelectionCriteria& criteria, const std::string& field) {
   const std::string& c = criteria.comparator;
   if (c == "BT") {
-    return compareText(fitted(field, criteria.lowerLength), toUpper(criteria.lower)) >= 0 &&
-           compareText(fitted(field, criteria.upperLength), toUpper(criteria.upper)) <= 0;
+    return compareText(fitted(field, criteria.lowerLength, criteria.fill),
+                       toUpper(criteria.lower)) >= 0 &&
+           compareText(fitted(field, criteria.upperLength, criteria.fill),
+                       toUpper(criteria.upper)) <= 0;
   }
   if (c == "EQ") return compareText(toUpper(field), toUpper(criteria.value)) == 0;
   if (c == "CTALL") return containsTest(ContainsKind::All, criteria.patterns, field);
   if (c == "CTANY") return containsTest(ContainsKind::Any, criteria.patterns, field);
-  int order = compareText(fitted(field, criteria.valueLength), toUpper(criteria.value));
+  int order =
+      compareText(fitted(field, criteria.valueLength, criteria.fill), toUpper(criteria.value));
   if (c == "LT") return order < 0;
   if (c == "GT") return order > 0;
   if (c == "GE") return order >= 0;
@@ -53,6 +65,71 @@ bool numericTest(const SelectionCriteria& criteria, double value) {
 }
 
 }  // namespace
+
+void appendFitted(std::string& text, std::string_view field, int width, char fill) {
+  if (width <= 0) return;
+  std::string_view part = field.substr(0, static_cast<size_t>(width));
+  for (char c : part) text.push_back(toUpper(c));
+  text.append(static_cast<size_t>(width) - part.size(), fill);
+}
+
+SelectionCriteria selectionCriteriaOf(const JobParameters& p, char fill) {
+  SelectionCriteria s;
+  s.kind = letterOf(p.selectionKind);
+  if (s.kind != 'F' && s.kind != 'I' && s.kind != 'R') s.kind = 0;
+  s.sense = letterOf(p.includeExclude) == 'E' ? 'E' : 'I';
+  s.field = p.compareField;
+  s.basis = letterOf(p.compareBasis) == 'N' ? 'N' : 'C';
+  s.value = p.compareValue;
+  s.comparator = toUpper(p.comparator);
+  s.upper = p.upperLimit;
+  s.lower = p.lowerLimit;
+  s.valueLength = p.compareValueLength;
+  s.numericValue = p.compareNumber;
+  s.lowerLength = p.lowerLimitLength;
+  s.upperLength = p.upperLimitLength;
+  s.rangeFirst = p.rangeStart;
+  s.rangeLast = p.rangeEnd;
+  s.listKind = letterOf(p.listKind);
+  for (int k = 0; k < p.patternCount && k < kContainsPatterns; ++k) {
+    s.patterns.push_back(toUpper(p.patterns[static_cast<size_t>(k)]));
+  }
+  s.fill = fill;
+  return s;
+}
+
+std::vector<std::string> readComparisonValues(const std::string& name) {
+  std::vector<std::string> values;
+  setEndHandler(kValuesChannel);
+  try {
+    openFile(kValuesChannel, name, 0, 5);
+  } catch (const EndOfFile&) {
+    clearEndHandler(kValuesChannel);
+    return values;
+  }
+  try {
+    for (;;) values.push_back(readItem(kValuesChannel));
+  } catch (const EndOfFile&) {
+  }
+  deleteFile(kValuesChannel);
+  return values;
+}
+
+SelectionLists prepareLists(const SelectionCriteria& criteria, std::vector<std::string> values) {
+  SelectionLists lists;
+  if (criteria.listKind == 'F') {
+    PrintStatements& out = console().screen();
+    for (const char* line : {kArranging, kArrangingTime}) {
+      out.text(line);
+      out.newLine();
+    }
+    lists.values = arrangeValueList(std::move(values), criteria.basis);
+  } else if (criteria.listKind == 'R') {
+    for (const std::string& v : values)
+      lists.records.numbers.push_back(static_cast<int32_t>(valueOfText(v)));
+  }
+  return lists;
+}
 
 ValueList arrangeValueList(std::vector<std::string> values, char basis) {
   ValueList list;
@@ -142,4 +219,4 @@ bool passesTest(const SelectionCriteria& criteria, SelectionLists& lists, const 
   return characterTest(criteria, field);
 }
 
-}  // namespace korvinex::korvine1
+}  // namespace korvinex

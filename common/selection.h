@@ -1,15 +1,26 @@
-// Record selection by a field test or by record position: the answers of the
-// job, the value or record-number list they name, and the test of one record.
-// The interactive kind is decided by the review (review.h), not here.
+// Record selection by a field test or by record position, as the selection
+// and the reports apply it: the answers of the job, the value or
+// record-number list they name, and the test of one record. The interactive
+// kind of the selection jobs is decided by their review, not here.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "common/job_parameters.h"
 #include "common/record.h"
 
-namespace korvinex::korvine1 {
+namespace korvinex {
+
+// What a shorter field is filled with before "LT", "GT", "GE", "LE" and "BT"
+// compare it with a value of their length: the selection jobs fill with "#",
+// which orders below digits and letters, as their keys are filled; the
+// reports fill with blanks, so that a value typed with a trailing blank
+// selects the field without it.
+inline constexpr char kSelectionFill = '#';
+inline constexpr char kReportFill = ' ';
 
 struct SelectionCriteria {
   char kind = 0;           // 'F' field test, 'I' interactive, 'R' record position, 0 none
@@ -25,7 +36,17 @@ struct SelectionCriteria {
   int32_t rangeFirst = 0, rangeLast = 0;  // RR
   char listKind = 0;                      // LS: 'F' field values, 'R' record numbers
   std::vector<std::string> patterns;      // CTALL, CTANY (upper case)
+  char fill = kSelectionFill;
 };
+
+// Appends the field upper-cased and cut or filled with the fill to width
+// characters: the compared text of those tests, and the character part of a
+// sort key.
+void appendFitted(std::string& text, std::string_view field, int width, char fill);
+
+// The criteria of the hand-off line (items 9 to 16, 23 to 29, 34 to 39),
+// comparing with the given fill.
+SelectionCriteria selectionCriteriaOf(const JobParameters& job, char fill);
 
 // A field-value list arranged for lookup: by first character (basis C) or by
 // number (basis N), equal ones kept in the order entered.
@@ -46,11 +67,13 @@ bool valueListHolds(const ValueList& list, char basis, const std::string& upperF
 
 // The record-number list, consumed in the order entered: a record passes
 // when its number is the one at the pointer, which then moves on. So a value
-// not above an earlier one is never reached.
+// not above an earlier one is never reached. A report run starts again at
+// the first number (restart).
 struct RecordList {
   std::vector<int32_t> numbers;
   size_t next = 0;
   bool passes(int32_t recordNumber);
+  void restart() { next = 0; }
 };
 
 // What a selection needs besides the answers.
@@ -58,6 +81,16 @@ struct SelectionLists {
   ValueList values;
   RecordList records;
 };
+
+// Reads and deletes the comparison-values file on channel 18: every item to
+// its end, as typed, however many there are. An absent file gives an empty
+// list.
+std::vector<std::string> readComparisonValues(const std::string& name);
+
+// The lists of an "LS" job from the values as read: field values arranged
+// for lookup (with the two lines that say it may take a while), record
+// numbers in the order entered.
+SelectionLists prepareLists(const SelectionCriteria& criteria, std::vector<std::string> values);
 
 // The text of field k (from 1), or an empty text for a field the record
 // lacks (a field number beyond the job's fields).
@@ -73,4 +106,4 @@ inline bool isIncluded(const SelectionCriteria& criteria, bool passed) {
   return criteria.sense == 'E' ? !passed : passed;
 }
 
-}  // namespace korvinex::korvine1
+}  // namespace korvinex

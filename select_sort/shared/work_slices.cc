@@ -1,4 +1,4 @@
-#include "select_sort/korvine2/work_slices.h"
+#include "select_sort/shared/work_slices.h"
 
 #include <algorithm>
 #include <exception>

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "select_sort/korvine2/mapped_file.h"
+#include "select_sort/shared/mapped_file.h"
 
 namespace korvinex {
 

@@ -1,4 +1,4 @@
-#include "select_sort/korvine1/selection.h"
+#include "common/selection.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "common/number_text.h"
+#include "common/record_file.h"
+#include "common/testing/test_support.h"
 #include "common/text_order.h"
 
-namespace korvinex::korvine1 {
+namespace korvinex {
 namespace {
 
 SelectionCriteria oneValue(const std::string& comparator, const std::string& value,
@@ -48,7 +50,8 @@ SelectionCriteria contains(const std::string& comparator, std::vector<std::strin
   return s;
 }
 
-bool passes(const SelectionCriteria& criteria, const std::string& field) {
+bool passes(SelectionCriteria criteria, const std::string& field, char fill = kSelectionFill) {
+  criteria.fill = fill;
   SelectionLists lists;
   return passesTest(criteria, lists, Record{"x", field, "1"}, 1);
 }
@@ -57,48 +60,72 @@ TEST(SelectionTests, FieldTests) {
   struct Case {
     SelectionCriteria criteria;
     std::string field;
-    bool passes;
+    bool withHashes;  // the selection jobs' fill
+    bool withBlanks;  // the reports' fill
   };
   const std::vector<Case> cases = {
       // The field is cut to the value's length: Miller is M, not above M.
-      {oneValue("GT", "M"), "Miller", false},
-      {oneValue("GT", "M"), "Nash", true},
-      {oneValue("GE", "M"), "Miller", true},
-      {oneValue("LT", "M"), "Lee", true},
-      {oneValue("LT", "M"), "Miller", false},
-      {oneValue("LE", "MI"), "miller", true},
-      {oneValue("LE", "MI"), "Mo", false},
-      // A shorter field is filled with '#', which orders below letters.
-      {oneValue("LT", "AB"), "A", true},
-      {oneValue("GE", "AB"), "A", false},
-      // EQ takes the whole field, either case, no trimming.
-      {oneValue("EQ", "SMITH"), "smith", true},
-      {oneValue("EQ", "SMITH"), "SMITH ", false},
-      {oneValue("EQ", ""), "", true},
-      {oneValue("EQ", ""), " ", false},
-      {between("B", "D"), "Baker", true},
-      {between("B", "D"), "Dunn", true},
-      {between("B", "D"), "Evans", false},
-      {between("B", "D"), "", false},  // one '#', below B
-      {between("BA", "BE"), "Bb", true},
+      {oneValue("GT", "M"), "Miller", false, false},
+      {oneValue("GT", "M"), "Nash", true, true},
+      {oneValue("GE", "M"), "Miller", true, true},
+      {oneValue("LT", "M"), "Lee", true, true},
+      {oneValue("LT", "M"), "Miller", false, false},
+      {oneValue("LT", "M"), "miller", false, false},  // compared in capitals
+      {oneValue("LE", "MI"), "miller", true, true},
+      {oneValue("LE", "MI"), "Mo", false, false},
+      // A shorter field is filled: "#" and a blank both order below letters,
+      // but only a blank equals a typed trailing blank.
+      {oneValue("LT", "AB"), "A", true, true},
+      {oneValue("GE", "AB"), "A", false, false},
+      {oneValue("LE", "SMITH "), "SMITH", false, true},
+      {oneValue("GT", "A "), "A", true, false},
+      {oneValue("LT", "M"), "", true, true},
+      // EQ takes the whole field, either case, no fill and no trimming.
+      {oneValue("EQ", "SMITH"), "smith", true, true},
+      {oneValue("EQ", "SMITH"), "SMITH ", false, false},
+      {oneValue("EQ", "ABC"), "ABC ", false, false},
+      {oneValue("EQ", ""), "", true, true},
+      {oneValue("EQ", ""), " ", false, false},
+      {between("B", "D"), "Baker", true, true},
+      {between("B", "D"), "Dunn", true, true},
+      {between("B", "D"), "Evans", false, false},
+      {between("B", "D"), "", false, false},  // one fill character, below B
+      {between("BA", "BE"), "Bb", true, true},
+      {between("B", "SMITH "), "SMITH", false, true},
       // Numeric basis: the field's value against the number.
-      {oneValue("GT", "500", 'N'), "500.5", true},
-      {oneValue("GT", "500", 'N'), "500", false},
-      {oneValue("EQ", "12.50", 'N'), "12.5", true},
-      {oneValue("LT", "0", 'N'), "-3", true},
-      {oneValue("LE", "10", 'N'), "abc", true},  // no digits: 0
-      {oneValue("GE", "10", 'N'), "9", false},
-      {between("10", "20", 'N'), "10", true},
-      {between("10", "20", 'N'), "20.01", false},
-      {contains("CTALL", {"SMI", "TH"}), "Smith", true},
-      {contains("CTALL", {"SMI", "X"}), "Smith", false},
-      {contains("CTANY", {"X", "ITH"}), "smith", true},
-      {contains("CTANY", {"X", "Y"}), "smith", false},
+      {oneValue("GT", "500", 'N'), "500.5", true, true},
+      {oneValue("GT", "500", 'N'), "500", false, false},
+      {oneValue("EQ", "12.50", 'N'), "12.5", true, true},
+      {oneValue("LT", "0", 'N'), "-3", true, true},
+      {oneValue("LE", "10", 'N'), "abc", true, true},  // no digits: 0
+      {oneValue("GE", "10", 'N'), "9", false, false},
+      {between("10", "20", 'N'), "10", true, true},
+      {between("10", "20", 'N'), "20.01", false, false},
+      {contains("CTALL", {"SMI", "TH"}), "Smith", true, true},
+      {contains("CTALL", {"SMI", "X"}), "Smith", false, false},
+      {contains("CTANY", {"X", "ITH"}), "smith", true, true},
+      {contains("CTANY", {"X", "Y"}), "smith", false, false},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
-    EXPECT_EQ(passes(cases[i].criteria, cases[i].field), cases[i].passes)
-        << "case " << i << ": " << cases[i].criteria.comparator << " [" << cases[i].field << "]";
+    const Case& c = cases[i];
+    EXPECT_EQ(passes(c.criteria, c.field, kSelectionFill), c.withHashes)
+        << "case " << i << ": " << c.criteria.comparator << " [" << c.field << "] filled with #";
+    EXPECT_EQ(passes(c.criteria, c.field, kReportFill), c.withBlanks)
+        << "case " << i << ": " << c.criteria.comparator << " [" << c.field
+        << "] filled with blanks";
   }
+}
+
+TEST(SelectionTests, FittedTextIsUpperCaseInItsWidth) {
+  std::string text;
+  appendFitted(text, "Smith", 8, '#');
+  EXPECT_EQ(text, "SMITH###");
+  appendFitted(text, "Johnson", 3, '#');
+  EXPECT_EQ(text, "SMITH###JOH");
+  appendFitted(text, "ab", 4, ' ');
+  EXPECT_EQ(text, "SMITH###JOHAB  ");
+  appendFitted(text, "x", 0, ' ');
+  EXPECT_EQ(text, "SMITH###JOHAB  ");
 }
 
 TEST(SelectionTests, ContainsHasNoNumericForm) {
@@ -239,5 +266,36 @@ TEST(SelectionTests, ShortListIsSearchedWhole) {
   EXPECT_FALSE(valueListHolds(ValueList{}, 'C', "", 0));
 }
 
+TEST(SelectionTests, TheComparisonValuesAreReadWholeAndDeleted) {
+  korvinex::testing::ScratchDirectory scratch;
+  std::string file;
+  for (int i = 1; i <= 400; ++i) file += "\"v" + std::to_string(i) + "\"\r\n";
+  korvinex::testing::writeHostFile("ZXYXCOMX.$$$", file);
+  std::vector<std::string> values = readComparisonValues("ZXYXCOMX.$$$");
+  ASSERT_EQ(values.size(), 400u);  // beyond the 305 the lists once had room for
+  EXPECT_EQ(values.back(), "v400");
+  EXPECT_EQ(fileSizeKb("ZXYXCOMX.$$$"), 0);
+  EXPECT_TRUE(readComparisonValues("ZXYXCOMX.$$$").empty());  // absent: an empty list
+}
+
+TEST(SelectionTests, CriteriaOfTheHandOffLine) {
+  JobParameters job;
+  job.selectionKind = "R";
+  job.includeExclude = "E";
+  job.comparator = "ls";
+  job.listKind = "R";
+  job.patternCount = 2;
+  job.patterns = {"smi", "th", "x", "", ""};
+  SelectionCriteria s = selectionCriteriaOf(job, kReportFill);
+  EXPECT_EQ(s.kind, 'R');
+  EXPECT_EQ(s.sense, 'E');
+  EXPECT_EQ(s.comparator, "LS");
+  EXPECT_EQ(s.listKind, 'R');
+  EXPECT_EQ(s.patterns, (std::vector<std::string>{"SMI", "TH"}));
+  EXPECT_EQ(s.fill, ' ');
+  job.selectionKind = "X";
+  EXPECT_EQ(selectionCriteriaOf(job, kSelectionFill).kind, 0);
+}
+
 }  // namespace
-}  // namespace korvinex::korvine1
+}  // namespace korvinex

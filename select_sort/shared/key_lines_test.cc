@@ -1,12 +1,12 @@
-#include "select_sort/korvine2/key_lines.h"
+#include "select_sort/shared/key_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "common/testing/test_support.h"
 #include "common/errors.h"
 #include "common/record_file.h"
+#include "common/testing/test_support.h"
 
 namespace korvinex {
 namespace {

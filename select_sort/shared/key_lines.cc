@@ -1,9 +1,9 @@
-#include "select_sort/korvine2/key_lines.h"
+#include "select_sort/shared/key_lines.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "select_sort/korvine2/work_slices.h"
+#include "select_sort/shared/work_slices.h"
 
 namespace korvinex {
 namespace {

@@ -1,4 +1,4 @@
-#include "select_sort/korvine2/mapped_file.h"
+#include "select_sort/shared/mapped_file.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
