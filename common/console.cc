@@ -596,11 +596,6 @@ std::string Console::readLineInput() {
   ScreenModel& m = state_->model;
   t.snapshot(m, SnapshotReason::Line);
   state_->lastKeyUnechoed = false;
-  // The answer may run on into the rows below but never scrolls the screen:
-  // its room ends before the last cell, whose echo would scroll.
-  const int start = m.cursorRow * kColumns + m.cursorColumn;
-  const size_t room = static_cast<size_t>(
-      std::clamp(kRows * kColumns - 1 - start, 0, static_cast<int>(kLineInputLimit)));
   std::string line;
   auto rubOut = [&] {
     if (m.cursorColumn == 0 && m.cursorRow > 0) {
@@ -617,6 +612,11 @@ std::string Console::readLineInput() {
   };
   const std::string start = state_->breakGuard ? saveScreen() : std::string();
   const int startRow = m.cursorRow, startColumn = m.cursorColumn;
+  // The answer may run on into the rows below but never scrolls the screen:
+  // its room ends before the last cell, whose echo would scroll.
+  const int firstCell = startRow * kColumns + startColumn;
+  const size_t room = static_cast<size_t>(
+      std::clamp(kRows * kColumns - 1 - firstCell, 0, static_cast<int>(kLineInputLimit)));
   auto interrupted = [&] {
     if (!state_->guardBreak(*this, start, startRow, startColumn)) return true;
     line.clear();  // what was typed is dropped and the line asked again
