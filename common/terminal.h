@@ -45,11 +45,13 @@ class Terminal {
   virtual bool anyKeyPending() = 0;
   virtual void bell() = 0;
   virtual void sleepMs(int ms) = 0;
-  // Hands the real terminal to a child program and takes it back.
+  // Hands the real terminal to a child program, the screen's text left on it
+  // for the child, and takes it back.
   virtual void suspend() = 0;
   virtual void resume() = 0;
-  // Restores the real terminal (exit, fatal signal). The screen is left as the
-  // shell had it.
+  // Restores the real terminal (exit, fatal signal): the shell's screen and
+  // modes, with the program's last screen written there as text so that its
+  // last words stay readable.
   virtual void restore() = 0;
   // Before exec of the next program: the terminal modes are restored but the
   // program's screen stays up, so no shell screen flashes between programs;

@@ -521,6 +521,9 @@ class NcursesTerminal : public Terminal {
 
   void decodeFunctionKey(int key) {
     switch (key) {
+      case KEY_RESIZE:  // met inside a key sequence
+        sizeChanged();
+        return;
       case KEY_ENTER:
         keys_.push_back(13);
         return;
