@@ -415,6 +415,50 @@ TEST(ConsoleKeys, LineInputTakesAtMost254Characters) {
   EXPECT_EQ(s.bells(), 46);
 }
 
+// An answer never scrolls the screen: its room ends before the last cell,
+// and the keys beyond it get the bell.
+TEST(ConsoleKeys, LineInputNeverScrollsTheScreen) {
+  struct Case {
+    int row, column;  // where the answer starts
+    size_t taken;
+  } cases[] = {
+      {23, 47, 112},  // the rest of the bar's row and all but the last cell of row 24
+      {24, 10, 69},
+      {24, 79, 0},
+      {20, 0, 254},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.row * 100 + k.column);
+    ScriptedConsole s(std::string(200, 'a') + std::string(100, 'b') + "\r");
+    Console& c = *s.console;
+    c.moveCursor(0, 0);
+    c.printNormal("TITLE");
+    c.moveCursor(k.row, k.column);
+    std::string answer = c.readLineInput();
+    EXPECT_EQ(answer.size(), k.taken);
+    EXPECT_EQ(s.terminal->bells(), static_cast<int>(300 - k.taken));
+    EXPECT_EQ(s.rowText(0).substr(0, 5), "TITLE");
+    EXPECT_EQ(s.m().at(24, 79).character, ' ');
+  }
+}
+
+// A long answer refused at the bar leaves nothing behind when the bar is
+// drawn again for the question (as the main menu asks it), not even in the
+// cell after the bar.
+TEST(ConsoleKeys, ARefusedLongAnswerLeavesNothing) {
+  ScriptedConsole s(std::string(200, '9') + "\r");
+  Console& c = *s.console;
+  const std::string prompt = "Field # to base the sort on ------------------===>";
+  c.promptBarReturn();
+  c.printAttr(prompt, c.barAttribute());
+  c.readLineInput();
+  c.beep();
+  c.promptBarReturn();
+  c.printAttr(prompt, c.barAttribute());
+  EXPECT_EQ(s.rowText(23), prompt + std::string(72 - prompt.size(), ' ') + "+RETURN ");
+  EXPECT_EQ(s.rowText(24), std::string(80, ' '));
+}
+
 TEST(ConsoleKeys, EndOfScriptEndsTheProgramWithStatus3) {
   ScriptedConsole s("A", testConsole());
   Console& c = s.console();

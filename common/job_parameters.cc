@@ -1,5 +1,7 @@
 #include "common/job_parameters.h"
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <tuple>
 #include <type_traits>
@@ -272,6 +274,14 @@ std::string onWorkDrive(std::string_view workDrive, std::string_view name) {
   std::string path(workDrive);
   path += name;
   return path;
+}
+
+void requireWorkDrive(std::string_view workDrive) {
+  const std::string folder = hostPath(workDrive);
+  struct stat st;
+  if (folder.empty() || (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) return;
+  setLastErrorCode("ME");
+  throw RuntimeError{"ME", folder};
 }
 
 void writeMultiFieldSort(std::string_view workDrive, const MultiFieldSort& sort) {

@@ -57,6 +57,7 @@ void showWritingScreen(const MergeJob& job) {
 
 void showWrittenCount(int32_t written) {
   showAt(14, 15 + static_cast<int>(kRecordsWritten.size()), std::to_string(written));
+  console().lookForBreak();
 }
 
 void showSummary(const MergeResults& results, const OutputCounts& counts) {
