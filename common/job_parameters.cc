@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "common/dos.h"
+#include "common/errors.h"
 
 namespace korvinex {
 
