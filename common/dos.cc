@@ -181,6 +181,13 @@ bool writeAll(int fd, std::string_view bytes) {
 
 // --- Printer -------------------------------------------------------------------
 
+// A destination that cannot be opened or refuses the bytes: "DW", naming the
+// destination, which the error screen lists instead of the job's files.
+[[noreturn]] void printerFailed() {
+  setLastErrorCode("DW");
+  throw RuntimeError{"DW", printerDestination()};
+}
+
 // The open print job: a file appended to, or the pipe into a print command.
 // Bytes are gathered and written in blocks, not one system call per line.
 struct PrinterJob {
@@ -227,16 +234,16 @@ void openPrinterJob(PrinterJob& job) {
   std::string destination = printerDestination();
   if (destination.empty() || destination[0] != '|') {
     job.fd = open(destination.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (job.fd < 0) raise("DW");
+    if (job.fd < 0) printerFailed();
     return;
   }
   int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) raise("DW");
+  if (pipe2(fds, O_CLOEXEC) != 0) printerFailed();
   pid_t pid = fork();
   if (pid < 0) {
     close(fds[0]);
     close(fds[1]);
-    raise("DW");
+    printerFailed();
   }
   if (pid == 0) {
     resetChildSignals();
@@ -267,7 +274,7 @@ void flushPrinterJob(PrinterJob& job) {
   bool ok = writeAll(job.fd, job.pending);
   sigaction(SIGPIPE, &saved, nullptr);
   job.pending.clear();
-  if (!ok) raise("DW");
+  if (!ok) printerFailed();
 }
 
 // --- Memory -----------------------------------------------------------------------
@@ -452,6 +459,14 @@ int runProgram(std::string_view programPath, std::string_view commandLine) {
   return n == static_cast<ssize_t>(sizeof error) ? dosStartError(error) : 0;
 }
 
+std::string commandProcessor() {
+  for (const char* variable : {"COMSPEC", "SHELL"}) {
+    std::string program = getEnvironment(variable);
+    if (!program.empty()) return program;
+  }
+  return "/bin/sh";
+}
+
 std::string getEnvironment(std::string_view name) {
   if (name.empty() || environ == nullptr) return {};
   for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -509,7 +524,7 @@ void closePrinterJob() {
     job.child = -1;
     commandOk = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
-  if (!flushed || !closed || !commandOk) raise("DW");
+  if (!flushed || !closed || !commandOk) printerFailed();
 }
 
 int64_t largestFreeBlock() {

@@ -68,6 +68,10 @@ int runProgram(std::string_view programPath, std::string_view commandLine);
 // Value of the first environment entry NAME=..., case-sensitive; empty if none.
 std::string getEnvironment(std::string_view name);
 
+// The command processor of the DOS escape: COMSPEC, else the user's SHELL,
+// else /bin/sh (a Linux session rarely sets COMSPEC).
+std::string commandProcessor();
+
 // --- Printer and memory -------------------------------------------------------
 
 // The printer destination: $KORVINEX_PRINTER, a file (appended to) or
@@ -77,11 +81,12 @@ std::string printerDestination();
 bool printerDestinationReady();
 // Sends bytes to the printer as they stand (callers end lines with CR LF).
 // The first write of a job opens the destination; bytes are written in
-// blocks. A destination that cannot be opened or refuses the bytes: "DW".
+// blocks. A destination that cannot be opened or refuses the bytes: "DW",
+// with the destination as the error's name.
 void printerWrite(std::string_view bytes);
 // Ends the job: writes what is left, closes the file or the command's input
-// and waits for the command; "DW" when any of it failed (a command ending
-// with a non-zero status included). Nothing happens without an open job.
+// and waits for the command; "DW" (naming the destination) when any of it
+// failed, a command ending with a non-zero status included. Nothing happens without an open job.
 void closePrinterJob();
 
 // The memory the system could still give: what the kernel reports available,

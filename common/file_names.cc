@@ -19,6 +19,7 @@ constexpr std::string_view kNotADataFile = "NOT A DATA FILE - ";
 constexpr std::string_view kAlreadyAFile = " THERE IS ALREADY A FILE NAMED ";
 constexpr std::string_view kOverwriteQuestion = "Do you want to OVERWRITE it? (Y/N) ";
 constexpr std::string_view kDosMessage = "Perform DOS functions then A>EXIT to return to KORVINEX";
+constexpr std::string_view kDosExitHere = "On this system the command is: exit";
 constexpr std::string_view kDosFailed = "Function failed... COMMAND.COM probably not on disk";
 constexpr std::string_view kDosEscapeAnswer = "//";
 constexpr const char* kForbiddenCharacters = "\"+,;=/?*[] ";
@@ -138,11 +139,13 @@ void dosEscape() {
   PrintStatements& out = screen.screen();
   // The question's screen comes back as it was, whoever drew it.
   std::string question = screen.saveScreen();
+  // Both lines stay on the shell's screen while the command processor runs.
   out.text(kDosMessage);
   out.newLine();
-  std::string commandProcessor = getEnvironment("COMSPEC");
+  out.text(kDosExitHere);
+  out.newLine();
   screen.suspend();
-  int result = runProgram(commandProcessor, "");
+  int result = runProgram(commandProcessor(), "");
   screen.resume();
   if (result != 0) {
     out.text(kDosFailed);

@@ -35,9 +35,10 @@ char askOverwrite(std::string_view name, OverwriteDashes dashes = OverwriteDashe
 // cannot be made the RuntimeError ("ME", ...) leaves with the flag still set.
 void testCreate(std::string_view name, bool& createTestFlag);
 
-// The DOS escape: the message, COMSPEC run with an empty command line (the
-// terminal handed over), the failure message and pause when it does not start
-// (an unset COMSPEC is a failed start); then the screen as it was before.
+// The DOS escape: the message and the word that returns here, left on the
+// screen the terminal hands to the command processor (commandProcessor(), run
+// with an empty command line); the failure message and pause when it does
+// not start; then the screen as it was before.
 void dosEscape();
 
 // What an empty answer means at a file-name question.

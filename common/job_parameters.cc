@@ -1,11 +1,14 @@
 #include "common/job_parameters.h"
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <tuple>
 #include <type_traits>
 #include <variant>
 
 #include "common/dos.h"
+#include "common/errors.h"
 
 namespace korvinex {
 
@@ -274,6 +277,14 @@ std::string onWorkDrive(std::string_view workDrive, std::string_view name) {
   std::string path(workDrive);
   path += name;
   return path;
+}
+
+void requireWorkDrive(std::string_view workDrive) {
+  const std::string folder = hostPath(workDrive);
+  struct stat st;
+  if (folder.empty() || (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) return;
+  setLastErrorCode("ME");
+  throw RuntimeError{"ME", folder};
 }
 
 void writeMultiFieldSort(std::string_view workDrive, const MultiFieldSort& sort) {

@@ -167,6 +167,11 @@ struct MultiFieldSort {
 // the current directory) followed by the name.
 std::string onWorkDrive(std::string_view workDrive, std::string_view name);
 
+// A work drive mapped to a folder that is not there: "ME" naming that folder,
+// before any work file or the hand-off is written for a job that could not
+// make its work files. Every other drive passes.
+void requireWorkDrive(std::string_view workDrive);
+
 // Writes "MLTXSRTX.$$$" on the work drive: one line of the eight items.
 void writeMultiFieldSort(std::string_view workDrive, const MultiFieldSort& sort);
 

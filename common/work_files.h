@@ -16,6 +16,10 @@ inline constexpr std::string_view kReturnMarkerFile = "qvzxyxlo.$$$";  // a modu
 inline constexpr std::string_view kPromptHistoryFile = "pmtzxy$.$$$";  // the last 8 prompt files
 // KORVINE4's job state across the restart that frees the key index.
 inline constexpr std::string_view kRestartFile = "ZXYXDIMX.$$$";
+// KORVINE4 reads these two if they are there, and never writes them: the
+// abbreviations of data entry, and the number of the printer it tests.
+inline constexpr std::string_view kAbbreviationFile = "globals";
+inline constexpr std::string_view kPrinterNumberFile = "qvlptnum.cde";
 // KORVINE6's pre-formatted tabular block report, between its two passes.
 inline constexpr std::string_view kBlockReportFile = "xwryy.$$$";
 

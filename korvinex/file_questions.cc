@@ -76,6 +76,7 @@ void askWorkDrive(Session& session) {
   c.drawBox(8, 0, 6, 80, kFrameAttribute);
   const char drive = askKey(kWorkDrive, "ABCDE");
   session.job.workDrive = std::string(1, drive) + ":";
+  requireWorkDrive(session.job.workDrive);
   // A multi-field sort file or a pass state left by an abandoned job would
   // otherwise be taken up by this job's sort.
   removeSortLeftovers(session.job.workDrive);

@@ -325,6 +325,12 @@ def run_case(case, bin_dir, keep):
                 failures.append("named pipe gone: %s" % name)
 
         allowed = {line.strip() for line in read_lines(os.path.join(case, "leftover"))}
+        # A work file the case expects, byte for byte, is meant to stay.
+        if os.path.isdir(expected_dir):
+            for root, _, files in os.walk(expected_dir):
+                for name in files:
+                    rel = os.path.relpath(os.path.join(root, name), expected_dir)
+                    allowed.add(rel.replace(os.sep, "/"))
         for name in leftover_work_files(scratch, allowed):
             failures.append("work file left over: %s" % name)
 
