@@ -13,16 +13,20 @@ constexpr int kPauseMs = 2000;
 
 }  // namespace
 
-void askUntilPrinterReady(const std::function<void()>& ask) {
+bool printerReadyOrSaySo() {
   Console& c = console();
-  for (;;) {
+  if (c.printerReady(0)) return true;
+  c.moveCursor(kRows - 1, 0);
+  c.clearToLineEnd();
+  c.printBlink(kPrinterNotReady);
+  c.delayMs(kPauseMs);
+  return false;
+}
+
+void askUntilPrinterReady(const std::function<void()>& ask) {
+  do {
     ask();
-    if (c.printerReady(0)) return;
-    c.moveCursor(kRows - 1, 0);
-    c.clearToLineEnd();
-    c.printBlink(kPrinterNotReady);
-    c.delayMs(kPauseMs);
-  }
+  } while (!printerReadyOrSaySo());
 }
 
 }  // namespace korvinex::korvine6

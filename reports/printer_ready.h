@@ -7,6 +7,10 @@
 
 namespace korvinex::korvine6 {
 
+// True when the printer is ready; otherwise "PRINTER NOT READY" blinks on
+// the bottom row for a pause.
+bool printerReadyOrSaySo();
+
 // Runs ASK (the question and its answer; it may leave with BackToMenu) until
 // the printer is ready after it: otherwise "PRINTER NOT READY" blinks on the
 // bottom row for a pause and ASK runs again.

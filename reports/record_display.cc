@@ -56,21 +56,21 @@ void sayNoMoreRecords() {
   c.delayMs(kPauseMs);
 }
 
-// The record on the printer, then the paper advanced: one print job.
+// The record on the printer, then the paper advanced: one print job. A
+// printer that is not ready is said, and the record is not printed: the
+// question comes again with the next P.
 void printRecord(ReportSession& session, const InputRecords& records, const Record& record) {
   Console& c = console();
-  // Asked the first time in the design, and again whenever the printer is
-  // not ready.
-  bool ask = !session.displayPrinterAsked;
-  askUntilPrinterReady([&] {
-    if (ask) {
-      c.promptBar();
-      printInBar(kPrinterOn);
-      c.readKey();
-    }
-    ask = true;
-  });
-  session.displayPrinterAsked = true;
+  if (!session.displayPrinterAsked) {
+    c.promptBar();
+    printInBar(kPrinterOn);
+    c.readKey();
+    session.displayPrinterAsked = true;
+  }
+  if (!printerReadyOrSaySo()) {
+    session.displayPrinterAsked = false;
+    return;
+  }
   writeRecordLine(c.printer(), session, records.number());
   printFieldList(c.printer(), record);
   for (;;) {
