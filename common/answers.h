@@ -19,6 +19,10 @@ void printInBar(std::string_view text);
 // BackToMenu. The prompt must already stand on the bar.
 char readKeyAnswer(std::string_view allowed);
 
+// The same for a question that ESC does not leave: ESC is refused like any
+// other key.
+char readKeyAnswerWithoutEsc(std::string_view allowed);
+
 // Reads one key for a question that takes any key; true when it is ESC (an
 // extended key never is).
 bool readAnyKeyIsEsc();

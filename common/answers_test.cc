@@ -28,5 +28,11 @@ TEST(OneKeyAnswers, EscAbandonsAndRefusedKeysRing) {
   EXPECT_EQ(screen.bells(), 1);
 }
 
+TEST(OneKeyAnswers, WhereEscDoesNotLeaveItIsRefused) {
+  ScriptedConsole screen("\x1bn");
+  EXPECT_EQ(readKeyAnswerWithoutEsc("YN"), 'N');
+  EXPECT_EQ(screen.bells(), 1);
+}
+
 }  // namespace
 }  // namespace korvinex

@@ -7,6 +7,7 @@
 #include "common/answers.h"
 #include "common/console.h"
 #include "common/field_list.h"
+#include "common/format.h"
 #include "common/number_text.h"
 #include "common/record_file.h"
 #include "common/text_order.h"
@@ -26,7 +27,8 @@ constexpr std::string_view kSameLineHint =
 constexpr std::string_view kWidthRemaining = "PRINT WIDTH REMAINING = ";
 constexpr std::string_view kAskField = "FIELD # to print as item ";
 constexpr std::string_view kAskFieldEnd = " or <RETURN> if no more-===>";
-constexpr std::string_view kAskPlaces = "NUMBER OF DECIMAL PLACES DESIRED (0-4) -----------------===>";
+constexpr std::string_view kAskPlaces =
+    "NUMBER OF DECIMAL PLACES DESIRED (0-4) -----------------===>";
 constexpr std::string_view kAskWidth = "How WIDE should print field ";
 constexpr std::string_view kAskWidthEnd = " BE? (2 MIN)  --------===>";
 constexpr std::string_view kAskHeading = "HEADING FOR SECTION ";
@@ -47,12 +49,6 @@ constexpr int kBetweenColumns = 3;  // what the width remaining counts between i
 constexpr int kRemainingRow = 22;
 constexpr size_t kKeptOfListLine = 13;
 constexpr size_t kDescribedHeading = 12;
-
-std::string fitted(std::string_view text, size_t width) {
-  std::string out(text.substr(0, width));
-  out.resize(width, ' ');
-  return out;
-}
 
 void showItemScreen(const ReportDesign& design, const FieldTable& list, int maximum,
                     int remaining) {
@@ -127,7 +123,7 @@ std::string descriptionOf(const ReportDesign& design, const ReportItem& item) {
     case ReportKind::LabelFormat:
       return std::string(design.tabularBlock ? kTabbedWrap : kForLabelFormat);
     default:
-      return fitted(item.heading, kDescribedHeading) + "..)";
+      return fittedText(item.heading, kDescribedHeading) + "..)";
   }
 }
 
@@ -190,7 +186,7 @@ void selectItems(ReportSession& session, ReportDesign& design) {
       item.heading = session.prompts[static_cast<size_t>(item.field - 1)];
     }
     std::string& line = list[static_cast<size_t>(item.field - 1)];
-    line = fitted(line, kKeptOfListLine) + "..(" + std::to_string(k) + "-" +
+    line = fittedText(line, kKeptOfListLine) + "..(" + std::to_string(k) + "-" +
            descriptionOf(design, item) + ")";
     design.items.push_back(std::move(item));
   }

@@ -1,5 +1,6 @@
 #include "reports/line_listing.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -17,14 +18,17 @@ namespace korvinex::korvine6 {
 namespace {
 
 constexpr std::string_view kAskPaperWidth = "Paper WIDTH? 8, 11, OR 14 INCH    ---------===>";
-constexpr std::string_view kAskCharacters = "# of characters across the page printer is set for ===>";
+constexpr std::string_view kAskCharacters =
+    "# of characters across the page printer is set for ===>";
 constexpr std::string_view kCharactersRefused = "SORRY... MUST BE BETWEEN 40 AND 256";
 constexpr std::string_view kScreenTitle = "REPORT TITLE: ";
 constexpr std::string_view kPrinterTitle = "REPORT TITLE:";
 constexpr std::string_view kAskPause = "Pause for paper/label/envelope changes (Y/N) -===>";
 constexpr std::string_view kPrinterOn = "Turn PRINTER ON, position paper & hit RETURN -===>";
-constexpr std::string_view kNewPage = "Insert new page in printer and touch <RETURN> --------- ===>";
-constexpr std::string_view kScreenPause = "RETURN=Continue END=Stop output  P=Previous screen---===>";
+constexpr std::string_view kNewPage =
+    "Insert new page in printer and touch <RETURN> --------- ===>";
+constexpr std::string_view kScreenPause =
+    "RETURN=Continue END=Stop output  P=Previous screen---===>";
 constexpr std::string_view kNextScreen = "Touch any key for next screen...";
 constexpr std::string_view kPreviousScreen = "P=Previous Screen or Any key....";
 constexpr std::string_view kPage = "Page ";
@@ -35,6 +39,10 @@ constexpr int kMostCharacters = 256;
 constexpr int kRecordNumberWidth = 6;  // "#####" and a blank
 constexpr int kPagePosition = 60;
 constexpr int kScreenRecords = 20;
+constexpr int kShortPage = 51;
+constexpr int kShortPageLines = 40;
+constexpr int kLongPage = 66;
+constexpr int kLongPageLines = 54;
 
 // Number formats by decimal places 0..4; places not set print as 2.
 constexpr std::array<std::string_view, 5> kDesignedNumbers = {
@@ -55,13 +63,6 @@ std::string_view numberFormat(const ReportRun& run, int places) {
 }
 
 size_t quickColumn(const ReportRun& run) { return run.wideColumns ? kWideColumn : kNarrowColumn; }
-
-// Text cut or filled with blanks to the width.
-void appendFitted(std::string& line, std::string_view text, size_t width) {
-  const size_t kept = std::min(text.size(), width);
-  line.append(text.data(), kept);
-  line.append(width - kept, ' ');
-}
 
 void appendNumber(std::string& line, std::string_view format, double value) {
   const FormatValue values[] = {value};
@@ -105,7 +106,8 @@ void printHeadings(ReportRun& run) {
   out.newLine();
   std::string line = margin;
   for (const ReportItem& item : d.items) {
-    appendFitted(line, item.heading, d.quick() ? quickColumn(run) : static_cast<size_t>(item.width));
+    appendFittedText(line, item.heading,
+                     d.quick() ? quickColumn(run) : static_cast<size_t>(item.width));
     line += ' ';
   }
   out.text(line);
@@ -120,19 +122,6 @@ std::string askTitle(std::string_view prompt) {
   std::string title = c.readLineInput();
   c.screen().newLine();
   return title;
-}
-
-// A one-key answer where ESC is no way out: refused like any other key.
-char askKeyWithoutEsc(std::string_view prompt, std::string_view allowed) {
-  Console& c = console();
-  c.promptBar();
-  printInBar(prompt);
-  for (;;) {
-    const int key = c.readChoiceKey();
-    const char answer = key >= 32 && key < 256 ? toUpper(static_cast<char>(key)) : '\0';
-    if (answer != '\0' && allowed.find(answer) != std::string_view::npos) return answer;
-    c.beep();
-  }
 }
 
 void askPrinterOn() {
@@ -176,8 +165,10 @@ bool pauseScreen(ReportRun& run) {
   return true;
 }
 
+// A page of 51 lines (11-inch paper) is full at 40 printed lines, one of 66
+// at 54: the rest is the margin the feed to the next page passes over.
 bool pageComplete(const ReportRun& run) {
-  return run.pageLines >= (run.design.pageLength == 51 ? 40 : 54);
+  return run.pageLines >= (run.design.pageLength == kShortPage ? kShortPageLines : kLongPageLines);
 }
 
 }  // namespace
@@ -190,8 +181,9 @@ void askPaperWidth(ReportDesign& design) {
     if (inches == 8 || inches == 11 || inches == 14) break;
     c.beep();
   }
-  design.pageLength = inches == 11 ? 51 : 66;
-  if (design.kind == ReportKind::QuickPrinter) design.columnsByPaper = inches == 8 ? 3 : inches == 11 ? 4 : 5;
+  design.pageLength = inches == 11 ? kShortPage : kLongPage;
+  if (design.kind == ReportKind::QuickPrinter)
+    design.columnsByPaper = inches == 8 ? 3 : inches == 11 ? 4 : 5;
   if (!design.designed()) return;
   for (;;) {
     const int32_t across = wholeNumber(askLine(kAskCharacters));
@@ -215,7 +207,10 @@ void setUpLineListing(ReportRun& run) {
     return;
   }
   if (!run.toDisk()) {
-    run.pauseForPaper = askKeyWithoutEsc(kAskPause, "YN") == 'Y';
+    // On the prompt line without a hint: ESC is no way out here.
+    c.promptBar();
+    printInBar(kAskPause);
+    run.pauseForPaper = readKeyAnswerWithoutEsc("YN") == 'Y';
     askPrinterOn();
     run.toPrinter = true;
   }
@@ -267,7 +262,7 @@ std::string listingLine(const ReportRun& run, const Record& record) {
     if (item.numeric()) {
       appendNumber(line, numberFormat(run, d.placesOf(item.field)), valueOfText(field));
     } else {
-      appendFitted(line, field, d.quick() ? quickColumn(run) : static_cast<size_t>(item.width));
+      appendFittedText(line, field, d.quick() ? quickColumn(run) : static_cast<size_t>(item.width));
     }
   }
   return line;

@@ -9,6 +9,7 @@
 #include "common/dos.h"
 #include "common/field_list.h"
 #include "common/file_names.h"
+#include "common/format.h"
 #include "common/prompt_file.h"
 
 namespace korvinex::korvine6 {
@@ -20,7 +21,8 @@ constexpr std::string_view kDataFiles = "Data file(s) = ";
 constexpr std::string_view kPriorFiles =
     "         Prior 8 prompt files used listed below. Select by number if desired";
 constexpr std::string_view kPriorFileDash = " - ";
-constexpr std::string_view kDosHint = "For DOS functions (ex. DIR /W) enter // instead of file name";
+constexpr std::string_view kDosHint =
+    "For DOS functions (ex. DIR /W) enter // instead of file name";
 constexpr std::string_view kAskPromptFile =
     "PROMPT FILE NAME FOR HEADINGS or RETURN FOR NEW ONES ===>";
 constexpr std::string_view kSameAsInput = "PROMPT FILE NAME SAME AS INPUT FILE";
@@ -36,12 +38,6 @@ constexpr std::string_view kVerify = "Verify this promptfile IS to be used (Y/N)
 constexpr int kListPosition = 10;  // print position of the names
 constexpr int kHintRow = 22;
 constexpr int kCheckWidth = 14;  // value and prompt on the approval screen
-
-std::string fitted(std::string_view text, size_t width) {
-  std::string out(text.substr(0, width));
-  out.resize(width, ' ');
-  return out;
-}
 
 // Step 2: the record's fields, and a RETURN before the list of files.
 void showFieldsFirst(const ReportSession& session) {
@@ -136,7 +132,8 @@ bool approved(const ReportSession& session, const PromptFile& file) {
   for (size_t i = 0; i < file.prompts.size(); ++i) {
     const std::string& value =
         i < session.shownRecord.size() ? session.shownRecord[i] : std::string();
-    lines.push_back(fitted(value, kCheckWidth) + ".." + fitted(file.prompts[i], kCheckWidth));
+    lines.push_back(fittedText(value, kCheckWidth) + ".." +
+                    fittedText(file.prompts[i], kCheckWidth));
   }
   printFieldList(out, lines);
   c.moveCursor(kHintRow, 0);

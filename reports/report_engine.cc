@@ -111,7 +111,8 @@ void abortReport(ReportRun& run) {
 
 bool selected(ReportSession& session, const Record& record, int32_t number) {
   if (!session.selecting()) return true;
-  return isIncluded(session.selection, passesTest(session.selection, session.lists, record, number));
+  return isIncluded(session.selection,
+                    passesTest(session.selection, session.lists, record, number));
 }
 
 }  // namespace
@@ -155,10 +156,8 @@ ReportOutcome runReport(ReportSession& session, ReportDesign& design) {
   c.moveCursor(kRows - 1, 0);
   c.clearToLineEnd();
   c.printNormal(kEndOfInput);
-  ReportOutcome outcome;
-  outcome.askedEndOfInput = true;
-  outcome.answer = c.readLineInput();
-  return outcome;
+  c.readLineInput();
+  return {.askedEndOfInput = true};
 }
 
 }  // namespace korvinex::korvine6

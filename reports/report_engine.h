@@ -30,13 +30,13 @@ struct ReportRun {
   std::string title;
   bool wideColumns = false;  // quick printer listings with fewer items than columns
 
-  int page = 0;          // the page whose headings were printed last
-  int pageLines = 0;     // lines printed on the printer page
+  int page = 0;           // the page whose headings were printed last
+  int pageLines = 0;      // lines printed on the printer page
   int screenRecords = 0;  // records on the current screen
   int32_t recordNumber = 0;
   std::vector<double> totals;  // per item
   std::vector<int> totalPlaces;
-  std::vector<int32_t> longest;  // per field: the longest value read
+  std::vector<int32_t> longest;             // per field: the longest value read
   std::array<std::string, 2> savedScreens;  // the screen before the last pause, and the last
 
   bool toDisk() const { return !diskName.empty(); }
@@ -45,9 +45,8 @@ struct ReportRun {
 // How a report came to its end, for the dialogue after it.
 struct ReportOutcome {
   // The end of the input was reached and "End of input file(s)..." asked
-  // (never for a disk report): its answer.
+  // (never for a disk report).
   bool askedEndOfInput = false;
-  std::string answer;
 };
 
 // Runs the design's report from its output set-up to its end: the last

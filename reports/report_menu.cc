@@ -40,8 +40,8 @@ constexpr std::array<MenuLine, 11> kMenuLines = {{
     {22, "            TOUCHING ESC WILL ABORT ANY CONTINUOUS PRINT PROCESS"},
 }};
 constexpr std::string_view kAskChoice = "Please enter your choice  -----------------===>";
-constexpr std::array<std::string_view, 9> kChoices = {"S",   "P",   "L",  "LFP", "LFS",
-                                                      "DS",  "DP",  "R",  "TBF"};
+constexpr std::array<std::string_view, 9> kChoices = {"S",  "P",  "L", "LFP", "LFS",
+                                                      "DS", "DP", "R", "TBF"};
 constexpr std::array<std::string_view, 5> kNotBuiltYet = {"R", "L", "LFP", "LFS", "TBF"};
 constexpr std::string_view kNotBuilt = " IS NOT BUILT YET -- BACK TO THE REPORT MENU";
 
@@ -55,9 +55,11 @@ constexpr std::string_view kListToPrinter = "P=LIST TO PRINTER    (RETURN=CONTIN
 constexpr std::string_view kDifferentListing = "GENERATE A DIFFERENT LISTING FOR THIS FILE? ==>";
 
 constexpr std::string_view kMainProgram = "KORVINEX.EXE";
+constexpr int kFrameHeight = 21;
+constexpr int kFrameWidth = 79;
 constexpr uint8_t kFrameAttribute = 2;
 constexpr int kQuickWidth = 78;
-constexpr int kRecordNumberWidth = 72;
+constexpr int kQuickWidthWithRecordNumbers = 72;
 constexpr int kPauseMs = 2000;
 
 void drawMenu() {
@@ -67,7 +69,7 @@ void drawMenu() {
     c.moveCursor(line.row, 0);
     c.printNormal(line.text);
   }
-  c.drawBox(0, 0, 21, 79, kFrameAttribute);
+  c.drawBox(0, 0, kFrameHeight, kFrameWidth, kFrameAttribute);
 }
 
 [[noreturn]] void backToMainMenu() {
@@ -120,7 +122,7 @@ void prepare(ReportSession& session, ReportDesign& design) {
     design.spacing = askKey(kAskSpacing, "SD");
   }
   design.recordNumbers = askKey(kAskRecordNumbers, "YN");
-  if (design.printsRecordNumbers()) design.printerWidth = kRecordNumberWidth;
+  if (design.printsRecordNumbers()) design.printerWidth = kQuickWidthWithRecordNumbers;
   if (design.printerListing()) askPaperWidth(design);
   selectItems(session, design);
 }
@@ -130,13 +132,13 @@ void prepare(ReportSession& session, ReportDesign& design) {
 void runAndOfferReprint(ReportSession& session, ReportDesign& design) {
   for (;;) {
     const ReportOutcome outcome = runReport(session, design);
-    std::string answer = outcome.answer;
-    if (!outcome.askedEndOfInput && !design.designed()) answer = askLine(kHitReturn);
-    if (!design.designed()) return;
-    // Only a designed report can be printed again: the other kinds have
-    // no printer form to rerun in.
-    answer = askLine(kListToPrinter);
-    if (toUpper(answer) != "P") return;
+    if (!design.designed()) {
+      // Only a designed report has a printer form to run again in: after
+      // any other kind a P at the end of the input counts as RETURN.
+      if (!outcome.askedEndOfInput) askLine(kHitReturn);
+      return;
+    }
+    if (toUpper(askLine(kListToPrinter)) != "P") return;
     design.designedDevice = 'P';
     askPaperWidth(design);
   }
