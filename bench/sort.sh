@@ -6,27 +6,12 @@
 # on the same file; then the peak memory of the programs on a 5,000,000-record
 # sort. SORT_RECORDS and SORT_BIG_RECORDS change the sizes.
 set -eu
+. "$(dirname "$0")/lib/common.sh"
 
-: "${KORVINEX_BUILD:?run through bench/run.sh}"
-bin=$KORVINEX_BUILD/bin
 records=${SORT_RECORDS:-1000000}
 big=${SORT_BIG_RECORDS:-5000000}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvinex-sort-bench.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-
-# The data file for COUNT records, kept between runs.
-data_file() {
-  file=$KORVINEX_BENCH_DATA/mail-$1.txt
-  [ -f "$file" ] || "$GEN_DATA" "$1" "$file"
-  echo "$file"
-}
-
-# The longest line of a file, CR LF not counted.
-longest() {
-  awk '{ n = length($0); if (substr($0, n) == "\r") n--; if (n > m) m = n } END { print m + 0 }' "$1"
-}
-
-now() { date +%s.%N; }
 
 # A program folder in which the real modules chain each other and a
 # stand-in KORVINEX ends the job where the main menu would show again.

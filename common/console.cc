@@ -178,6 +178,10 @@ struct Console::State {
   // The last key read was not echoed (an extended or a control key): a
   // refusal has no echo to back up over.
   bool lastKeyUnechoed = false;
+  // KORVINE4's answer to a refused Ctrl-C that interrupts a read, and whether
+  // it is running (its own wait for RETURN is not guarded again).
+  std::function<bool()> breakGuard;
+  bool inBreakGuard = false;
   bool finishedChain = false;
   bool finishedEnd = false;
   bool suspended = false;
@@ -203,10 +207,35 @@ struct Console::State {
     if (!breakRefused()) throw ProgramEnd{130};
     markBreak();
   }
+  // A refused break interrupted a read that began on the screen SAVED with
+  // the cursor at ROW, COLUMN. With a guard that wants the question asked
+  // again, the break is taken, the screen put back as the read found it, the
+  // bell sounded, and true returned: the read starts over.
+  bool guardBreak(Console& console, const std::string& saved, int row, int column) {
+    if (!breakGuard || inBreakGuard) return false;
+    takeBreak();
+    inBreakGuard = true;
+    bool again = false;
+    try {
+      again = breakGuard();
+    } catch (...) {
+      inBreakGuard = false;
+      throw;
+    }
+    inBreakGuard = false;
+    if (!again) return false;
+    console.restoreScreen(saved);
+    console.moveCursor(row, column);
+    terminal->bell();
+    terminal->snapshot(model, SnapshotReason::Key);
+    return true;
+  }
 };
 
 Console::Console(std::unique_ptr<Terminal> terminal, std::string_view program)
-    : state_(std::make_unique<State>(std::move(terminal), program)) {}
+    : state_(std::make_unique<State>(std::move(terminal), program)) {
+  state_->terminal->attach(state_->model);
+}
 
 Console::~Console() {
   try {
@@ -482,6 +511,8 @@ bool Console::keyWaiting() {
   return state_->terminal->keyWaiting();
 }
 
+void Console::lookForBreak() { state_->terminal->keyWaiting(); }
+
 bool Console::anyKeyPending() {
   std::string screen = saveScreen();
   if (screen != state_->lastPolledScreen) {
@@ -523,11 +554,18 @@ int Console::readChoiceKey() {
 
 Console::Keys Console::readKeys(int n) {
   flushKeyboard();
+  const std::string start = state_->breakGuard ? saveScreen() : std::string();
+  const int row = cursorRow(), column = cursorColumn();
   Keys keys;
   for (int i = 0; i < n; ++i) {
     keys.last = readKey();
     keys.text += static_cast<char>(keys.last);
-    if (keys.last == kKeyCtrlC && breakRefused()) break;  // the break interrupts the question
+    if (keys.last == kKeyCtrlC && breakRefused()) {
+      // The break interrupts the question: asked again, or given up.
+      if (!state_->guardBreak(*this, start, row, column)) break;
+      keys = Keys{};
+      i = -1;
+    }
   }
   return keys;
 }
@@ -585,9 +623,24 @@ std::string Console::readLineInput() {
     teletype(m, ' ', t);
     teletype(m, 8, t);
   };
+  const std::string start = state_->breakGuard ? saveScreen() : std::string();
+  const int startRow = m.cursorRow, startColumn = m.cursorColumn;
+  // The answer may run on into the rows below but never scrolls the screen:
+  // its room ends before the last cell, whose echo would scroll.
+  const int firstCell = startRow * kColumns + startColumn;
+  const size_t room = static_cast<size_t>(
+      std::clamp(kRows * kColumns - 1 - firstCell, 0, static_cast<int>(kLineInputLimit)));
+  auto interrupted = [&] {
+    if (!state_->guardBreak(*this, start, startRow, startColumn)) return true;
+    line.clear();  // what was typed is dropped and the line asked again
+    return false;
+  };
   for (;;) {
     state_->refresh(true);
-    if (breakRefused() && breakMarked()) return line;
+    if (breakRefused() && breakMarked()) {
+      if (interrupted()) return line;
+      continue;
+    }
     int key = t.readKeyByte();
     if (key == 0) {  // extended keys do not edit this line
       t.readKeyByte();
@@ -596,7 +649,8 @@ std::string Console::readLineInput() {
     if (key == kKeyReturn) return line;
     if (key == kKeyCtrlC) {
       state_->ctrlC();
-      return line;
+      if (interrupted()) return line;
+      continue;
     }
     if (key == kKeyBackspace || key == 127) {
       if (!line.empty()) {
@@ -613,7 +667,7 @@ std::string Console::readLineInput() {
       continue;
     }
     if (key < 32) continue;
-    if (line.size() >= kLineInputLimit) {
+    if (line.size() >= room) {
       t.bell();
       continue;
     }
@@ -639,6 +693,10 @@ constexpr int kEscHintColumn = 71;
 // cleared, the cursor at the start of the bar for the prompt.
 void drawPromptBar(Console& screen, std::string_view hint, int hintColumn) {
   screen.flushKeyboard();
+  // The cell after the bar is cleared too: a long answer that ran through it
+  // would otherwise leave its character at the end of the new bar.
+  screen.moveCursor(kBarRow, kColumns - 1);
+  screen.clearToLineEnd();
   screen.moveCursor(kBarRow, 0);
   screen.printAttr(std::string(79, ' '), screen.barAttribute());
   if (!hint.empty()) {
@@ -683,6 +741,7 @@ PrintStatements& Console::file(int channel) {
 // --- Program life ---------------------------------------------------------------
 
 void Console::setBreakRefused(bool refused) { korvinex::setBreakRefused(refused); }
+void Console::setBreakGuard(std::function<bool()> guard) { state_->breakGuard = std::move(guard); }
 bool Console::breakPending() { return takeBreak(); }
 
 void Console::suspend() {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -117,6 +118,10 @@ class Console {
   // A key typed while the program was busy is waiting (the ESC poll of long
   // output). Never waits.
   bool keyWaiting();
+  // A long job's look at the keyboard between blocks of work, asking
+  // nothing: a Ctrl-C typed meanwhile acts here on the script terminal, as
+  // the signal does at once on a real one. Keys typed ahead stay.
+  void lookForBreak();
   // For loops that only a key can end (the welcome loop): any pending key
   // counts; on a finished key script the program ends with status 3.
   bool anyKeyPending();
@@ -141,10 +146,11 @@ class Console {
   void delayMs(int ms);
   int printerStatus(int printer);
   bool printerReady(int printer);
-  // The DOS line input at the cursor: at most 254 characters (the bell for
-  // more), echo, BACKSPACE, ESC clears the line typed so far, RETURN ends and
-  // leaves the cursor after the text. A refused Ctrl-C returns at once with
-  // what was typed (breakPending tells).
+  // The DOS line input at the cursor: at most 254 characters, and no more
+  // than fit before the screen's last cell, so that an answer never scrolls
+  // the screen (the bell for more); echo, BACKSPACE, ESC clears the line
+  // typed so far, RETURN ends and leaves the cursor after the text. A refused
+  // Ctrl-C returns at once with what was typed (breakPending tells).
   std::string readLineInput();
 
   // --- Prompt line (bar attribute per program) ---
@@ -168,6 +174,13 @@ class Console {
   // only marks a break that breakPending reports and clears.
   void setBreakRefused(bool refused);
   bool breakPending();
+  // KORVINE4: a refused break that interrupts readKeys or readLineInput (or
+  // came while the program worked) is taken and GUARD called; it tells the
+  // user and returns true to have the question asked again — the screen as
+  // the read found it, what was typed dropped, the bell — or false to end the
+  // read as without a guard (key 3, or the line so far), the break taken.
+  // Reads inside the guard are not guarded. An empty guard removes it.
+  void setBreakGuard(std::function<bool()> guard);
   // Hands the terminal to a child (the DOS escape) and redraws afterwards.
   void suspend();
   void resume();

@@ -210,7 +210,7 @@ void setUpLineListing(ReportRun& run) {
     // On the prompt line without a hint: ESC is no way out here.
     c.promptBar();
     printInBar(kAskPause);
-    run.pauseForPaper = readKeyAnswerWithoutEsc("YN") == 'Y';
+    run.pauseForPaper = readKeyAnswer("YN", EscKey::Refused) == 'Y';
     askPrinterOn();
     run.toPrinter = true;
   }

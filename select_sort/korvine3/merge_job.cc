@@ -9,9 +9,8 @@
 #include "common/errors.h"
 #include "common/record_file.h"
 #include "common/work_files.h"
-#include "select_sort/korvine2/key_lines.h"
-#include "select_sort/korvine2/sort_pass.h"
 #include "select_sort/korvine3/output_stage.h"
+#include "select_sort/shared/key_lines.h"
 
 namespace korvinex {
 namespace {
@@ -97,17 +96,15 @@ bool emitSingleRun(MergeResults& results, const std::string& name) {
 
 MergeJob readMergeJob() {
   MergeJob job;
-  setEndHandler(kHandOffChannel);
+  if (!openIfPresent(kHandOffChannel, kHandOffFile, 0, 1)) return job;
   try {
-    openFile(kHandOffChannel, kHandOffFile, 0, 1);
     readLine(kHandOffChannel);
     readLine(kHandOffChannel);
     static_cast<MergeLine&>(job) = readMergeLine(kHandOffChannel);
     if (job.option != "2") static_cast<SortTotals&>(job) = readSortTotals(kHandOffChannel);
   } catch (const EndOfFile&) {
   }
-  if (channelOpen(kHandOffChannel)) closeFile(kHandOffChannel);
-  clearEndHandler(kHandOffChannel);
+  closeFile(kHandOffChannel);
   return job;
 }
 

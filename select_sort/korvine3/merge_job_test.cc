@@ -10,7 +10,7 @@
 #include "common/record_file.h"
 #include "common/testing/test_support.h"
 #include "common/text_order.h"
-#include "select_sort/korvine2/fast_sort.h"
+#include "select_sort/shared/fast_sort_collation.h"
 
 namespace korvinex {
 namespace {
