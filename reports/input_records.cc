@@ -1,6 +1,5 @@
 #include "reports/input_records.h"
 
-#include "common/errors.h"
 #include "common/record_file.h"
 
 namespace korvinex::korvine6 {
@@ -20,7 +19,7 @@ bool InputRecords::openNext() {
   if (file_ >= 2 || (file_ == 1 && job_.mergeFile.empty())) return false;
   ++file_;
   openFile(channel_, fileName(), 0, bufferUnits_);
-  setEndHandler(channel_);
+  lines_.emplace(channel_);
   return true;
 }
 
@@ -30,9 +29,7 @@ bool InputRecords::next(Record& record) {
       file_ = 0;
       return false;
     }
-    try {
-      readLine(channel_, line_);
-    } catch (const EndOfFile&) {
+    if (!lines_->next(line_)) {
       closeFile(channel_);
       if (file_ == 2 || job_.mergeFile.empty()) {
         file_ = 0;

@@ -2,9 +2,11 @@
 // when one is named, each record one line split into the file's fields. So
 // record k is always line k, and a line with an extra comma or an unbalanced
 // quote is found where it stands instead of shifting every later record.
+// Blank lines after the last record of a file are no records.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/job_parameters.h"
@@ -43,6 +45,7 @@ class InputRecords {
   int file_ = 0;  // 0 before the first, 1 the first input file, 2 the second
   bool aligned_ = true;
   int32_t number_ = 0;
+  std::optional<RecordLines> lines_;
   std::string line_;
 };
 
