@@ -34,16 +34,22 @@ constexpr std::string_view kLastFieldIs = "This prompt file is for records whose
 constexpr std::string_view kNumeric = "NUMERIC";
 constexpr std::string_view kCharacter = "CHARACTER";
 constexpr std::string_view kVerify = "Verify this promptfile IS to be used (Y/N) ===>";
+constexpr std::string_view kLongestIs = "THE LONGEST PROMPT IS ";
+constexpr std::string_view kCharacters = " CHARACTERS";
+constexpr std::string_view kAskPrintLength = "LENGTH FOR PROMPTS WHEN PRINTED? (0-30) ---===>";
+constexpr std::string_view kLookRight = "THIS IS HOW THE PROMPTS WILL LOOK.  OK? ---===>";
 
 constexpr int kListPosition = 10;  // print position of the names
 constexpr int kHintRow = 22;
 constexpr int kCheckWidth = 14;  // value and prompt on the approval screen
+constexpr int kLongestPrintLength = 30;
+constexpr int kPauseMs = 2000;
 
 // Step 2: the record's fields, and a RETURN before the list of files.
 void showFieldsFirst(const ReportSession& session) {
   Console& c = console();
   c.clearScreen();
-  printFieldList(c.screen(), fieldListBeforeItems(session));
+  printFieldList(c.screen(), session.shownRecord);
   askLine(kShowPriorFiles);
 }
 
@@ -142,14 +148,8 @@ bool approved(const ReportSession& session, const PromptFile& file) {
   return askKey(kVerify, "YN") == 'Y';
 }
 
-}  // namespace
-
-FieldTable fieldListBeforeItems(const ReportSession& session) {
-  if (!session.promptsAccepted) {
-    FieldTable values = session.shownRecord;
-    values.resize(static_cast<size_t>(session.fieldCount));
-    return values;
-  }
+// The prompts, each filled with dots to the longest.
+FieldTable promptsInFull(const ReportSession& session) {
   FieldTable entries;
   for (const std::string& prompt : session.prompts) {
     std::string entry = prompt;
@@ -159,8 +159,9 @@ FieldTable fieldListBeforeItems(const ReportSession& session) {
   return entries;
 }
 
-bool askPromptFileForHeadings(ReportSession& session) {
-  if (session.promptsAccepted) return true;
+// Steps 2 to 8: a prompt file asked for, checked and approved; false for
+// headings typed instead.
+bool askNewPromptFile(ReportSession& session) {
   for (;;) {
     showFieldsFirst(session);
     showPriorFiles(session);
@@ -174,7 +175,7 @@ bool askPromptFileForHeadings(ReportSession& session) {
       }
       const std::string name = nameOfAnswer(session, answer);
       if (!validateFileName(name)) {
-        console().delayMs(2000);
+        console().delayMs(kPauseMs);
         continue;
       }
       bool blink = false;
@@ -193,6 +194,58 @@ bool askPromptFileForHeadings(ReportSession& session) {
       refuseWithPause(refusal, blink);
     }
   }
+}
+
+}  // namespace
+
+FieldTable fieldListBeforeItems(const ReportSession& session, const ReportDesign& design) {
+  if (!session.promptsAccepted) {
+    FieldTable values = session.shownRecord;
+    values.resize(static_cast<size_t>(session.fieldCount));
+    return values;
+  }
+  if (design.kind != ReportKind::LabelFormat) return promptsInFull(session);
+  FieldTable entries;
+  for (const std::string& prompt : session.formattedPrompts) entries.push_back(prompt + ": ");
+  return entries;
+}
+
+void askPromptPrintLength(ReportSession& session, ReportDesign& design) {
+  Console& c = console();
+  PrintStatements& out = c.screen();
+  for (;;) {
+    design.promptPrintLength = 0;
+    if (!design.tabularBlock) {
+      c.clearScreen();
+      printFieldList(out, promptsInFull(session));
+      c.moveCursor(kHintRow, 0);
+      out.text(kLongestIs);
+      out.number(session.longestPrompt, true);
+      out.text(kCharacters);
+      for (;;) {
+        const int32_t length = wholeNumber(askLine(kAskPrintLength));
+        if (length >= 0 && length <= kLongestPrintLength) {
+          design.promptPrintLength = length;
+          break;
+        }
+        c.beep();
+      }
+    }
+    session.formattedPrompts.clear();
+    for (const std::string& prompt : session.prompts)
+      session.formattedPrompts.push_back(
+          fittedText(prompt, static_cast<size_t>(design.promptPrintLength)));
+    if (design.tabularBlock) return;
+    c.clearScreen();
+    printFieldList(out, fieldListBeforeItems(session, design));
+    if (askKey(kLookRight, "YN") == 'Y') return;
+  }
+}
+
+bool askPromptFileForHeadings(ReportSession& session, ReportDesign& design) {
+  if (!session.promptsAccepted && !askNewPromptFile(session)) return false;
+  if (design.kind == ReportKind::LabelFormat) askPromptPrintLength(session, design);
+  return true;
 }
 
 }  // namespace korvinex::korvine6

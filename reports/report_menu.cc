@@ -116,7 +116,7 @@ void designFor(std::string_view choice, ReportDesign& design) {
 void prepare(ReportSession& session, ReportDesign& design) {
   design.printerWidth = kQuickWidth;
   if (design.kind == ReportKind::QuickPrinter || design.designed()) {
-    design.headingsFromPrompts = askPromptFileForHeadings(session);
+    design.headingsFromPrompts = askPromptFileForHeadings(session, design);
   }
   if (design.designed() && design.designedDevice == 'P') {
     design.spacing = askKey(kAskSpacing, "SD");

@@ -33,6 +33,8 @@ struct ReportSession {
   std::string promptLastFieldType;
   std::vector<std::string> prompts;  // as read, trailing blanks removed
   int longestPrompt = 0;
+  // A label format's prompts cut or filled to its prompt print length.
+  std::vector<std::string> formattedPrompts;
 
   bool memoryDisplay = false;  // "MON" / "MOF" at the report menu
   FieldTable shownRecord;      // the record last shown in the record display
