@@ -30,11 +30,7 @@ bool InputRecords::next(Record& record) {
       return false;
     }
     if (!lines_->next(line_)) {
-      closeFile(channel_);
-      if (file_ == 2 || job_.mergeFile.empty()) {
-        file_ = 0;
-        return false;
-      }
+      closeFile(channel_);  // the next file, if there is one, follows
       continue;
     }
     ++number_;
