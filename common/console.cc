@@ -604,6 +604,19 @@ bool Console::printerReady(int printer) {
          (status & 0x10) != 0;
 }
 
+void Console::makeRoomForLineInput() {
+  ScreenModel& m = state_->model;
+  const int firstCell = m.cursorRow * kColumns + std::min(m.cursorColumn, kColumns - 1);
+  const int room = kRows * kColumns - 1 - firstCell;
+  const int missing = static_cast<int>(kLineInputLimit) - room;
+  if (missing <= 0) return;
+  const int lines = std::min((missing + kColumns - 1) / kColumns, m.cursorRow);
+  const int row = m.cursorRow - lines, column = m.cursorColumn;
+  moveCursor(kRows - 1, 0);
+  for (int i = 0; i < lines; ++i) screen().newLine();
+  moveCursor(row, column);
+}
+
 std::string Console::readLineInput() {
   Terminal& t = *state_->terminal;
   ScreenModel& m = state_->model;

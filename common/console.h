@@ -152,6 +152,11 @@ class Console {
   // typed so far, RETURN ends and leaves the cursor after the text. A refused
   // Ctrl-C returns at once with what was typed (breakPending tells).
   std::string readLineInput();
+  // For a line answer typed on a page that is drawn anew afterwards (the
+  // values of data entry), where DOS would scroll as the user types: scrolls
+  // the screen up, the cursor with it, until a line input from the cursor
+  // has its whole room of 254 characters.
+  void makeRoomForLineInput();
 
   // --- Prompt line (bar attribute per program) ---
   void setBarAttribute(uint8_t attribute);

@@ -429,7 +429,7 @@ TEST(ConsoleKeys, LineInputNeverScrollsTheScreen) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.row * 100 + k.column);
-    ScriptedConsole s(std::string(200, 'a') + std::string(100, 'b') + "\r");
+    ScriptedConsole s(std::string(200, 'a') + std::string(100, 'b') + "\r", testConsole());
     Console& c = s.console();
     c.moveCursor(0, 0);
     c.printNormal("TITLE");
@@ -437,16 +437,33 @@ TEST(ConsoleKeys, LineInputNeverScrollsTheScreen) {
     std::string answer = c.readLineInput();
     EXPECT_EQ(answer.size(), k.taken);
     EXPECT_EQ(s.bells(), static_cast<int>(300 - k.taken));
-    EXPECT_EQ(s.row(0).substr(0, 5), "TITLE");
-    EXPECT_EQ(s.console().model().at(24, 79).character, ' ');
+    EXPECT_EQ(s.wholeRow(0).substr(0, 5), "TITLE");
+    EXPECT_EQ(c.model().at(24, 79).character, ' ');
   }
+}
+
+// On a page drawn anew afterwards, the screen moves up before the answer so
+// that it has its whole room; the text above moves with it.
+TEST(ConsoleKeys, RoomForALineInputOnAPage) {
+  ScriptedConsole s(std::string(254, 'v') + "\r", testConsole());
+  Console& c = s.console();
+  c.moveCursor(23, 0);
+  c.printNormal("NAME   : ");
+  c.makeRoomForLineInput();
+  EXPECT_EQ(c.cursorRow(), 21);
+  EXPECT_EQ(c.cursorColumn(), 9);
+  EXPECT_EQ(s.row(21), "NAME   :");
+  EXPECT_EQ(c.readLineInput().size(), 254u);
+  c.moveCursor(2, 5);
+  c.makeRoomForLineInput();  // room enough: nothing moves
+  EXPECT_EQ(c.cursorRow(), 2);
 }
 
 // A long answer refused at the bar leaves nothing behind when the bar is
 // drawn again for the question (as the main menu asks it), not even in the
 // cell after the bar.
 TEST(ConsoleKeys, ARefusedLongAnswerLeavesNothing) {
-  ScriptedConsole s(std::string(200, '9') + "\r");
+  ScriptedConsole s(std::string(200, '9') + "\r", testConsole());
   Console& c = s.console();
   const std::string prompt = "Field # to base the sort on ------------------===>";
   c.promptBarReturn();
@@ -605,7 +622,7 @@ TEST(ConsolePrint, EachPrintJobAndEachFileStartsAtColumnOne) {
   testing::ScratchDirectory dir;
   setenv("KORVINEX_PRINTER", "out.prn", 1);
   {
-    ScriptedConsole s("");
+    ScriptedConsole s("", testConsole());
     Console& c = s.console();
     c.printer().text("ABORTED");
     closePrinterJob();

@@ -57,7 +57,6 @@ void showWritingScreen(const MergeJob& job) {
 
 void showWrittenCount(int32_t written) {
   showAt(14, 15 + static_cast<int>(kRecordsWritten.size()), std::to_string(written));
-  console().lookForBreak();
 }
 
 void showSummary(const MergeResults& results, const OutputCounts& counts) {
@@ -163,6 +162,9 @@ OutputCounts writePositions(const MergeJob& job, const InputRecords& input, int3
     // The count never runs ahead of the disk: the records of the earlier
     // blocks are written out behind this one, the last ones only by the close.
     if (first > 1) showWrittenCount(before);
+    // A Ctrl-C typed meanwhile ends the job here, before the output is
+    // complete: the old file keeps its name.
+    console().lookForBreak();
   }
   // Each file takes its name once its last byte is written; the output last,
   // so that a failure anywhere leaves the old output as it was.
