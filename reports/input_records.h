@@ -29,6 +29,8 @@ class InputRecords {
   // aligned() is false.
   bool next(Record& record);
   bool aligned() const { return aligned_; }
+  // The line of the record read last, as the file holds it.
+  const std::string& line() const { return line_; }
   // The relative record number of the record read last, counted over both files.
   int32_t number() const { return number_; }
   // The file the record read last came from.

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "common/answers.h"
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/job_parameters.h"
@@ -10,6 +9,7 @@
 #include "common/record_file.h"
 #include "common/selection.h"
 #include "common/work_files.h"
+#include "reports/added_fields.h"
 #include "reports/report_menu.h"
 #include "reports/report_session.h"
 
@@ -20,9 +20,6 @@ namespace {
 constexpr char kFullBlock = '\xDB';  // the frames are solid bands
 constexpr int kHandOffChannel = 19;
 constexpr int kHandOffItems = 39;
-constexpr std::string_view kAddFieldsNotBuilt =
-    "ADDING FIELDS (OPTION 5) IS NOT BUILT YET -- BACK TO THE MAIN MENU";
-constexpr int kPauseMs = 2000;
 
 JobParameters readHandOff() {
   openFile(kHandOffChannel, kHandOffFile, 0, 1);
@@ -51,13 +48,7 @@ void runKorvine6(NamesUsed& namesUsed) {
     session.lists = prepareLists(
         session.selection, readComparisonValues(onWorkDrive(job.workDrive, kComparisonValuesFile)));
   }
-  if (job.option == "5") {
-    c.promptBar();
-    printInBar(kAddFieldsNotBuilt);
-    c.delayMs(kPauseMs);
-    closeAllFiles();
-    chainTo("KORVINEX.EXE");
-  }
+  if (job.option == "5") addFields(session);
   reportMenu(session);
 }
 
