@@ -22,7 +22,10 @@ enum class LastFieldType { Character, Numeric };
 // (which would split it) or a semicolon (which splits it for the letter
 // merge of word processors): the rule for a field on a line of its own too.
 inline bool quotedInRecordLine(std::string_view field) {
-  return field.find_first_of(",;") != std::string_view::npos;
+  // One pass over the bytes: find_first_of looks each byte up in the set.
+  for (char c : field)
+    if (c == ',' || c == ';') return true;
+  return false;
 }
 
 // The record line without its line end: fields 1..N-1 quoted when they hold a

@@ -1,0 +1,89 @@
+#!/bin/sh
+# bench/fields.sh (run by bench/run.sh fields): option 5 on a 1,000,000-record
+# mailing list, from the hand-off file KORVINEX leaves to the finished file:
+# type A, the total of fields 4 and 7 at 2 places, against
+#   awk -F, '{ sub(/\r$/, ""); s = $(NF-3) + $NF
+#              if (s == int(s)) printf "%s,%d\r\n", $0, s; else printf "%s,%.2f\r\n", $0, s }'
+# and type B, three empty fields with a numeric last field, against
+#   awk '{ sub(/\r$/, ""); printf "%s,,,\r\n", $0 }'
+# on the same file, each output identical to awk's; then the peak memory of
+# KORVINE6 on 10,000 and on 1,000,000 records. FIELDS_RECORDS and
+# FIELDS_SMALL_RECORDS change the sizes.
+set -eu
+. "$(dirname "$0")/lib/common.sh"
+
+records=${FIELDS_RECORDS:-1000000}
+small=${FIELDS_SMALL_RECORDS:-10000}
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvinex-fields-bench.XXXXXX")
+trap '[ -n "${KEEP:-}" ] || rm -rf "$scratch"' EXIT
+
+# KORVINE6 as KORVINEX chains it, and a stand-in KORVINEX where the main
+# menu would show again.
+mkdir -p "$scratch/bin"
+printf '#!/bin/sh\nexit 0\n' >"$scratch/bin/korvinex"
+chmod +x "$scratch/bin/korvinex"
+
+# The keys of each type: A, RETURN at the record display, fields 4 and 7,
+# RETURN, 2 places; B, three fields, numeric.
+printf 'A\r4\r7\r\r2' >"$scratch/total.keys"
+printf 'B3\rN' >"$scratch/blank.keys"
+
+# Runs option 5 with the KEYS on FILE in folder DIR, under /usr/bin/time when
+# LOG is given; the new file is DIR/OUT.TXT.
+run_job() {
+  dir=$1
+  file=$2
+  keys=$3
+  log=${4:-}
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  ln -s "$file" "$dir/MAIL.TXT"
+  printf '"5","MAIL.TXT","",0,0,7,0,"","","",0,"","","","","","OUT.TXT","","",0,"",0,0,0,0,0,0,0,"","","","","",0,"","","","","",""\r\n' \
+    >"$dir/ZXYXUESX.\$\$\$"
+  if [ -n "$log" ]; then
+    (cd "$dir" && KORVINEX_CONSOLE=script KORVINEX_HOME="$scratch/bin" \
+      /usr/bin/time -o "$log" -f %M "$bin/korvine6" <"$keys" >/dev/null)
+  else
+    (cd "$dir" && KORVINEX_CONSOLE=script KORVINEX_HOME="$scratch/bin" \
+      "$bin/korvine6" <"$keys" >/dev/null)
+  fi
+  if [ ! -s "$dir/OUT.TXT" ] || ls "$dir" | grep -q '\$\$\$$'; then
+    echo "fields.sh: the job did not finish cleanly in $dir" >&2
+    exit 1
+  fi
+}
+
+# compare NAME KEYS AWK-PROGRAM [AWK-OPTIONS]: times both on the file and
+# checks that they wrote the same bytes.
+compare() {
+  name=$1
+  keys=$2
+  program=$3
+  shift 3
+  start=$(now)
+  run_job "$scratch/job" "$file" "$keys"
+  ours=$(echo "$(now) - $start" | bc)
+  start=$(now)
+  awk "$@" "$program" "$file" >"$scratch/awk.txt"
+  theirs=$(echo "$(now) - $start" | bc)
+  if ! cmp -s "$scratch/job/OUT.TXT" "$scratch/awk.txt"; then
+    echo "fields.sh: type $name differs from awk's" >&2
+    exit 1
+  fi
+  printf '  type %s: KORVINE6 %8.3f s, awk %8.3f s, ratio %5.2f (target at most 1.5)\n' \
+    "$name" "$ours" "$theirs" "$(echo "$ours / $theirs" | bc -l)"
+  rm -f "$scratch/job/OUT.TXT" "$scratch/awk.txt"
+}
+
+file=$(data_file "$records")
+echo "option 5 on $records records, the hand-off to the finished file"
+compare A "$scratch/total.keys" \
+  '{ sub(/\r$/, ""); s = $(NF-3) + $NF; if (s == int(s)) printf "%s,%d\r\n", $0, s; else printf "%s,%.2f\r\n", $0, s }' \
+  -F,
+compare B "$scratch/blank.keys" '{ sub(/\r$/, ""); printf "%s,,,\r\n", $0 }'
+
+run_job "$scratch/small" "$(data_file "$small")" "$scratch/total.keys" "$scratch/small.mem"
+run_job "$scratch/large" "$file" "$scratch/total.keys" "$scratch/large.mem"
+printf '  peak memory of type A: %s records %7.1f MB, %s records %7.1f MB\n' \
+  "$small" "$(echo "$(cat "$scratch/small.mem") / 1024" | bc -l)" \
+  "$records" "$(echo "$(cat "$scratch/large.mem") / 1024" | bc -l)"
