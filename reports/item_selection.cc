@@ -12,6 +12,7 @@
 #include "common/record_file.h"
 #include "common/text_order.h"
 #include "reports/prompt_headings.h"
+#include "reports/subtotals.h"
 
 namespace korvinex::korvine6 {
 
@@ -189,6 +190,11 @@ void selectItems(ReportSession& session, ReportDesign& design) {
     line = fittedText(line, kKeptOfListLine) + "..(" + std::to_string(k) + "-" +
            descriptionOf(design, item) + ")";
     design.items.push_back(std::move(item));
+    if (ns && !design.subtotals.on) {
+      design.subtotals.on = true;
+      design.subtotals.subtotalledField = design.items.back().field;
+      askSubtotalCategories(session, design, list);
+    }
   }
 }
 

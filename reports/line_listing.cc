@@ -12,6 +12,7 @@
 #include "common/number_text.h"
 #include "common/text_order.h"
 #include "reports/printer_ready.h"
+#include "reports/subtotals.h"
 
 namespace korvinex::korvine6 {
 
@@ -284,6 +285,7 @@ void printListingRecord(ReportRun& run, const Record& record) {
     run.totals[k] += valueOfText(record[static_cast<size_t>(items[k].field - 1)]);
     run.totalPlaces[k] = run.design.placesOf(items[k].field);
   }
+  if (run.design.subtotals.on) addToSubtotals(run.design.subtotals, record, run.subtotals);
 }
 
 void printTotalsLine(ReportRun& run) {
@@ -310,6 +312,7 @@ void printTotalsLine(ReportRun& run) {
     out.text(line);
   }
   out.newLine();
+  if (d.subtotals.on) printSubtotalSection(run);
 }
 
 }  // namespace korvinex::korvine6

@@ -29,7 +29,8 @@ bool beforeListingRecord(ReportRun& run);
 // The record line, counted, and the record added to the totals.
 void printListingRecord(ReportRun& run, const Record& record);
 
-// After the last input file: the totals line.
+// After the last input file: the totals line, then the subtotal section
+// when subtotals are on.
 void printTotalsLine(ReportRun& run);
 
 // The record line of the items, without its line end.

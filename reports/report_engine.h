@@ -14,6 +14,7 @@
 #include "common/record.h"
 #include "reports/report_design.h"
 #include "reports/report_session.h"
+#include "reports/subtotals.h"
 
 namespace korvinex::korvine6 {
 
@@ -36,7 +37,8 @@ struct ReportRun {
   int32_t recordNumber = 0;
   std::vector<double> totals;  // per item
   std::vector<int> totalPlaces;
-  std::vector<int32_t> longest;             // per field: the longest value read
+  std::vector<int32_t> longest;  // per field: the longest value read
+  SubtotalSums subtotals{design.subtotals.categories.size()};
   std::array<std::string, 2> savedScreens;  // the screen before the last pause, and the last
 
   bool toDisk() const { return !diskName.empty(); }
