@@ -15,6 +15,7 @@ MergeCollation mergeCollation(char option, bool numeric) {
 }
 
 void HeadOrder::prepare(MergeHead& head) const {
+  if (collation_ == MergeCollation::FastSortText) head.packed = packCollation(head.line.key);
   if (collation_ == MergeCollation::FastSortReal || collation_ == MergeCollation::Number) {
     head.value = valueOfText(head.line.key);
     head.realOrder = realOrderKey(head.value);
@@ -24,7 +25,8 @@ void HeadOrder::prepare(MergeHead& head) const {
 int HeadOrder::compare(const MergeHead& a, const MergeHead& b) const {
   switch (collation_) {
     case MergeCollation::FastSortText:
-      return compareCollated(a.line.key, b.line.key);
+      if (a.packed != b.packed) return a.packed < b.packed ? -1 : 1;
+      return compareCollatedAfterPacked(a.line.key, b.line.key);
     case MergeCollation::FastSortReal:
       return a.realOrder < b.realOrder ? -1 : (a.realOrder > b.realOrder ? 1 : 0);
     case MergeCollation::Text:

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
+#include <string_view>
 #include <vector>
+
+#include "select_sort/shared/fast_sort_collation.h"
 
 namespace korvinex {
 
@@ -22,16 +24,18 @@ enum class MergeCollation {
 
 MergeCollation mergeCollation(char option, bool numeric);
 
-// One line of a run file: the record number and the key as read.
+// One line of a run file: the record number and the key as read. The key
+// is the reader's: it stays valid until that run is read again.
 struct RunLine {
   int32_t recordNumber = 0;
-  std::string key;
+  std::string_view key;
 };
 
 // A head: the next line of one run, with the key's comparison form.
 struct MergeHead {
   RunLine line;
   int run = 0;  // 0-based index of the run it is read from
+  PackedCollation packed;
   int64_t realOrder = 0;
   double value = 0;
 };

@@ -29,36 +29,79 @@ bool numericRunKeys(const MergeJob& job) { return job.option != "3" && job.keyTy
 // Run k of a merge is read on channel k + 1.
 int runChannel(int run) { return run + 1; }
 
-void openRuns(const MergeJob& job, const std::vector<int32_t>& runs) {
-  for (size_t k = 0; k < runs.size(); ++k) {
-    const int channel = runChannel(static_cast<int>(k));
-    openFile(channel, runName(job, runs[k]), 0, kRunBufferUnits);
-    setEndHandler(channel);
+// The lines of one run, read from the mapped file while they have the simple
+// form KORVINE2 writes, else through the run's channel, which then goes on
+// from the same line.
+class RunReader {
+ public:
+  // Opens the run on its channel ("OE" when it cannot be opened) and maps it.
+  RunReader(const std::string& name, int channel) : channel_(channel) {
+    openFile(channel_, name, 0, kRunBufferUnits);
+    setEndHandler(channel_);
+    useMapped_ = mapped_.open(name);
   }
-}
 
-void deleteRuns(size_t count) {
-  for (size_t k = 0; k < count; ++k) deleteFile(runChannel(static_cast<int>(k)));
-}
-
-bool readRunLine(int run, RunLine& line) {
-  const int channel = runChannel(run);
-  try {
-    line.recordNumber = readIntegerItem(channel);
-    readItem(channel, line.key);
+  bool next(RunLine& line) {
+    if (useMapped_) {
+      if (mapped_.readLine(line.recordNumber, line.key)) return true;
+      if (mapped_.atEnd()) return false;
+      useMapped_ = false;
+      try {
+        for (size_t k = 0; k < mapped_.linesRead(); ++k) readLine(channel_);
+      } catch (const EndOfFile&) {
+        return false;
+      }
+      mapped_ = MappedKeyFile();
+    }
+    try {
+      line.recordNumber = readIntegerItem(channel_);
+      readItem(channel_, key_);
+    } catch (const EndOfFile&) {
+      return false;
+    }
+    line.key = key_;
     return true;
-  } catch (const EndOfFile&) {
-    return false;
   }
-}
+
+  // Deletes the run file (after its last line is read).
+  void remove() {
+    mapped_ = MappedKeyFile();
+    deleteFile(channel_);
+  }
+
+ private:
+  int channel_;
+  MappedKeyFile mapped_;
+  bool useMapped_ = false;
+  std::string key_;
+};
+
+// The runs of one merge.
+class RunReaders {
+ public:
+  RunReaders(const MergeJob& job, const std::vector<int32_t>& runs) {
+    readers_.reserve(runs.size());
+    for (size_t k = 0; k < runs.size(); ++k) {
+      readers_.emplace_back(runName(job, runs[k]), runChannel(static_cast<int>(k)));
+    }
+  }
+  int count() const { return static_cast<int>(readers_.size()); }
+  bool next(int run, RunLine& line) { return readers_[static_cast<size_t>(run)].next(line); }
+  void removeAll() {
+    for (RunReader& reader : readers_) reader.remove();
+  }
+
+ private:
+  std::vector<RunReader> readers_;
+};
 
 // A line of a longer run, in the form KORVINE2 writes: option 1 numeric keys
 // as bare number text, every other key quoted.
 void writeRunLine(int channel, const RunLine& line, bool numericKeys) {
   if (numericKeys) {
-    writeLine(channel, std::to_string(line.recordNumber) + "," + line.key);
+    writeLine(channel, std::to_string(line.recordNumber) + "," + std::string(line.key));
   } else {
-    writeItems(channel, {line.recordNumber, line.key});
+    writeItems(channel, {line.recordNumber, std::string(line.key)});
   }
 }
 
@@ -75,21 +118,6 @@ void emitIntoTables(MergeResults& results, int32_t recordNumber, std::string_vie
   slot = recordNumber;
   if (recordNumber >= 1) entry(results.position, static_cast<size_t>(recordNumber)) = p;
   if (!key.empty() && key.back() == '*') slot = 0;
-}
-
-// A single run is the merged order itself: its lines go into the tables as
-// they stand, read from the mapped file when they have the simple form.
-// False (nothing emitted) when they must be read through the channel.
-bool emitSingleRun(MergeResults& results, const std::string& name) {
-  MappedKeyFile run;
-  KeyLines lines;
-  if (!run.open(name) || !run.readLines(SIZE_MAX, lines)) return false;
-  if (lines.size() == 0) throw RuntimeError{"EF"};
-  for (size_t k = 0; k < lines.size(); ++k) {
-    emitIntoTables(results, lines.recordNumbers[k], lines.text(k));
-  }
-  removeFile(name);
-  return true;
 }
 
 }  // namespace
@@ -132,25 +160,24 @@ void mergeRunFiles(MergeResults& results, HeadOrdering ordering) {
         longer.push_back(group.front());
         continue;
       }
-      openRuns(job, group);
+      RunReaders readers(job, group);
       createFile(outChannel, runName(job, nextRun), 0, kRunBufferUnits);
       mergeRuns(
-          static_cast<int>(group.size()), order, readRunLine,
+          readers.count(), order, [&](int run, RunLine& line) { return readers.next(run, line); },
           [&](const RunLine& line) { writeRunLine(outChannel, line, numericRunKeys(job)); },
           ordering);
       closeFile(outChannel);
-      deleteRuns(group.size());
+      readers.removeAll();
       longer.push_back(nextRun++);
     }
     runs = std::move(longer);
   }
 
-  if (runs.size() == 1 && emitSingleRun(results, runName(job, runs.front()))) return;
-  openRuns(job, runs);
+  RunReaders readers(job, runs);
   mergeRuns(
-      static_cast<int>(runs.size()), order, readRunLine,
+      readers.count(), order, [&](int run, RunLine& line) { return readers.next(run, line); },
       [&](const RunLine& line) { emitIntoTables(results, line.recordNumber, line.key); }, ordering);
-  deleteRuns(runs.size());
+  readers.removeAll();
 }
 
 void readSelectionMarks(MergeResults& results) {

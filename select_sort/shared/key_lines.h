@@ -30,6 +30,11 @@ struct KeyLines {
   }
 };
 
+// Parses one line of the simple form at p (before end): its record number
+// and key text (a view into the bytes); p is moved past its line end. False
+// for any other line, p then unmoved.
+bool parseKeyLine(const char*& p, const char* end, int32_t& recordNumber, std::string_view& text);
+
 // Parses whole lines of the simple form, appending to lines; false (lines
 // then hold what came before the refused line) at the first other line.
 bool parseKeyLines(std::string_view bytes, KeyLines& lines);
@@ -45,6 +50,12 @@ class MappedKeyFile {
   // Reads up to count lines into lines. False when one of them is not of
   // the simple form or the data end inside a line; nothing is consumed then.
   bool readLines(size_t count, KeyLines& lines);
+  // Reads the next line, line by line, when it has the simple form: its
+  // record number and key (a view into the mapped file). False at the end of
+  // the data or at a line of another form, which is not consumed.
+  bool readLine(int32_t& recordNumber, std::string_view& key);
+  // Every line consumed: the end of the data.
+  bool atEnd() const { return at_ >= end_; }
   // Lines consumed so far.
   size_t linesRead() const { return linesRead_; }
 
