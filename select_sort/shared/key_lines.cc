@@ -10,6 +10,8 @@ namespace {
 
 // Lines made by one worker at a time.
 constexpr size_t kBytesPerSlice = 1 << 20;
+// The bytes read line by line after which their memory is given back.
+constexpr size_t kGiveBackBytes = 16 << 20;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -59,7 +61,7 @@ bool MappedKeyFile::open(std::string_view dosName) {
   if (!file_.open(dosName, true)) return false;
   data_ = file_.data().data();
   end_ = file_.data().size();
-  at_ = linesRead_ = 0;
+  at_ = given_ = linesRead_ = 0;
   return true;
 }
 
@@ -100,7 +102,13 @@ bool MappedKeyFile::readLine(int32_t& recordNumber, std::string_view& key) {
   if (!parseKeyLine(p, data_ + end_, recordNumber, key)) return false;
   at_ = static_cast<size_t>(p - data_);
   ++linesRead_;
+  if (at_ - given_ >= kGiveBackBytes) giveBackRead();
   return true;
+}
+
+void MappedKeyFile::giveBackRead() {
+  file_.dropBefore(at_);
+  given_ = at_;
 }
 
 size_t MappedKeyFile::skipLines(size_t count) {
@@ -156,6 +164,7 @@ bool MappedKeyFile::readLines(size_t count, KeyLines& lines) {
   }
   at_ = to;
   linesRead_ += found;
+  giveBackRead();
   return true;
 }
 

@@ -40,7 +40,8 @@ bool parseKeyLine(const char*& p, const char* end, int32_t& recordNumber, std::s
 bool parseKeyLines(std::string_view bytes, KeyLines& lines);
 
 // A file of key or run lines mapped for reading; its data end at the first
-// Ctrl-Z.
+// Ctrl-Z. It is read from start to end, and only what is being read stays
+// resident.
 class MappedKeyFile {
  public:
   // Maps the file (a DOS name); false when it cannot be opened.
@@ -60,6 +61,8 @@ class MappedKeyFile {
   size_t linesRead() const { return linesRead_; }
 
  private:
+  // The lines read will not be read again: their memory is given back.
+  void giveBackRead();
   // The end of up to count lines from at, and how many there were.
   size_t endOfLines(size_t at, size_t count, size_t& found) const;
 
@@ -67,6 +70,7 @@ class MappedKeyFile {
   const char* data_ = nullptr;
   size_t end_ = 0;
   size_t at_ = 0;
+  size_t given_ = 0;  // the memory before it is given back
   size_t linesRead_ = 0;
 };
 

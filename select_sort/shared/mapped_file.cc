@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -36,6 +37,12 @@ void MappedFile::release() {
   mapped_ = end_ = 0;
 }
 
+void MappedFile::dropBefore(size_t offset) {
+  const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t whole = std::min(offset, mapped_) / page * page;
+  if (whole > 0) madvise(const_cast<char*>(data_), whole, MADV_DONTNEED);
+}
+
 bool MappedFile::open(std::string_view dosName, bool sequential) {
   release();
   const int fd = ::open(hostPath(dosName).c_str(), O_RDONLY);
@@ -57,8 +64,21 @@ bool MappedFile::open(std::string_view dosName, bool sequential) {
     mapped_ = size;
   }
   ::close(fd);
-  const void* ctrlZ = data_ ? std::memchr(data_, 26, mapped_) : nullptr;
-  end_ = ctrlZ ? static_cast<size_t>(static_cast<const char*>(ctrlZ) - data_) : mapped_;
+  // The data end at the first Ctrl-Z. The search touches every page: for a
+  // reader from start to end (which gives pages back as it goes with
+  // dropBefore) they are given back window by window, so that the whole
+  // file is never resident at once.
+  constexpr size_t kWindow = 32 << 20;
+  end_ = mapped_;
+  for (size_t at = 0; at < mapped_; at += kWindow) {
+    const size_t window = std::min(kWindow, mapped_ - at);
+    if (const void* ctrlZ = std::memchr(data_ + at, 26, window)) {
+      end_ = static_cast<size_t>(static_cast<const char*>(ctrlZ) - data_);
+      break;
+    }
+    if (sequential) dropBefore(at + window);
+  }
+  if (sequential) dropBefore(end_);
   return true;
 }
 

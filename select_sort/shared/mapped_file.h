@@ -18,10 +18,15 @@ class MappedFile {
   MappedFile& operator=(const MappedFile&) = delete;
 
   // Maps the file (a DOS name); false when it cannot be opened or mapped.
-  // sequential: the file will be read from start to end.
+  // sequential: the file will be read from start to end, so that only what
+  // is being read need be resident.
   bool open(std::string_view dosName, bool sequential);
   // The data up to the end the channels see.
   std::string_view data() const { return {data_, end_}; }
+  // The data before offset will not be read again: the memory of its whole
+  // pages is given back, so that reading a large file start to end keeps
+  // little of it resident.
+  void dropBefore(size_t offset);
 
  private:
   void release();
