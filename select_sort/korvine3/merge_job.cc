@@ -11,6 +11,7 @@
 #include "common/work_files.h"
 #include "select_sort/korvine3/output_stage.h"
 #include "select_sort/shared/key_lines.h"
+#include "select_sort/shared/work_slices.h"
 
 namespace korvinex {
 namespace {
@@ -111,13 +112,46 @@ T& entry(std::vector<T>& table, size_t k) {
   return table[k];
 }
 
-// Emits one merged line into the tables.
-void emitIntoTables(MergeResults& results, int32_t recordNumber, std::string_view key) {
-  const int32_t p = ++results.positionCounter;
-  int32_t& slot = entry(results.order, static_cast<size_t>(p));
-  slot = recordNumber;
-  if (recordNumber >= 1) entry(results.position, static_cast<size_t>(recordNumber)) = p;
-  if (!key.empty() && key.back() == '*') slot = 0;
+// The merge itself only appends record numbers to the order table: the
+// position table is written all over, and those writes would keep the merge
+// waiting, so the workers fill it afterwards (finishTables).
+struct MergedOrder {
+  MergeResults& results;
+  int32_t first;                  // the position counter before the merge
+  std::vector<int32_t> excluded;  // the positions whose key ends with "*"
+
+  explicit MergedOrder(MergeResults& r) : results(r), first(r.positionCounter) {}
+
+  void add(int32_t recordNumber, std::string_view key) {
+    const int32_t p = ++results.positionCounter;
+    entry(results.order, static_cast<size_t>(p)) = recordNumber;
+    if (!key.empty() && key.back() == '*') excluded.push_back(p);
+  }
+};
+
+// The tables as the merged lines would leave them one by one: record r >= 1
+// gets its position (the last one, were a record number met twice; the
+// table grows for a record beyond it), and an excluded position holds 0.
+void finishTables(const MergedOrder& merged) {
+  constexpr size_t kRecordsPerSlice = 1 << 15;
+  MergeResults& results = merged.results;
+  const auto from = results.order.begin() + merged.first + 1;
+  const auto to = results.order.begin() + results.positionCounter + 1;
+  const int32_t highest = from == to ? 0 : *std::max_element(from, to);
+  if (highest >= 1 && results.position.size() <= static_cast<size_t>(highest)) {
+    results.position.resize(static_cast<size_t>(highest) + 1);
+  }
+  // Each worker takes a range of record numbers and goes through the whole
+  // merged order, so that a record met twice keeps its later position.
+  runInSlices(results.position.size(), kRecordsPerSlice, [&](size_t, size_t begin, size_t end) {
+    for (auto at = from; at != to; ++at) {
+      const int32_t r = *at;
+      if (r >= 1 && static_cast<size_t>(r) >= begin && static_cast<size_t>(r) < end) {
+        results.position[static_cast<size_t>(r)] = static_cast<int32_t>(at - results.order.begin());
+      }
+    }
+  });
+  for (int32_t p : merged.excluded) results.order[static_cast<size_t>(p)] = 0;
 }
 
 }  // namespace
@@ -174,10 +208,12 @@ void mergeRunFiles(MergeResults& results, HeadOrdering ordering) {
   }
 
   RunReaders readers(job, runs);
+  MergedOrder merged(results);
   mergeRuns(
       readers.count(), order, [&](int run, RunLine& line) { return readers.next(run, line); },
-      [&](const RunLine& line) { emitIntoTables(results, line.recordNumber, line.key); }, ordering);
+      [&](const RunLine& line) { merged.add(line.recordNumber, line.key); }, ordering);
   readers.removeAll();
+  finishTables(merged);
 }
 
 void readSelectionMarks(MergeResults& results) {

@@ -79,6 +79,18 @@ TEST(MergeJob, MergesRunsIntoTheTablesAndDeletesThem) {
   EXPECT_FALSE(fs::exists("ZXYXMX2.$$$"));
 }
 
+// The tables are those the merged lines give one by one, also for a record
+// number 0, one met twice and one beyond the record count.
+TEST(MergeJob, OddRecordNumbersFillTheTablesLineByLine) {
+  ScratchDirectory scratch;
+  writeHostFile("ZXYXMX1.$$$", "5,\"A#\"\r\n0,\"B*\"\r\n5,\"C*\"\r\n9,\"D#\"\r\n");
+  MergeResults r = sortJob("3", "A", "C", 4, 1);
+  mergeRunFiles(r, HeadOrdering::ReinsertChanged);
+  EXPECT_EQ(r.positionCounter, 4);
+  EXPECT_EQ(r.order, (std::vector<int32_t>{0, 5, 0, 0, 9}));
+  EXPECT_EQ(r.position, (std::vector<int32_t>{0, 0, 0, 0, 0, 3, 0, 0, 0, 4}));
+}
+
 // One run is the order itself, whether its lines are read from the mapped
 // file or (for a line of another form) through the channel.
 TEST(MergeJob, SingleRunGivesItsOwnOrder) {
