@@ -11,25 +11,12 @@
 #   SORT_SIZES   record counts (default "1000000 5000000")
 #   SORT_ROUNDS  rounds per size (default 3); the median ratio is reported
 set -eu
+. "$(dirname "$0")/lib/common.sh"
 
-: "${KORVINEX_BUILD:?run through bench/run.sh}"
-bin=$KORVINEX_BUILD/bin
 sizes=${SORT_SIZES:-1000000 5000000}
 rounds=${SORT_ROUNDS:-3}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvinex-sort-bench.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-
-# The data file for COUNT records, kept between runs.
-data_file() {
-  file=$KORVINEX_BENCH_DATA/mail-$1.txt
-  [ -f "$file" ] || "$GEN_DATA" "$1" "$file"
-  echo "$file"
-}
-
-# The longest line of a file, CR LF not counted.
-longest() {
-  awk '{ n = length($0); if (substr($0, n) == "\r") n--; if (n > m) m = n } END { print m + 0 }' "$1"
-}
 
 # A program folder in which the real modules chain each other and a
 # stand-in KORVINEX ends the job where the main menu would show again. With

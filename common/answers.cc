@@ -17,11 +17,11 @@ void printInBar(std::string_view text) {
   c.printAttr(text.substr(0, room), c.barAttribute());
 }
 
-char readKeyAnswer(std::string_view allowed) {
+char readKeyAnswer(std::string_view allowed, EscKey esc) {
   Console& c = console();
   for (;;) {
     const int key = c.readChoiceKey();
-    if (key == kKeyEscape) throw BackToMenu{};
+    if (key == kKeyEscape && esc == EscKey::LeavesJob) throw BackToMenu{};
     const char answer = key >= 32 && key < 256 ? toUpper(static_cast<char>(key)) : '\0';
     if (answer != '\0' && allowed.find(answer) != std::string_view::npos) return answer;
     c.beep();

@@ -8,16 +8,18 @@
 
 namespace korvinex {
 
-// The key code of ESC: at a one-key question it abandons the job.
-
 // Writes the text in the bar attribute at the cursor, cut at the end of the
 // row (a typed file name inside a prompt must never run off the screen).
 void printInBar(std::string_view text);
 
+// What ESC does at a one-key question: leave the job where the bar shows
+// "Esc=Menu", else it is refused like any other key.
+enum class EscKey { LeavesJob, Refused };
+
 // Reads one key until its upper-cased form is one of allowed; a refused key
 // (an extended key too) gets the bell and a backspace. ESC throws
-// BackToMenu. The prompt must already stand on the bar.
-char readKeyAnswer(std::string_view allowed);
+// BackToMenu, or is refused. The prompt must already stand on the bar.
+char readKeyAnswer(std::string_view allowed, EscKey esc = EscKey::LeavesJob);
 
 // Reads one key for a question that takes any key; true when it is ESC (an
 // extended key never is).

@@ -23,9 +23,12 @@ TEST(OneKeyAnswers, AnExtendedKeyIsNoLetter) {
 }
 
 TEST(OneKeyAnswers, EscAbandonsAndRefusedKeysRing) {
-  ScriptedConsole screen("x\x1b");
+  ScriptedConsole screen("x\x1b\x1bn");
   EXPECT_THROW(readKeyAnswer("YN"), BackToMenu);
   EXPECT_EQ(screen.bells(), 1);
+  // Without "Esc=Menu" on the bar ESC is one more refused key.
+  EXPECT_EQ(readKeyAnswer("YN", EscKey::Refused), 'N');
+  EXPECT_EQ(screen.bells(), 2);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/number_text.h"
+#include "common/work_files.h"
 
 namespace korvinex {
 namespace {
@@ -254,7 +255,9 @@ void beginWrite(Channel& c) {
     c.length = c.pos;
   }
   c.ctrlZAt = -1;
-  if (c.recordLength == 0) {
+  {
+    // A fixed-length file whose last record has no line end gets one too,
+    // so that the new record lies on the grid after it.
     int last = previousByte(c);
     if (last == '\r') {
       put(c, "\n", 1);
@@ -599,7 +602,7 @@ std::string folderOf(const std::string& path) {
 std::string temporaryOutputName(unsigned attempt) {
   static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   unsigned value = static_cast<unsigned>(::getpid()) * 7919u + attempt * 104729u;
-  std::string name = "ZXYXT";
+  std::string name(kTemporaryOutputPrefix);
   for (int i = 0; i < 3; ++i) {
     name += kDigits[value % 36];
     value /= 36;
@@ -914,6 +917,33 @@ void writeLine(int channel, std::string_view text) {
   Channel& c = openChannel(channel);
   checkTextLength(text.size());
   putLine(c, text);
+}
+
+void writeLineThrough(int channel, std::string_view text) {
+  Channel& c = openChannel(channel);
+  flush(c);
+  const int64_t start = position(c);
+  struct stat st;
+  const bool sized = ::fstat(c.fd, &st) == 0;
+  // Where the data ended (a file being created, or one read or positioned to
+  // its end) the line is added; elsewhere it overwrites a record in place.
+  const bool adding = c.atEnd || (sized && start >= static_cast<int64_t>(st.st_size));
+  const bool unsettled = c.endUnsettled;
+  try {
+    putLine(c, text);
+    flush(c);
+  } catch (const RuntimeError& error) {
+    if (error.code != "DW" || !adding || c.readOnly) throw;
+    // The file ends with its last whole line again; the channel stands there.
+    (void)::ftruncate(c.fd, start);
+    c.bufferOffset = start;
+    c.pos = c.length = 0;
+    c.dirtyFrom = c.dirtyTo = 0;
+    c.atEnd = true;
+    c.endUnsettled = unsettled;
+    c.ctrlZAt = -1;
+    throw;
+  }
 }
 
 void writeRaw(int channel, std::string_view bytes) {

@@ -80,6 +80,12 @@ void writeFormatted(int channel, std::string_view format,
 void writeFormatted(int channel, std::string_view format, std::span<const FormatValue> values);
 // Writes one text through "&" and ends the line: the common case of a whole record line.
 void writeLine(int channel, std::string_view text);
+// Writes one line as writeLine does and puts it on the disk before it
+// returns: a record typed by the user is in the file before the next is
+// asked. When the disk refuses it ("DW"), a line that was being added at the
+// end of the data is cut off again, so the file still ends with its last
+// whole line, and the channel stands there.
+void writeLineThrough(int channel, std::string_view text);
 // Writes bytes as they stand, no line end: the print statements into a disk file.
 void writeRaw(int channel, std::string_view bytes);
 

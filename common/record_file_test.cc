@@ -481,17 +481,30 @@ TEST_F(RecordFileTest, FixedLengthReads) {
 }
 
 TEST_F(RecordFileTest, AppendToFixedLengthAfterReadingToTheEnd) {
-  writeHostFile("FIX.DAT", "one \r\ntwo \r\n");
-  setEndHandler(1);
-  openFile(1, "FIX.DAT", 6, 1);
-  seekRecord(1, 1);
-  try {
-    for (;;) readLine(1);
-  } catch (const EndOfFile&) {
+  struct Case {
+    std::string bytes;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"one \r\ntwo \r\n", "one \r\ntwo \r\n3   \r\n"},
+      // The new record lands on the grid: the last one gets its line end,
+      // a trailing Ctrl-Z is overwritten.
+      {"one \r\ntwo ", "one \r\ntwo \r\n3   \r\n"},
+      {"one \r\ntwo \r\n\x1a", "one \r\ntwo \r\n3   \r\n"},
+  };
+  for (const Case& c : cases) {
+    writeHostFile("FIX.DAT", c.bytes);
+    setEndHandler(1);
+    openFile(1, "FIX.DAT", 6, 1);
+    seekRecord(1, 1);
+    try {
+      for (;;) readLine(1);
+    } catch (const EndOfFile&) {
+    }
+    writeLine(1, "3");
+    closeFile(1);
+    EXPECT_EQ(readHostFile("FIX.DAT"), c.after) << ::testing::PrintToString(c.bytes);
   }
-  writeLine(1, "3");
-  closeFile(1);
-  EXPECT_EQ(readHostFile("FIX.DAT"), "one \r\ntwo \r\n3   \r\n");
 }
 
 // --- The channel table and its codes ------------------------------------------------
@@ -625,6 +638,46 @@ TEST_F(RecordFileTest, FullDiskIsReportedEvenWithAnEndHandler) {
   EXPECT_EQ(errorOf([] { closeAllFiles(); }), "DW");
   EXPECT_FALSE(channelOpen(3));
   EXPECT_FALSE(channelOpen(4));
+}
+
+// A line written through is on the disk at once; a full disk cuts an added
+// line off again, so the file ends with its last whole line.
+TEST_F(RecordFileTest, ALineWrittenThroughIsWholeOrGone) {
+  setSequentialBufferFloorForTesting(0);
+  createFile(1, "NEW.DAT", 0, 1);
+  writeLineThrough(1, "first");
+  EXPECT_EQ(readHostFile("NEW.DAT"), "first\r\n");
+  writeLineThrough(1, "second");
+  setDiskWriteForTesting(fullDisk);
+  freeBytes = 3;
+  EXPECT_EQ(errorOf([] { writeLineThrough(1, "third"); }), "DW");
+  EXPECT_EQ(readHostFile("NEW.DAT"), "first\r\nsecond\r\n");
+  setDiskWriteForTesting(nullptr);
+  writeLineThrough(1, "again");
+  closeFile(1);
+  EXPECT_EQ(readHostFile("NEW.DAT"), "first\r\nsecond\r\nagain\r\n");
+
+  // An append after a last line without its end: that line is as it was.
+  writeHostFile("OLD.DAT", "a\r\nb");
+  openFile(1, "OLD.DAT", 0, 1);
+  ASSERT_EQ(seekAppend(1), 0);
+  setDiskWriteForTesting(fullDisk);
+  freeBytes = 4;
+  EXPECT_EQ(errorOf([] { writeLineThrough(1, "c"); }), "DW");
+  EXPECT_EQ(readHostFile("OLD.DAT"), "a\r\nb");
+  closeQuietly(1);
+
+  // A record rewritten in place is never cut off.
+  setDiskWriteForTesting(nullptr);
+  writeHostFile("FIX.DAT", "one \r\ntwo \r\n");
+  openFile(1, "FIX.DAT", 6, 1);
+  seekRecord(1, 1);
+  setDiskWriteForTesting(fullDisk);
+  freeBytes = 2;
+  EXPECT_EQ(errorOf([] { writeLineThrough(1, "xyz"); }), "DW");
+  setDiskWriteForTesting(nullptr);
+  closeQuietly(1);
+  EXPECT_EQ(readHostFile("FIX.DAT"), "xye \r\ntwo \r\n");
 }
 
 // --- Outputs that replace a file only when complete -----------------------------

@@ -100,13 +100,7 @@ SelectionCriteria selectionCriteriaOf(const JobParameters& p, char fill) {
 
 std::vector<std::string> readComparisonValues(const std::string& name) {
   std::vector<std::string> values;
-  setEndHandler(kValuesChannel);
-  try {
-    openFile(kValuesChannel, name, 0, 5);
-  } catch (const EndOfFile&) {
-    clearEndHandler(kValuesChannel);
-    return values;
-  }
+  if (!openIfPresent(kValuesChannel, name, 0, 5)) return values;
   try {
     for (;;) values.push_back(readItem(kValuesChannel));
   } catch (const EndOfFile&) {

@@ -48,10 +48,9 @@ constexpr int kQuickMinimumLength = 10;
 // the file ends before line 2.
 bool firstTwoLengths(std::string_view name, int32_t& l1, int32_t& l2) {
   int channel = takeChannel();
-  setEndHandler(channel);
+  if (!openIfPresent(channel, name, 0, 1)) return false;
   bool both = false;
   try {
-    openFile(channel, name, 0, 1);
     l1 = static_cast<int32_t>(readLine(channel).size());
     l2 = static_cast<int32_t>(readLine(channel).size());
     both = true;
@@ -67,11 +66,7 @@ bool firstTwoLengths(std::string_view name, int32_t& l1, int32_t& l2) {
 void checkTail(std::string_view name, int64_t estimate, QuickCheckResult& result) {
   int32_t l1 = result.firstLength;
   int channel = takeChannel();
-  setEndHandler(channel);
-  try {
-    openFile(channel, name, l1 + 2, 1);
-  } catch (const EndOfFile&) {
-    closeQuietly(channel);
+  if (!openIfPresent(channel, name, l1 + 2, 1)) {
     result.verdict = "S";
     return;
   }

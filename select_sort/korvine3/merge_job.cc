@@ -158,17 +158,15 @@ void finishTables(const MergedOrder& merged) {
 
 MergeJob readMergeJob() {
   MergeJob job;
-  setEndHandler(kHandOffChannel);
+  if (!openIfPresent(kHandOffChannel, kHandOffFile, 0, 1)) return job;
   try {
-    openFile(kHandOffChannel, kHandOffFile, 0, 1);
     readLine(kHandOffChannel);
     readLine(kHandOffChannel);
     static_cast<MergeLine&>(job) = readMergeLine(kHandOffChannel);
     if (job.option != "2") static_cast<SortTotals&>(job) = readSortTotals(kHandOffChannel);
   } catch (const EndOfFile&) {
   }
-  if (channelOpen(kHandOffChannel)) closeFile(kHandOffChannel);
-  clearEndHandler(kHandOffChannel);
+  closeFile(kHandOffChannel);
   return job;
 }
 

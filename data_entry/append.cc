@@ -1,0 +1,83 @@
+#include "data_entry/append.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "common/console.h"
+#include "common/errors.h"
+#include "common/record_file.h"
+#include "data_entry/entry.h"
+#include "data_entry/naming.h"
+#include "data_entry/questions.h"
+
+namespace korvinex::korvine4 {
+
+namespace {
+
+constexpr std::string_view kCannotReachEnd = "Error Reading to End of File";
+constexpr std::string_view kAskUpdateNow =
+    "UPDATE WITH OPTION 9 (RANDOM ACCESS) NOW? (Y/N) --------===>";
+constexpr int kPauseMs = 2000;
+
+// Reads fixed-length records from record START to the end; false when START
+// already lies beyond it.
+bool readToTheEnd(int32_t start) {
+  seekRecord(kDataChannel, start);
+  bool any = false;
+  try {
+    for (;;) {
+      readLine(kDataChannel);
+      any = true;
+    }
+  } catch (const EndOfFile&) {
+  }
+  return any;
+}
+
+// Opens the data file with the next write going just after its data,
+// whatever the job counted: a fixed-length file from the record before its
+// last (from its first when the count lies beyond the file), any other by
+// its last bytes.
+void openAtTheEnd(const EntryJob& job) {
+  if (job.fileKind == "R") {
+    openFile(kDataChannel, job.dataFile, job.recordLength + 2, 1);
+    setEndHandler(kDataChannel);
+    const int32_t start = std::max(1, job.recordCount - 1);
+    if (!readToTheEnd(start) && start > 1) readToTheEnd(1);
+    return;
+  }
+  openFile(kDataChannel, job.dataFile, 0, 10);
+  if (seekAppend(kDataChannel) != 0) {
+    Console& c = console();
+    c.screen().text(kCannotReachEnd);
+    c.screen().newLine();
+    c.delayMs(kPauseMs);
+    c.delayMs(kPauseMs);
+    throw BackToMenu{};
+  }
+}
+
+}  // namespace
+
+void runAppendJob(EntryJob& job) {
+  Console& c = console();
+  job.option = '7';
+  c.clearScreen();
+  showFreeMemory(job);
+  openAtTheEnd(job);
+  job.added = 0;
+  if (job.fromOtherOption) {
+    askFieldsPerScreen(job);
+  } else {
+    setUpPrompts(job);
+  }
+  enterRecords(job);
+  endEntry(job);
+  if (job.fileKind != "R") throw BackToMenu{};
+  if (askKeyOrMenu(kAskUpdateNow, "YN") == 'N') throw BackToMenu{};
+  // Updating in place follows with its own job; until then the answer
+  // returns to KORVINEX like N.
+  throw BackToMenu{};
+}
+
+}  // namespace korvinex::korvine4

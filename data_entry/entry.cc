@@ -1,0 +1,270 @@
+#include "data_entry/entry.h"
+
+#include <string>
+#include <string_view>
+
+#include "common/answers.h"
+#include "common/console.h"
+#include "common/record_file.h"
+#include "common/text_order.h"
+#include "common/word_wrap.h"
+#include "data_entry/prompt_files.h"
+#include "data_entry/questions.h"
+#include "data_entry/record_print.h"
+
+namespace korvinex::korvine4 {
+
+namespace {
+
+// The data-entry screen.
+constexpr std::string_view kAdded = " added";
+constexpr std::string_view kAddedTo = " to ";
+constexpr std::string_view kEndEntryNote = " [To END data ENTRY type ENDENTRY for any FIELD]";
+constexpr std::string_view kDitto = "=";
+constexpr std::string_view kQuotesNotAllowed = "QUOTES NOT ALLOWED";
+constexpr std::string_view kNumericComma = "COMMAS NOT ALLOWED IN NUMERIC LAST FIELD";
+
+// The review screen.
+constexpr std::string_view kTooLong = "RECORD TOO LONG FOR YOUR FIXED LENGTH FILE. REDUCE BY ";
+constexpr std::string_view kRecord = "Record ";
+constexpr std::string_view kContinued = " (continued)";
+constexpr std::string_view kAskMoreFields =
+    "Enter field # to change or <RETURN> for more fields ----===>";
+constexpr std::string_view kAskReview =
+    "P=PRINT   N=NEW FORMAT   FIELD#=CHANGE   RETURN=NO CHANGE==>";
+
+// The field change.
+constexpr std::string_view kChangeHint =
+    "For NO CHANGE enter ASIS        <RETURN> to NULL (CLEAR) FIELD";
+constexpr std::string_view kAsIs = "ASIS";
+
+constexpr int kReviewWidth = 78;
+constexpr int kHintRow = 22;
+constexpr int kChangeRow = 23;
+
+PrintStatements& screen() { return console().screen(); }
+
+void line(std::string_view text) {
+  screen().text(text);
+  screen().newLine();
+}
+
+// A typed value that the record line could not give back, or none.
+std::string_view refusalOf(const EntryJob& job, int field, const std::string& text) {
+  if (text.find('"') != std::string::npos) return kQuotesNotAllowed;
+  if (field == job.fieldCount && job.lastField == LastFieldType::Numeric &&
+      text.find(',') != std::string::npos)
+    return kNumericComma;
+  return {};
+}
+
+// Abbreviations in file order, each compared with what the ones before made.
+std::string expanded(const EntryJob& job, std::string text) {
+  for (const Abbreviation& entry : job.abbreviations)
+    if (text == entry.abbreviation) text = entry.replacement;
+  return text;
+}
+
+// One record on the data-entry screen; false when ENDENTRY ended the entry.
+bool typeRecord(EntryJob& job) {
+  Console& c = console();
+  PrintStatements& out = screen();
+  c.clearScreen();
+  showFreeMemory(job);
+  out.number(job.added, true);
+  out.text(kAdded);
+  if (job.option == '7') {
+    out.text(kAddedTo);
+    out.number(job.recordCount, true);
+  }
+  line(kEndEntryNote);
+  for (int i = 1; i <= job.fieldCount; ++i) {
+    const size_t k = static_cast<size_t>(i - 1);
+    for (;;) {
+      out.text(job.displayPrompts[k]);
+      out.text(":");
+      c.makeRoomForLineInput();
+      std::string text = c.readLineInput();
+      out.newLine();
+      if (isEndEntry(text)) return false;
+      text = expanded(job, std::move(text));
+      if (text == kDitto) text = job.ditto[k];
+      const std::string_view refusal = refusalOf(job, i, text);
+      if (!refusal.empty()) {
+        line(refusal);
+        out.newLine();
+        continue;
+      }
+      job.values[k] = text;
+      job.ditto[k] = std::move(text);
+      break;
+    }
+  }
+  return true;
+}
+
+// "Record " and the number the record has or will have in the file.
+void printHeader(const EntryJob& job, bool continued) {
+  PrintStatements& out = screen();
+  out.text(kRecord);
+  out.number(recordOnScreen(job), continued);
+  if (continued) out.text(kContinued);
+  out.newLine();
+}
+
+// Field I on its line, the value wrapped under itself when it is too long.
+void showField(const EntryJob& job, int i) {
+  PrintStatements& out = screen();
+  const size_t k = static_cast<size_t>(i - 1);
+  std::string head = i < 10 ? " " : "";
+  head += std::to_string(i) + ")" + job.displayPrompts[k] + ": ";
+  const int indent = job.displayLength + 5;
+  bool first = true;
+  for (std::string_view piece : wrapValue(job.values[k], kReviewWidth - indent)) {
+    out.text(first ? head : std::string(static_cast<size_t>(indent), ' '));
+    out.text(piece);
+    out.newLine();
+    first = false;
+  }
+}
+
+// The group the review screen starts with after a change of field K.
+int groupOf(const EntryJob& job, int k) {
+  if (job.fieldsPerScreen == 10) return (k - 1) / 10 * 10 + 1;
+  return k <= 20 ? 1 : 21;
+}
+
+// Field change: ASIS keeps the value, RETURN empties it, a text replaces it.
+void changeField(EntryJob& job, int k) {
+  Console& c = console();
+  const size_t index = static_cast<size_t>(k - 1);
+  job.groupStart = groupOf(job, k);
+  job.changed = true;
+  c.moveCursor(kHintRow, 0);
+  c.clearToLineEnd();
+  c.printNormal(kChangeHint);
+  c.moveCursor(kChangeRow, 0);
+  c.clearToLineEnd();
+  c.clearBelow();
+  for (;;) {
+    c.moveCursor(kChangeRow, 0);
+    c.clearToLineEnd();
+    screen().text(job.displayPrompts[index] + ": ");
+    c.makeRoomForLineInput();
+    std::string text = readBarAnswer();
+    // ASIS keeps the value unchecked: one read from the file is tested when
+    // the record is accepted.
+    const bool asIs = toUpper(text) == kAsIs;
+    if (asIs) text = job.values[index];
+    const std::string_view refusal = asIs ? std::string_view() : refusalOf(job, k, text);
+    if (!refusal.empty()) {
+      c.clearToLineEnd();
+      c.printNormal(refusal);
+      continue;
+    }
+    job.values[index] = text;
+    job.ditto[index] = std::move(text);
+    return;
+  }
+}
+
+// A field number 1..n in an answer, or 0.
+int fieldNumberIn(const EntryJob& job, const std::string& answer) {
+  const int32_t value = wholeNumber(answer);
+  return value >= 1 && value <= job.fieldCount ? value : 0;
+}
+
+// Lines of a fixed-length file have their length; others take any.
+bool lengthLimited(const EntryJob& job) { return job.option == '9' || job.fileKind == "R"; }
+
+enum class ReviewAnswer { Accept, Again };
+
+// The fields from the current group on, with the pauses of 10 or 20 fields;
+// Again when a field change or a print asks for the screen once more.
+ReviewAnswer showReview(EntryJob& job, int32_t excess) {
+  Console& c = console();
+  PrintStatements& out = screen();
+  const int n = job.fieldCount;
+  c.clearScreen();
+  if (excess > 0) {
+    out.text(kTooLong);
+    out.number(excess, false);
+    out.newLine();
+  }
+  printHeader(job, false);
+  for (int i = job.groupStart; i <= n; ++i) {
+    showField(job, i);
+    const bool pause = n >= 10 && (job.fieldsPerScreen == 10 ? i % 10 == 0 : i == 20);
+    if (!pause) continue;
+    for (;;) {
+      const std::string answer = askLine(kAskMoreFields);
+      if (answer.empty()) break;
+      if (const int k = fieldNumberIn(job, answer)) {
+        changeField(job, k);
+        return ReviewAnswer::Again;
+      }
+      c.beep();
+    }
+    c.clearScreen();
+    printHeader(job, true);
+  }
+  for (;;) {
+    const std::string answer = toUpper(askLine(kAskReview));
+    if (answer.empty()) return ReviewAnswer::Accept;
+    if (answer == "P" || answer == "N" || answer == "PR") {
+      printFromReview(job, answer != "P");
+      job.groupStart = 1;
+      return ReviewAnswer::Again;
+    }
+    if (const int k = fieldNumberIn(job, answer)) {
+      changeField(job, k);
+      return ReviewAnswer::Again;
+    }
+    c.beep();
+  }
+}
+
+}  // namespace
+
+std::string recordLine(const EntryJob& job) {
+  return assembleRecordLine(job.values, job.lastField);
+}
+
+std::string reviewRecord(EntryJob& job) {
+  int32_t excess = 0;
+  for (;;) {
+    if (showReview(job, excess) == ReviewAnswer::Again) continue;
+    std::string line = recordLine(job);
+    const int32_t length = static_cast<int32_t>(line.size());
+    if (lengthLimited(job) && length > job.recordLength) {
+      excess = length - job.recordLength;
+      continue;
+    }
+    return line;
+  }
+}
+
+void enterRecords(EntryJob& job) {
+  const size_t n = static_cast<size_t>(job.fieldCount);
+  job.ditto.resize(n);
+  for (;;) {
+    job.values.assign(n, std::string());
+    job.changed = false;
+    job.groupStart = 1;
+    if (!typeRecord(job)) return;
+    const std::string line = reviewRecord(job);
+    writeLineThrough(kDataChannel, line);
+    // A new file takes the place of an old one of its name with its first
+    // record; the records after it go straight into it.
+    commitOutputFile(kDataChannel);
+    ++job.added;
+  }
+}
+
+void endEntry(EntryJob& job) {
+  closeFile(kDataChannel);
+  job.recordCount += job.added;
+  askPromptStore(job);
+}
+
+}  // namespace korvinex::korvine4

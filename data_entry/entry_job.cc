@@ -1,0 +1,46 @@
+#include "data_entry/entry_job.h"
+
+#include "common/console.h"
+#include "common/dos.h"
+#include "common/errors.h"
+#include "common/prompt_file.h"
+
+namespace korvinex::korvine4 {
+
+void refreshNamesUsed(EntryJob& job) {
+  job.namesUsed = {job.dataFile, "", "", "", job.lastPromptName};
+}
+
+void setLastPromptName(EntryJob& job, std::string_view name) {
+  job.lastPromptName = name;
+  refreshNamesUsed(job);
+}
+
+void recordHistoryQuietly(const EntryJob& job) {
+  try {
+    recordInPromptHistory(job.historyAtStart, job.lastPromptName);
+  } catch (const RuntimeError&) {
+    // Asking again would only fail again on the way out; the old history
+    // stays whole.
+  }
+}
+
+int32_t recordOnScreen(const EntryJob& job) {
+  if (job.option == '6') return job.added + 1;
+  return job.recordCount + job.added + 1;
+}
+
+void showFreeMemory(const EntryJob& job) {
+  if (!job.memoryMonitor) return;
+  PrintStatements& out = console().screen();
+  out.number(static_cast<double>(largestFreeBlock()), false);
+  out.newLine();
+}
+
+std::string typeLetter(LastFieldType type) { return type == LastFieldType::Numeric ? "N" : "C"; }
+
+LastFieldType typeOf(std::string_view letter) {
+  return letter == "N" ? LastFieldType::Numeric : LastFieldType::Character;
+}
+
+}  // namespace korvinex::korvine4

@@ -1,0 +1,78 @@
+// Data entry in one process: the dialogues driven by a key script on the
+// script terminal, from a hand-off as KORVINEX writes it.
+#include "data_entry/entry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "common/record_file.h"
+#include "common/terminal.h"
+#include "common/testing/scripted_console.h"
+#include "common/testing/test_support.h"
+#include "common/work_files.h"
+#include "data_entry/start.h"
+
+namespace korvinex::korvine4 {
+namespace {
+
+using korvinex::testing::readHostFile;
+using korvinex::testing::ScratchDirectory;
+using korvinex::testing::ScriptedConsole;
+using korvinex::testing::writeHostFile;
+
+// A disk that takes this many more bytes, then refuses every write.
+int64_t roomLeft = 0;
+int64_t fillingDisk(int fd, const char* data, size_t size, int64_t offset) {
+  const size_t n = std::min<size_t>(size, static_cast<size_t>(std::max<int64_t>(roomLeft, 0)));
+  if (n == 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  roomLeft -= static_cast<int64_t>(n);
+  return pwrite(fd, data, n, offset);
+}
+
+class EntryTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    setDiskWriteForTesting(nullptr);
+    setBreakRefused(false);
+    try {
+      closeAllFiles();
+    } catch (const RuntimeError&) {
+    }
+  }
+  ScratchDirectory scratch_;
+};
+
+// Each record is in the file before the next is asked; the disk filling up
+// at the third leaves the file with the first two, whole, and the error
+// screen lists the data file.
+TEST_F(EntryTest, AFullDiskAtTheThirdRecordKeepsTheFirstTwo) {
+  writeHostFile(std::string(kHandOffFile), "\"6\",\"\",\"NEW.TXT\",0,0,2,\"\"\r\n");
+  ScriptedConsole screen(
+      // no prompt file; prompts A and B, character last field
+      "\r\rA\rB\r\rC"
+      // three records
+      "a1\rb1\r\ra2\rb2\r\ra3\rb3\r\r",
+      "KORVINE4", 0x17);
+  setDiskWriteForTesting(fillingDisk);
+  roomLeft = 2 * 9 + 4;  // two records of 9 bytes and part of the third
+  EntryJob job;
+  std::string code;
+  try {
+    runKorvine4(job);
+  } catch (const RuntimeError& error) {
+    code = error.code;
+  }
+  EXPECT_EQ(code, "DW");
+  EXPECT_EQ(readHostFile("NEW.TXT"), "a1,\"b1\"\r\na2,\"b2\"\r\n");
+  EXPECT_EQ(job.added, 2);
+  EXPECT_EQ(job.namesUsed, (NamesUsed{"NEW.TXT", "", "", "", ""}));
+}
+
+}  // namespace
+}  // namespace korvinex::korvine4

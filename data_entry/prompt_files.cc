@@ -1,0 +1,264 @@
+#include "data_entry/prompt_files.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "common/answers.h"
+#include "common/console.h"
+#include "common/dos.h"
+#include "common/errors.h"
+#include "common/field_list.h"
+#include "common/file_names.h"
+#include "common/prompt_file.h"
+#include "data_entry/naming.h"
+#include "data_entry/questions.h"
+
+namespace korvinex::korvine4 {
+
+namespace {
+
+// The dialogue.
+constexpr std::string_view kAskShowPrior = "Touch RETURN to display PRIOR PROMPT FILES ===>";
+constexpr std::string_view kDataFileIs = "Data file = ";
+constexpr std::string_view kPriorListed =
+    "         Prior 8 prompt files used listed below. Select by number if desired";
+constexpr std::string_view kHistorySeparator = " - ";
+constexpr std::string_view kDosHint = "For DOS functions enter // instead of FILE NAME";
+constexpr std::string_view kNoPromptFileHint = "IF NO PROMPT FILE is STORED THEN HIT RETURN  or";
+constexpr std::string_view kAskPromptFile = "Enter FILE NAME TO RETRIEVE STORED PROMPTS ===>";
+constexpr std::string_view kDosEscapeAnswer = "//";
+constexpr std::string_view kSameAsInput = "PROMPT FILE SAME SAME AS INPUT FILE";
+constexpr std::string_view kNotFound = "FILE NOT FOUND or NO RECORDS IN FILE";
+constexpr std::string_view kWrongCount =
+    "NUMBER OF PROMPTS DOES NOT AGREE WITH NUMBER OF FIELDS IN FILE";
+constexpr std::string_view kDamaged = "PROMPT FILE IS DAMAGED OR INCOMPLETE";
+constexpr std::string_view kTypeWarning =
+    "LAST FIELD IN APPEND FILE NOT SAME AS INDICATED IN PROMPT FILE";
+constexpr std::string_view kPromptFileIsFor =
+    "This prompt file is for records whose last field is ";
+constexpr std::string_view kNumeric = "NUMERIC";
+constexpr std::string_view kCharacter = "CHARACTER";
+constexpr std::string_view kAskVerify =
+    "Verify that this promptfile IS to be used (Y/N) --------===>";
+
+// The display-length set-up.
+constexpr std::string_view kLongestIs = "THE LONGEST PROMPT IS ";
+constexpr std::string_view kCharacters = " CHARACTERS";
+constexpr std::string_view kAskDisplayLength =
+    "DESIRED PROMPT LENGTH FOR DISPLAY AND PRINTING? (0-30) -===>";
+constexpr std::string_view kAskLooksOk =
+    "THIS IS WHAT THE PROMPTS WILL LOOK LIKE. OK? (Y/N) -----===>";
+
+// The prompt-store question.
+constexpr std::string_view kAskStore = "FILE to STORE PROMPTS (RETURN to NOT STORE) ==>";
+constexpr std::string_view kStoreSameName =
+    "FILE FOR PROMPTS MUST HAVE A DIFFERENT NAME FROM OTHER FILES USED";
+constexpr std::string_view kStoreFailed = "File name error. ";
+constexpr std::string_view kStoreFailedHint =
+    "Subdirectory or file name may not be valid or no disk space.";
+constexpr std::string_view kTouchReturn = "Touch return to continue....";
+
+constexpr int kListPosition = 10;  // print position of the data file and history lines
+constexpr int kHintRow = 21, kHintColumn = 17;
+constexpr int kMessageRow = 22;
+constexpr int kPauseMs = 2000;
+
+PrintStatements& screen() { return console().screen(); }
+
+void showAt(int row, int column, std::string_view text) {
+  Console& c = console();
+  c.moveCursor(row, column);
+  c.printNormal(text);
+}
+
+void line(std::string_view text) {
+  screen().text(text);
+  screen().newLine();
+}
+
+// Step 2 and 3: the data file, the history, the hints.
+void showPriorPromptFiles(const EntryJob& job) {
+  Console& c = console();
+  PrintStatements& out = screen();
+  c.clearScreen();
+  out.tab(kListPosition);
+  line(std::string(kDataFileIs) + job.dataFile);
+  const std::vector<std::string>& history = job.historyAtStart;
+  if (!history.empty()) {
+    out.newLine();
+    out.newLine();
+    line(kPriorListed);
+    out.newLine();
+    for (size_t i = 0; i < history.size(); ++i) {
+      out.tab(kListPosition);
+      out.number(static_cast<double>(i + 1), true);
+      line(std::string(kHistorySeparator) + history[i]);
+    }
+    out.newLine();
+  }
+  showAt(kHintRow, kHintColumn, kDosHint);
+  showAt(kHintRow + 1, kHintColumn, kNoPromptFileHint);
+}
+
+// "1" to "8" stand for the names of the history (empty beyond its end).
+std::string fromHistory(const EntryJob& job, const std::string& answer) {
+  if (answer.size() != 1 || answer[0] < '1' || answer[0] > '8') return answer;
+  const size_t number = static_cast<size_t>(answer[0] - '0');
+  return number <= job.historyAtStart.size() ? job.historyAtStart[number - 1] : std::string();
+}
+
+// An empty type from KORVINEX (a file it could not tell) agrees with both.
+bool typesDiffer(std::string_view promptFileType, std::string_view fileType) {
+  return !fileType.empty() && typeLetter(typeOf(promptFileType)) != fileType;
+}
+
+std::string_view faultMessage(PromptFileFault fault) {
+  switch (fault) {
+    case PromptFileFault::NotFound:
+      return kNotFound;
+    case PromptFileFault::WrongCount:
+      return kWrongCount;
+    case PromptFileFault::Damaged:
+      return kDamaged;
+    case PromptFileFault::None:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
+bool runPromptFileDialogue(EntryJob& job) {
+  Console& c = console();
+  for (;;) {
+    c.clearScreen();
+    printFieldList(screen(), job.firstRecord);
+    askLine(kAskShowPrior);
+    showPriorPromptFiles(job);
+    const std::string answer = askLine(kAskPromptFile);
+    if (answer.empty()) {
+      setLastPromptName(job, "");
+      return false;
+    }
+    if (answer == kDosEscapeAnswer) {
+      dosEscape();
+      continue;
+    }
+    const std::string name = fromHistory(job, answer);
+    if (!validateFileName(name)) {
+      // A name that could not be read back is kept out of the history.
+      setLastPromptName(job, "");
+      c.delayMs(kPauseMs);
+      continue;
+    }
+    setLastPromptName(job, name);
+    if (!name.empty() && sameFile(name, job.dataFile)) {
+      refuseWithPause(kSameAsInput, false);
+      continue;
+    }
+    PromptFile file;
+    const PromptFileFault fault = readPromptFile(name, job.fieldCount, file);
+    if (fault != PromptFileFault::NotFound) job.lastField = typeOf(file.lastFieldType);
+    if (fault != PromptFileFault::None) {
+      refuseWithPause(faultMessage(fault), false);
+      continue;
+    }
+    if (job.option != '6' && typesDiffer(file.lastFieldType, job.fileLastFieldType)) {
+      line(kTypeWarning);
+      c.delayMs(kPauseMs);
+    }
+    job.prompts = file.prompts;
+    c.clearScreen();
+    printFieldList(screen(), guideEntries(job));
+    showAt(kMessageRow, 0,
+           std::string(kPromptFileIsFor)
+               .append(job.lastField == LastFieldType::Numeric ? kNumeric : kCharacter));
+    if (askKeyOnBar(kAskVerify, "YN") == 'N') continue;
+    trimPrompts(job);
+    setDisplayLength(job);
+    return true;
+  }
+}
+
+void trimPrompts(EntryJob& job) {
+  for (std::string& prompt : job.prompts) {
+    const size_t end = prompt.find_last_not_of(' ');
+    prompt.resize(end == std::string::npos ? 0 : end + 1);
+    job.longestPrompt = std::max(job.longestPrompt, static_cast<int>(prompt.size()));
+  }
+  job.promptsKnown = true;
+}
+
+void rebuildDisplayPrompts(EntryJob& job) {
+  const size_t length = static_cast<size_t>(job.displayLength);
+  job.displayPrompts.clear();
+  job.listEntries.clear();
+  for (const std::string& prompt : job.prompts) {
+    std::string shown = prompt.substr(0, length);
+    shown.resize(length, ' ');
+    job.listEntries.push_back(shown + ": ");
+    job.displayPrompts.push_back(std::move(shown));
+  }
+}
+
+void setDisplayLength(EntryJob& job) {
+  Console& c = console();
+  PrintStatements& out = screen();
+  for (;;) {
+    c.clearScreen();
+    if (job.option == '6') {
+      job.displayLength = std::min(job.longestPrompt, kMaxDisplayLength);
+      rebuildDisplayPrompts(job);
+      return;
+    }
+    printFieldList(out, job.prompts);
+    c.moveCursor(kMessageRow, 0);
+    out.text(kLongestIs);
+    out.number(job.longestPrompt, true);
+    out.text(kCharacters);
+    job.displayLength = askNumberInRange(kAskDisplayLength, 0, kMaxDisplayLength);
+    rebuildDisplayPrompts(job);
+    c.clearScreen();
+    printFieldList(out, job.listEntries);
+    if (askKeyOnBar(kAskLooksOk, "YN") == 'Y') return;
+  }
+}
+
+void askPromptStore(EntryJob& job) {
+  Console& c = console();
+  PrintStatements& out = screen();
+  for (;;) {
+    c.clearScreen();
+    recordInPromptHistory(job.historyAtStart, job.lastPromptName);
+    const std::string name = askLine(kAskStore);
+    if (name.empty()) return;
+    if (!validateFileName(name)) {
+      c.delayMs(kPauseMs);
+      continue;
+    }
+    setLastPromptName(job, name);
+    recordInPromptHistory(job.historyAtStart, name);
+    if (sameFile(name, job.dataFile)) {
+      refuseWithPause(kStoreSameName, false);
+      continue;
+    }
+    if (fileHasData(name) && askOverwrite(name, OverwriteDashes::DataEntry) == 'N') continue;
+    try {
+      writePromptFile(name, typeLetter(job.lastField), job.displayPrompts);
+    } catch (const RuntimeError& error) {
+      if (!isFileNameCode(error.code)) throw;
+      line(kStoreFailed);
+      line(kStoreFailedHint);
+      out.tab(kListPosition);
+      line(name);
+      out.newLine();
+      out.text(kTouchReturn);
+      c.readLineInput();
+      continue;
+    }
+    return;
+  }
+}
+
+}  // namespace korvinex::korvine4
