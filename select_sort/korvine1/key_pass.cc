@@ -157,6 +157,7 @@ struct KeyBlock {
   KeyBlock(std::string_view input, int32_t first, const PassState& state)
       : lines(input), firstRecord(first), sequence(state.sequence), tie(state.tie) {}
   std::string_view lines;
+  int32_t lineCount = 0;
   int32_t firstRecord;       // over both files
   SequenceCounter sequence;  // as they stand before the first record
   TieCode tie;
@@ -201,7 +202,7 @@ bool processInBlocks(const Korvine1Job& job, SelectionLists& lists, PassState& s
                      const std::string& name) {
   RecordBlocks input;
   if (!input.open(name)) return false;
-  const int32_t before = state.recordNumber;  // records of the first file
+  const int32_t before = state.recordNumber;  // records of the files before this one
   int32_t shown = 0;
   auto showCount = [&](int32_t recordNumber) {
     const int32_t fileRecords = recordNumber - before;
@@ -221,7 +222,7 @@ bool processInBlocks(const Korvine1Job& job, SelectionLists& lists, PassState& s
     if (round.empty()) return true;
     runInSlices(round.size(), 1, [&](size_t, size_t begin, size_t end) {
       for (size_t k = begin; k < end; ++k)
-        round[k].done = static_cast<int32_t>(lineCount(round[k].lines));
+        round[k].lineCount = static_cast<int32_t>(lineCount(round[k].lines));
     });
     // Each block starts where the one before it ends.
     int32_t next = state.recordNumber + 1;
@@ -231,12 +232,11 @@ bool processInBlocks(const Korvine1Job& job, SelectionLists& lists, PassState& s
       block.firstRecord = next;
       block.sequence = sequence;
       block.tie = tie;
-      for (int32_t k = 0; k < block.done; ++k) {
+      for (int32_t k = 0; k < block.lineCount; ++k) {
         sequence.next();
         tie.next();
       }
-      next += block.done;
-      block.done = 0;
+      next += block.lineCount;
     }
     runInSlices(round.size(), 1, [&](size_t, size_t begin, size_t end) {
       for (size_t k = begin; k < end; ++k) makeKeyLines(job, lists, round[k]);
