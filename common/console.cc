@@ -126,22 +126,35 @@ class ScreenPrint : public PrintStatements {
   Terminal& terminal_;
 };
 
+// Every print job starts at column 1, whatever the last job left.
 class PrinterPrint : public PrintStatements {
  protected:
   void emit(std::string_view bytes) override { printerWrite(bytes); }
   void emitLineEnd() override { printerWrite("\r\n"); }
+  int currentColumn() const override {
+    return printerJobOpen() ? PrintStatements::currentColumn() : 1;
+  }
 };
 
+// Every file created or opened on the channel starts at column 1, whatever
+// the last file on it left.
 class FilePrint : public PrintStatements {
  public:
   explicit FilePrint(int channel) : channel_(channel) {}
 
  protected:
-  void emit(std::string_view bytes) override { writeRaw(channel_, bytes); }
-  void emitLineEnd() override { writeRaw(channel_, "\r\n"); }
+  void emit(std::string_view bytes) override {
+    writeRaw(channel_, bytes);
+    opening_ = channelOpening(channel_);
+  }
+  void emitLineEnd() override { emit("\r\n"); }
+  int currentColumn() const override {
+    return opening_ == channelOpening(channel_) ? PrintStatements::currentColumn() : 1;
+  }
 
  private:
   int channel_;
+  uint64_t opening_ = 0;
 };
 
 }  // namespace

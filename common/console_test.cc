@@ -616,6 +616,35 @@ TEST(ConsolePrint, PrinterAndFileHaveTheirOwnColumnsAndCrLf) {
   EXPECT_EQ(testing::readHostFile("REPORT.TXT"), "NAME     7\r\n");
 }
 
+// A job cut short mid-line (ESC during a report) must not push the next job
+// or the next file on the same channel to the right.
+TEST(ConsolePrint, EachPrintJobAndEachFileStartsAtColumnOne) {
+  testing::ScratchDirectory dir;
+  setenv("KORVINEX_PRINTER", "out.prn", 1);
+  {
+    ScriptedConsole s("", testConsole());
+    Console& c = s.console();
+    c.printer().text("ABORTED");
+    closePrinterJob();
+    c.printer().tab(3);
+    c.printer().text("X");
+    c.printer().newLine();
+    closePrinterJob();
+
+    createFile(3, "ONE.TXT", 0, 4);
+    c.file(3).text("HALF A LINE");
+    closeFile(3);
+    createFile(3, "TWO.TXT", 0, 4);
+    EXPECT_EQ(c.file(3).column(), 1);
+    c.file(3).tab(3);
+    c.file(3).text("Y");
+    closeFile(3);
+  }
+  unsetenv("KORVINEX_PRINTER");
+  EXPECT_EQ(testing::readHostFile("out.prn"), "ABORTED  X\r\n");
+  EXPECT_EQ(testing::readHostFile("TWO.TXT"), "  Y");
+}
+
 TEST(ConsolePrinter, StatusFollowsTheDestination) {
   testing::ScratchDirectory dir;
   ScriptedConsole s("", testConsole());

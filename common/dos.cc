@@ -527,6 +527,8 @@ void closePrinterJob() {
   if (!flushed || !closed || !commandOk) printerFailed();
 }
 
+bool printerJobOpen() { return printerJob().fd >= 0; }
+
 int64_t largestFreeBlock() {
   constexpr int64_t kCap = 2147483647;
   int64_t available = procFigure("/proc/meminfo", "MemAvailable");

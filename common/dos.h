@@ -88,6 +88,8 @@ void printerWrite(std::string_view bytes);
 // and waits for the command; "DW" (naming the destination) when any of it
 // failed, a command ending with a non-zero status included. Nothing happens without an open job.
 void closePrinterJob();
+// True from the first write of a job until closePrinterJob.
+bool printerJobOpen();
 
 // The memory the system could still give: what the kernel reports available,
 // bounded by this process's address-space and data limits and by its memory
