@@ -59,19 +59,18 @@ void reinsertFirstHead(std::vector<MergeHead>& heads, const HeadOrder& order) {
   }
 }
 
-void mergeRuns(int runCount, const HeadOrder& order, const std::function<bool(int, RunLine&)>& next,
-               const std::function<void(const RunLine&)>& emit, HeadOrdering ordering) {
+void mergeHeads(int runCount, const HeadOrder& order,
+                const std::function<bool(int, MergeHead&)>& next,
+                const std::function<void(const RunLine&)>& emit, HeadOrdering ordering) {
   std::vector<MergeHead> heads(runCount);
   for (int run = 0; run < runCount; ++run) {
     heads[run].run = run;
-    if (!next(run, heads[run].line)) throw RuntimeError{"EF"};
-    order.prepare(heads[run]);
+    if (!next(run, heads[run])) throw RuntimeError{"EF"};
   }
   bubbleOrderHeads(heads, order);
   while (!heads.empty()) {
     emit(heads.front().line);
-    if (next(heads.front().run, heads.front().line)) {
-      order.prepare(heads.front());
+    if (next(heads.front().run, heads.front())) {
       if (ordering == HeadOrdering::FullBubbleSort) {
         bubbleOrderHeads(heads, order);
       } else {
@@ -82,6 +81,18 @@ void mergeRuns(int runCount, const HeadOrder& order, const std::function<bool(in
       heads.erase(heads.begin());
     }
   }
+}
+
+void mergeRuns(int runCount, const HeadOrder& order, const std::function<bool(int, RunLine&)>& next,
+               const std::function<void(const RunLine&)>& emit, HeadOrdering ordering) {
+  mergeHeads(
+      runCount, order,
+      [&](int run, MergeHead& head) {
+        if (!next(run, head.line)) return false;
+        order.prepare(head);
+        return true;
+      },
+      emit, ordering);
 }
 
 }  // namespace korvinex

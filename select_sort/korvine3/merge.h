@@ -64,6 +64,14 @@ void reinsertFirstHead(std::vector<MergeHead>& heads, const HeadOrder& order);
 
 enum class HeadOrdering { FullBubbleSort, ReinsertChanged };
 
+// The merge loop: next(run, head) fills the head with the next line of run
+// 0.. and its key's comparison form (as prepare does), false at the run's
+// end; emit(line) receives every line in merged order. A run without any
+// line is RuntimeError{"EF"}.
+void mergeHeads(int runCount, const HeadOrder& order,
+                const std::function<bool(int, MergeHead&)>& next,
+                const std::function<void(const RunLine&)>& emit, HeadOrdering ordering);
+
 // Merges runCount runs. next(run, line) reads the next line of run 0.. into
 // line and returns false at the run's end; emit(line) receives every line in
 // merged order. A run without any line is RuntimeError{"EF"}.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,22 +33,54 @@ bool numericRunKeys(const MergeJob& job) { return job.option != "3" && job.keyTy
 // Run k of a merge is read on channel k + 1.
 int runChannel(int run) { return run + 1; }
 
-// The lines of one run, read from the mapped file while they have the simple
-// form KORVINE2 writes, else through the run's channel, which then goes on
-// from the same line.
+// Lines of a run read from its mapped file, their keys' comparison forms
+// prepared: a block of them is made by a thread of the run's own while the
+// merge takes the block before.
+struct PreparedLines {
+  std::vector<MergeHead> heads;
+  bool odd = false;  // it ends at a line of another form
+};
+
+// The lines of one run, read ahead from the mapped file while they have the
+// simple form KORVINE2 writes, else through the run's channel, which then
+// goes on from the same line.
 class RunReader {
  public:
   // Opens the run on its channel ("OE" when it cannot be opened) and maps it.
-  RunReader(const std::string& name, int channel) : channel_(channel) {
+  RunReader(const std::string& name, int channel, const HeadOrder& order)
+      : channel_(channel), order_(order) {
     openFile(channel_, name, 0, kRunBufferUnits);
     setEndHandler(channel_);
-    useMapped_ = mapped_.open(name);
+    if (mapped_.open(name)) {
+      useMapped_ = true;
+      readAhead();
+    }
   }
+  ~RunReader() {
+    if (ahead_.valid()) ahead_.wait();
+  }
+  RunReader(const RunReader&) = delete;
+  RunReader& operator=(const RunReader&) = delete;
 
-  bool next(RunLine& line) {
+  // The next line into head, with its comparison form; false at the end.
+  bool next(MergeHead& head) {
+    if (useMapped_ && taken_ == ready_.heads.size() && !ready_.odd) {
+      if (!ahead_.valid()) return false;  // the end was met before
+      ready_ = ahead_.get();
+      taken_ = 0;
+      if (ready_.heads.empty() && !ready_.odd) return false;
+      if (!ready_.odd) readAhead();
+    }
+    if (useMapped_ && taken_ < ready_.heads.size()) {
+      const MergeHead& line = ready_.heads[taken_++];
+      head.line = line.line;
+      head.packed = line.packed;
+      head.realOrder = line.realOrder;
+      head.value = line.value;
+      return true;
+    }
     if (useMapped_) {
-      if (mapped_.readLine(line.recordNumber, line.key)) return true;
-      if (mapped_.atEnd()) return false;
+      // A line of another form: the channel goes on from it.
       useMapped_ = false;
       try {
         for (size_t k = 0; k < mapped_.linesRead(); ++k) readLine(channel_);
@@ -56,45 +90,71 @@ class RunReader {
       mapped_ = MappedKeyFile();
     }
     try {
-      line.recordNumber = readIntegerItem(channel_);
+      head.line.recordNumber = readIntegerItem(channel_);
       readItem(channel_, key_);
     } catch (const EndOfFile&) {
       return false;
     }
-    line.key = key_;
+    head.line.key = key_;
+    order_.prepare(head);
     return true;
   }
 
   // Deletes the run file (after its last line is read).
   void remove() {
+    if (ahead_.valid()) ahead_.wait();
     mapped_ = MappedKeyFile();
     deleteFile(channel_);
   }
 
  private:
+  static constexpr size_t kLinesAhead = 1 << 14;
+
+  // The next block of lines, made by a thread of its own.
+  void readAhead() {
+    ahead_ = std::async(std::launch::async, [this] {
+      PreparedLines lines;
+      lines.heads.reserve(kLinesAhead);
+      MergeHead head;
+      while (lines.heads.size() < kLinesAhead) {
+        if (!mapped_.readLine(head.line.recordNumber, head.line.key)) {
+          lines.odd = !mapped_.atEnd();
+          break;
+        }
+        order_.prepare(head);
+        lines.heads.push_back(head);
+      }
+      return lines;
+    });
+  }
+
   int channel_;
-  MappedKeyFile mapped_;
+  const HeadOrder& order_;
+  MappedKeyFile mapped_;  // only the thread reading ahead touches it meanwhile
   bool useMapped_ = false;
+  PreparedLines ready_;
+  size_t taken_ = 0;
+  std::future<PreparedLines> ahead_;
   std::string key_;
 };
 
 // The runs of one merge.
 class RunReaders {
  public:
-  RunReaders(const MergeJob& job, const std::vector<int32_t>& runs) {
-    readers_.reserve(runs.size());
+  RunReaders(const MergeJob& job, const std::vector<int32_t>& runs, const HeadOrder& order) {
     for (size_t k = 0; k < runs.size(); ++k) {
-      readers_.emplace_back(runName(job, runs[k]), runChannel(static_cast<int>(k)));
+      readers_.push_back(std::make_unique<RunReader>(runName(job, runs[k]),
+                                                     runChannel(static_cast<int>(k)), order));
     }
   }
   int count() const { return static_cast<int>(readers_.size()); }
-  bool next(int run, RunLine& line) { return readers_[static_cast<size_t>(run)].next(line); }
+  bool next(int run, MergeHead& head) { return readers_[static_cast<size_t>(run)]->next(head); }
   void removeAll() {
-    for (RunReader& reader : readers_) reader.remove();
+    for (auto& reader : readers_) reader->remove();
   }
 
  private:
-  std::vector<RunReader> readers_;
+  std::vector<std::unique_ptr<RunReader>> readers_;
 };
 
 // A line of a longer run, in the form KORVINE2 writes: option 1 numeric keys
@@ -193,10 +253,10 @@ void mergeRunFiles(MergeResults& results, HeadOrdering ordering) {
         longer.push_back(group.front());
         continue;
       }
-      RunReaders readers(job, group);
+      RunReaders readers(job, group, order);
       createFile(outChannel, runName(job, nextRun), 0, kRunBufferUnits);
-      mergeRuns(
-          readers.count(), order, [&](int run, RunLine& line) { return readers.next(run, line); },
+      mergeHeads(
+          readers.count(), order, [&](int run, MergeHead& head) { return readers.next(run, head); },
           [&](const RunLine& line) { writeRunLine(outChannel, line, numericRunKeys(job)); },
           ordering);
       closeFile(outChannel);
@@ -206,10 +266,10 @@ void mergeRunFiles(MergeResults& results, HeadOrdering ordering) {
     runs = std::move(longer);
   }
 
-  RunReaders readers(job, runs);
+  RunReaders readers(job, runs, order);
   MergedOrder merged(results);
-  mergeRuns(
-      readers.count(), order, [&](int run, RunLine& line) { return readers.next(run, line); },
+  mergeHeads(
+      readers.count(), order, [&](int run, MergeHead& head) { return readers.next(run, head); },
       [&](const RunLine& line) { merged.add(line.recordNumber, line.key); }, ordering);
   readers.removeAll();
   finishTables(merged);

@@ -91,6 +91,33 @@ TEST(MergeJob, OddRecordNumbersFillTheTablesLineByLine) {
   EXPECT_EQ(r.position, (std::vector<int32_t>{0, 0, 0, 0, 0, 3, 0, 0, 0, 4}));
 }
 
+// Runs are read ahead in blocks of lines while the merge takes the block
+// before; a line of another form (a bare LF here) in a later block hands the
+// rest of its run to the channel. The merged order is the one order of the
+// distinct keys.
+TEST(MergeJob, RunsReadAheadAcrossBlocksAndOntoTheChannel) {
+  ScratchDirectory scratch;
+  const int runs = 3;
+  const int perRun = 40000;
+  for (int run = 0; run < runs; ++run) {
+    std::string text;
+    for (int k = 0; k < perRun; ++k) {
+      const int record = k * runs + run + 1;
+      text += std::to_string(record) + ",\"K" + std::to_string(1000000 + record) + "\"" +
+              (run == 1 && k == 25000 ? "\n" : "\r\n");
+    }
+    writeHostFile("ZXYXMX" + std::to_string(run + 1) + ".$$$", text);
+  }
+  MergeResults r = sortJob("1", "A", "C", runs * perRun, runs);
+  mergeRunFiles(r, HeadOrdering::ReinsertChanged);
+  ASSERT_EQ(r.positionCounter, runs * perRun);
+  for (int p = 1; p <= r.positionCounter; ++p) {
+    ASSERT_EQ(r.order[p], p);
+    ASSERT_EQ(r.position[p], p);
+  }
+  EXPECT_TRUE(fs::is_empty("."));
+}
+
 // One run is the order itself, whether its lines are read from the mapped
 // file or (for a line of another form) through the channel.
 TEST(MergeJob, SingleRunGivesItsOwnOrder) {

@@ -9,8 +9,10 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/dos.h"
+#include "select_sort/shared/work_slices.h"
 
 namespace korvinex {
 
@@ -37,10 +39,13 @@ void MappedFile::release() {
   mapped_ = end_ = 0;
 }
 
-void MappedFile::dropBefore(size_t offset) {
+void MappedFile::dropBefore(size_t offset) { drop(0, offset); }
+
+void MappedFile::drop(size_t from, size_t to) {
   const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  const size_t whole = std::min(offset, mapped_) / page * page;
-  if (whole > 0) madvise(const_cast<char*>(data_), whole, MADV_DONTNEED);
+  const size_t first = (from + page - 1) / page * page;
+  const size_t last = std::min(to, mapped_) / page * page;
+  if (last > first) madvise(const_cast<char*>(data_) + first, last - first, MADV_DONTNEED);
 }
 
 bool MappedFile::open(std::string_view dosName, bool sequential) {
@@ -64,21 +69,23 @@ bool MappedFile::open(std::string_view dosName, bool sequential) {
     mapped_ = size;
   }
   ::close(fd);
-  // The data end at the first Ctrl-Z. The search touches every page: for a
-  // reader from start to end (which gives pages back as it goes with
-  // dropBefore) they are given back window by window, so that the whole
-  // file is never resident at once.
-  constexpr size_t kWindow = 32 << 20;
-  end_ = mapped_;
-  for (size_t at = 0; at < mapped_; at += kWindow) {
-    const size_t window = std::min(kWindow, mapped_ - at);
-    if (const void* ctrlZ = std::memchr(data_ + at, 26, window)) {
-      end_ = static_cast<size_t>(static_cast<const char*>(ctrlZ) - data_);
-      break;
+  // The data end at the first Ctrl-Z. The workers search a slice each; the
+  // search maps every page, and for a reader from start to end (who gives
+  // pages back as it goes) they are given back slice by slice, so that the
+  // whole file is never resident at once.
+  const size_t slices = (mapped_ + kSearchSlice - 1) / kSearchSlice;
+  std::vector<size_t> ctrlZ(slices, mapped_);
+  runInSlices(slices, 1, [&](size_t, size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k) {
+      const size_t from = k * kSearchSlice;
+      const size_t to = std::min(mapped_, from + kSearchSlice);
+      if (const void* found = std::memchr(data_ + from, 26, to - from)) {
+        ctrlZ[k] = static_cast<size_t>(static_cast<const char*>(found) - data_);
+      }
+      if (sequential) drop(from, to);
     }
-    if (sequential) dropBefore(at + window);
-  }
-  if (sequential) dropBefore(end_);
+  });
+  end_ = ctrlZ.empty() ? 0 : *std::min_element(ctrlZ.begin(), ctrlZ.end());
   return true;
 }
 

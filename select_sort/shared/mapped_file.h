@@ -28,8 +28,13 @@ class MappedFile {
   // little of it resident.
   void dropBefore(size_t offset);
 
+  // The bytes one worker searches for the Ctrl-Z at a time.
+  static constexpr size_t kSearchSlice = size_t{1} << 20;
+
  private:
   void release();
+  // Gives back the memory of the whole pages in [from, to).
+  void drop(size_t from, size_t to);
 
   const char* data_ = nullptr;
   size_t mapped_ = 0;
