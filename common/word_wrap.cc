@@ -52,6 +52,22 @@ std::vector<std::string_view> wrapValue(std::string_view value, int room) {
   return pieces;
 }
 
+void printWrapped(PrintStatements& out, int tab, std::string_view lead, std::string_view value,
+                  int valueAt, int width) {
+  bool first = true;
+  for (std::string_view piece : wrapValue(value, width - valueAt)) {
+    if (first) {
+      out.tab(tab);
+      out.text(lead);
+    } else {
+      out.tab(valueAt);
+    }
+    out.text(piece);
+    out.newLine();
+    first = false;
+  }
+}
+
 int askTotalLineWidth(int used) {
   Console& c = console();
   PrintStatements& out = c.screen();
