@@ -135,6 +135,7 @@ int itemMaximum(const ReportSession& session, const ReportDesign& design) {
       break;
     case ReportKind::LabelFormat:
       if (design.labelFormatDevice == 'S') most = kLabelFormatScreenItems;
+      if (design.tabularBlock) most = design.blockItems;
       break;
     default:
       break;
