@@ -179,19 +179,21 @@ Line readLineItems(int channel, const Items& items) {
   return line;
 }
 
-// Opens a file on a free channel, runs the body, and closes the channel
-// whatever happens, so that a failed write never leaves a channel taken.
+// Creates a file on a free channel, runs the body and closes it; a failed
+// write (a full disk) leaves neither a channel taken nor a half-written file
+// for a later reader.
 template <typename Body>
 void withNewFile(std::string_view name, Body body) {
   const int channel = takeChannel();
   createFile(channel, name, 0, 1);
   try {
     body(channel);
+    closeFile(channel);
   } catch (...) {
     closeQuietly(channel);
+    removeFile(name);
     throw;
   }
-  closeFile(channel);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "common/dos.h"
+#include "common/errors.h"
 #include "common/record_file.h"
 #include "common/testing/test_support.h"
 
@@ -145,6 +146,23 @@ TEST(HandOff, SortLinesReadBackByPosition) {
   EXPECT_EQ(line4.runs, 3);
   EXPECT_EQ(line4.comparisons, 1.5e9);
   EXPECT_EQ(line4.exchanges, 12);
+}
+
+int64_t diskFull(int, const char*, size_t, int64_t) { return -1; }
+
+// A full disk: "DW", and no half-written hand-off for a module to read.
+TEST(HandOff, AFullDiskLeavesNoHandOff) {
+  ScratchDirectory dir;
+  setDiskWriteForTesting(diskFull);
+  try {
+    writeHandOff(sampleJob());
+    ADD_FAILURE() << "no error";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.code, "DW");
+  }
+  setDiskWriteForTesting(nullptr);
+  EXPECT_FALSE(std::filesystem::exists("ZXYXUESX.$$$"));
+  EXPECT_EQ(freeChannel(), kChannelCount);
 }
 
 TEST(ReturnMarker, CreatedEmptyAndRemovedOnce) {

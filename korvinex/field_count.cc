@@ -85,8 +85,15 @@ FieldCount testFieldCount(std::string_view fileName) {
   std::string line = firstLine(fileName);
   int test = takeChannel();
   createFile(test, kFieldTestFile, 0, 1);
-  writeLine(test, line);
-  closeFile(test);
+  try {
+    writeLine(test, line);
+    closeFile(test);
+  } catch (const RuntimeError&) {
+    // A full disk: the error screen follows, and no test file stays behind.
+    closeQuietly(test);
+    removeFile(kFieldTestFile);
+    throw;
+  }
 
   // A comma inside a quoted item does not separate fields: the items read
   // back decide, up to the number the commas allow.

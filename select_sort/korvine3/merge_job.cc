@@ -7,6 +7,7 @@
 
 #include "common/dos.h"
 #include "common/errors.h"
+#include "common/job_parameters.h"
 #include "common/record_file.h"
 #include "common/work_files.h"
 #include "select_sort/korvine3/output_stage.h"
@@ -178,11 +179,20 @@ void runMerge(NamesUsed& names) {
   if (job.option != "2") results.position.assign(tableSize, 0);
   results.blankLine.assign(
       std::min(static_cast<size_t>(std::max(job.longestRecord, 0)), kMaxBlankLine), ' ');
-  if (job.option == "2") {
-    readSelectionMarks(results);
-  } else {
-    removeFile(job.workDrive + std::string(kKeyFile));
-    mergeRunFiles(results, HeadOrdering::ReinsertChanged);
+  try {
+    if (job.option == "2") {
+      readSelectionMarks(results);
+    } else {
+      removeFile(job.workDrive + std::string(kKeyFile));
+      mergeRunFiles(results, HeadOrdering::ReinsertChanged);
+    }
+  } catch (const RuntimeError&) {
+    // A full work drive, a run that vanished: the error screen follows, and
+    // no part of the job may be taken up later, as after a failed sort pass.
+    for (int channel = 1; channel <= kChannelCount; ++channel) closeQuietly(channel);
+    removeSortLeftovers(job.workDrive);
+    removeFile(kHandOffFile);
+    throw;
   }
 
   registerOverlay(kOutputStage, [&results] { runOutputStage(results); });
