@@ -9,26 +9,13 @@
 # at most 3 times); then the peak memory of each on 10,000 and 1,000,000
 # records. LABELS_RECORDS and LABELS_SMALL_RECORDS change the sizes.
 set -eu
+. "$(dirname "$0")/lib/common.sh"
 
-: "${KORVINEX_BUILD:?run through bench/run.sh}"
-bin=$KORVINEX_BUILD/bin
 records=${LABELS_RECORDS:-1000000}
 small=${LABELS_SMALL_RECORDS:-10000}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvinex-labels-bench.XXXXXX")
 trap '[ -n "${KEEP:-}" ] || rm -rf "$scratch"' EXIT
-now() { date +%s.%N; }
-
-data_file() {
-  file=$KORVINEX_BENCH_DATA/mail-$1.txt
-  [ -f "$file" ] || "$GEN_DATA" "$1" "$file"
-  echo "$file"
-}
-
-# KORVINE6 as KORVINEX chains it, and a stand-in KORVINEX where the main
-# menu would show again.
-mkdir -p "$scratch/bin"
-printf '#!/bin/sh\nexit 0\n' >"$scratch/bin/korvinex"
-chmod +x "$scratch/bin/korvinex"
+. "$(dirname "$0")/lib/report_job.sh"
 
 # The label format: RETURN at the record display, no prompt file, no record
 # numbers, tab 1, width 40, items 4, 5, 6, the disk file, 1 line between,
@@ -38,28 +25,9 @@ printf 'LFP\r\r\r\rN1\r40\r4\r5\r6\r\rOUT.TXT\r1\r1\r\rN' >"$scratch/labels.keys
 # pass with no title; RETURN at the report menu.
 printf 'TBF\r\r\r\r80\r4\r5\r6\r\r\r\r' >"$scratch/block.keys"
 
-# Runs KEYS on FILE in folder DIR, under /usr/bin/time when LOG is given.
-run_job() {
-  dir=$1
-  file=$2
-  keys=$3
-  log=${4:-}
-  mkdir -p "$dir"
-  ln -sf "$file" "$dir/MAIL.TXT"
-  printf '"4","MAIL.TXT","",0,0,7,0,"","","",0,"","","","","","","","",0,"",0,0,0,0,0,0,0,"","","","","",0,"","","","","",""\r\n' \
-    >"$dir/ZXYXUESX.\$\$\$"
-  set -- env KORVINEX_CONSOLE=script KORVINEX_HOME="$scratch/bin" KORVINEX_PRINTER="$dir/PRINTER.TXT"
-  if [ -n "$log" ]; then set -- "$@" /usr/bin/time -o "$log" -f %M; fi
-  (cd "$dir" && "$@" "$bin/korvine6" <"$keys" >/dev/null)
-  if ls "$dir" | grep -q '\$\$\$$'; then
-    echo "labels.sh: work files left in $dir" >&2
-    exit 1
-  fi
-}
-
 file=$(data_file "$records")
 start=$(now)
-run_job "$scratch/labels" "$file" "$scratch/labels.keys"
+report_job "$scratch/labels" "$file" "$scratch/labels.keys"
 labels=$(echo "$(now) - $start" | bc)
 
 start=$(now)
@@ -72,7 +40,7 @@ fi
 rm -f "$scratch/labels/OUT.TXT" "$scratch/awk.txt"
 
 start=$(now)
-run_job "$scratch/block" "$file" "$scratch/block.keys"
+report_job "$scratch/block" "$file" "$scratch/block.keys"
 block=$(echo "$(now) - $start" | bc)
 if [ ! -s "$scratch/block/PRINTER.TXT" ]; then
   echo "labels.sh: the block format printed nothing" >&2
@@ -89,10 +57,9 @@ printf '  ratio to the label format    %8.2f (target at most 3)\n' "$(echo "$blo
 
 smallFile=$(data_file "$small")
 for kind in labels block; do
-  run_job "$scratch/$kind-small" "$smallFile" "$scratch/$kind.keys" "$scratch/$kind-small.mem"
-  run_job "$scratch/$kind-large" "$file" "$scratch/$kind.keys" "$scratch/$kind-large.mem"
+  report_job "$scratch/$kind-small" "$smallFile" "$scratch/$kind.keys" "$scratch/$kind-small.mem"
+  report_job "$scratch/$kind-large" "$file" "$scratch/$kind.keys" "$scratch/$kind-large.mem"
   rm -f "$scratch/$kind-large/OUT.TXT" "$scratch/$kind-large/PRINTER.TXT"
   printf '  peak memory, %-6s %s records %6.1f MB, %s records %6.1f MB\n' "$kind:" \
-    "$small" "$(echo "$(cat "$scratch/$kind-small.mem") / 1024" | bc -l)" \
-    "$records" "$(echo "$(cat "$scratch/$kind-large.mem") / 1024" | bc -l)"
+    "$small" "$(megabytes "$scratch/$kind-small.mem")" "$records" "$(megabytes "$scratch/$kind-large.mem")"
 done
