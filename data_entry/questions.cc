@@ -90,14 +90,6 @@ char askKeyOnClearedRow(std::string_view prompt, std::string_view allowed) {
   return readKeyAnswer(allowed, EscKey::Refused);
 }
 
-int askNumberInRange(std::string_view prompt, int low, int high) {
-  for (;;) {
-    const int value = wholeNumber(askLine(prompt));
-    if (value >= low && value <= high) return value;
-    console().beep();
-  }
-}
-
 bool isEndEntry(std::string_view answer) { return toUpper(answer) == "ENDENTRY"; }
 
 }  // namespace korvinex::korvine4

@@ -58,7 +58,14 @@ void runKorvine6(NamesUsed& namesUsed) {
     closeAllFiles();
     chainTo("KORVINEX.EXE");
   }
-  reportMenu(session);
+  try {
+    reportMenu(session);
+  } catch (...) {
+    // The program is left (a chain, the error screen): a block format's work
+    // file that waits for its printing, or was being printed, has no reader.
+    removeFile(kBlockReportFile);
+    throw;
+  }
 }
 
 }  // namespace korvinex::korvine6
