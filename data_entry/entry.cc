@@ -296,6 +296,7 @@ void enterRecords(EntryJob& job) {
 void endEntry(EntryJob& job) {
   closeFile(kDataChannel);
   job.recordCount += job.added;
+  job.added = 0;  // counted now; the next job starts from the new count
   askPromptStore(job);
 }
 

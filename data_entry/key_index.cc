@@ -93,11 +93,11 @@ constexpr int kBarRow = 23;
 constexpr int kBuildTextRow = 10, kBuildTextColumn = 5, kProgressRow = 15;
 constexpr int kBoxTop = 8, kBoxHeight = 5, kBoxWidth = 79, kBoxAttribute = 2;
 constexpr int kPauseMs = 2000;
+constexpr int kBuildBufferUnits = 128;  // the most a channel takes
 // Memory has run short when the free memory is above 0 and below this.
 constexpr int64_t kShortMemory = 5000;
-// Far above the threshold the free memory is measured every 100 entries
-// only: no 100 entries can take this much (reading it costs system calls).
-constexpr int64_t kWatchMargin = kShortMemory + (int64_t{1} << 20);
+// What an entry costs besides its characters (its end in the table).
+constexpr int64_t kEntryOverhead = sizeof(size_t);
 
 FreeMemoryFunction freeMemoryFunction = nullptr;
 
@@ -129,9 +129,11 @@ void addEntry(KeyIndex& index, std::string_view field) {
   }
   const size_t length = static_cast<size_t>(index.length);
   if (index.qualifier == 0) {
+    const size_t size = std::min(field.size(), length);
     const size_t from = index.text.size();
-    index.text.append(field.substr(0, length));
-    for (size_t i = from; i < index.text.size(); ++i) index.text[i] = toUpper(index.text[i]);
+    index.text.append(field.data(), size);
+    char* key = index.text.data() + from;
+    for (size_t i = 0; i < size; ++i) key[i] = toUpper(key[i]);
   } else {
     const std::string upper = toUpper(field);
     const std::string part = index.qualifier == 'L' ? lastNamePart(upper) : zipPart(upper);
@@ -140,12 +142,34 @@ void addEntry(KeyIndex& index, std::string_view field) {
   index.ends.push_back(index.text.size());
 }
 
-// Free memory above 0 and below 5000 bytes after entry E: memory has run
-// short. LASTFREE is the last measure, -1 before the first.
-bool memoryShort(int32_t e, bool monitor, int64_t& lastFree) {
-  if (!monitor && e % kProgressEvery != 0 && lastFree >= kWatchMargin) return false;
-  lastFree = freeMemory();
-  return lastFree > 0 && lastFree < kShortMemory;
+// Whether the free memory is above 0 and below 5000 bytes after an entry:
+// memory has run short. Measuring costs system calls, so the free memory is
+// measured again only once the entries since the last measure could have
+// taken half of what lay above the threshold then (at every entry as
+// memory grows short, and with the monitor on, which shows it).
+class MemoryWatch {
+ public:
+  // GROWN: the bytes the entries have taken so far.
+  bool isShort(int64_t grown, bool monitor) {
+    if (!monitor && measured_ && (grown - grownAtMeasure_) * 2 < free_ - kShortMemory) return false;
+    measured_ = true;
+    grownAtMeasure_ = grown;
+    free_ = freeMemory();
+    return free_ > 0 && free_ < kShortMemory;
+  }
+  int64_t lastMeasure() const { return free_; }
+
+ private:
+  bool measured_ = false;
+  int64_t grownAtMeasure_ = 0;
+  int64_t free_ = 0;
+};
+
+// The bytes the entries of INDEX take.
+int64_t indexBytes(const KeyIndex& index) {
+  if (index.type == 'N') return static_cast<int64_t>(index.values.size() * sizeof(double));
+  return static_cast<int64_t>(index.text.size()) +
+         static_cast<int64_t>(index.ends.size()) * kEntryOverhead;
 }
 
 // The build ran short: the messages, every entry emptied, the prompts shown,
@@ -181,8 +205,11 @@ bool buildIndex(const EntryJob& job, KeyIndex& index) {
   Console& c = console();
   PrintStatements& out = screen();
   if (index.type == 'C') index.length = askNumberInRange(kAskIndexLength, 1, kMaxIndexLength);
+  // The records are read one after another where seekRecord finds them,
+  // through a large buffer: entry e is record e, also past a record that
+  // holds a stray line end, which reading by lines would shift.
   closeFile(kDataChannel);
-  openFile(kDataChannel, job.dataFile, 0, 26);
+  openFile(kDataChannel, job.dataFile, job.recordLength + 2, kBuildBufferUnits);
   setEndHandler(kDataChannel);
   const int32_t records = std::max(job.recordCount, 0);
   if (index.type == 'N') {
@@ -198,29 +225,28 @@ bool buildIndex(const EntryJob& job, KeyIndex& index) {
   out.text(kPleaseWait);
   c.drawBox(kBoxTop, 0, kBoxHeight, kBoxWidth, kBoxAttribute);
   std::string record;
-  std::vector<std::string_view> fields(static_cast<size_t>(job.fieldCount));
-  int64_t lastFree = -1;
+  const size_t fieldCount = static_cast<size_t>(job.fieldCount);
+  const size_t fieldIndex = static_cast<size_t>(index.field - 1);
+  MemoryWatch memory;
   for (int32_t e = 1; e <= records; ++e) {
     try {
       readLine(kDataChannel, record);
     } catch (const EndOfFile&) {
       break;
     }
-    record.resize(record.find_last_not_of(' ') + 1);
-    splitRecordFields(record, fields);
-    addEntry(index, fields[static_cast<size_t>(index.field - 1)]);
+    const std::string_view field = recordField(record, fieldCount, fieldIndex);
+    addEntry(index, field);
     if (e % kProgressEvery == 0) {
       c.moveCursor(kProgressRow, kBuildTextColumn);
       out.text(kIndexedSoFar);
       out.number(e, false);
     }
-    const bool isShort = memoryShort(e, job.memoryMonitor, lastFree);
+    const bool isShort = memory.isShort(indexBytes(index), job.memoryMonitor);
     if (job.memoryMonitor) {
       out.newLine();
-      out.text(index.type == 'N' ? std::string(fields[static_cast<size_t>(index.field - 1)])
-                                 : std::string(entryOf(index, e)));
+      out.text(index.type == 'N' ? std::string(field) : std::string(entryOf(index, e)));
       out.text(" ");
-      out.number(static_cast<double>(lastFree), false);
+      out.number(static_cast<double>(memory.lastMeasure()), false);
     }
     if (isShort) {
       giveUpIndex(job, index);

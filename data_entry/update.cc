@@ -48,6 +48,67 @@ constexpr std::string_view kAskAddNow =
 constexpr int kBarRow = 23;
 constexpr int kPauseMs = 2000;
 
+// The line without its trailing blanks, the fill of a fixed-length record.
+std::string_view trimmed(std::string_view line) {
+  size_t end = line.size();
+  while (end > 0 && line[end - 1] == ' ') --end;
+  return line.substr(0, end);
+}
+
+// The fields before the last, taken from the left one by one. P is the
+// separator before the next field; blanks at the end of the line count only
+// for a quote that is never closed, which runs to the end of the data.
+class LeftFields {
+ public:
+  explicit LeftFields(std::string_view line) : line_(line) {}
+  std::string_view next() {
+    const size_t size = line_.size();
+    const size_t start = first_ ? 0 : p_ + 1;
+    first_ = false;
+    if (start >= size) {
+      p_ = size;
+      return {};
+    }
+    if (line_[start] == '"') {
+      const size_t close = line_.find('"', start + 1);
+      if (close == std::string_view::npos) {
+        p_ = size;
+        return trimmed(line_).substr(std::min(start + 1, trimmed(line_).size()));
+      }
+      p_ = close + 1;
+      return line_.substr(start + 1, close - start - 1);
+    }
+    const size_t comma = line_.find(',', start);
+    if (comma == std::string_view::npos) {
+      p_ = size;
+      return {};
+    }
+    p_ = comma;
+    return line_.substr(start, comma - start);
+  }
+
+ private:
+  std::string_view line_;
+  size_t p_ = 0;
+  bool first_ = true;
+};
+
+// The last of N fields, from the right end of the trimmed line, whatever
+// came before.
+std::string_view lastField(std::string_view line, size_t n) {
+  const size_t size = line.size();
+  if (size > 0 && line[size - 1] == '"') {
+    if (size >= 2 && line[size - 2] == '"') return {};
+    const size_t open = size >= 2 ? line.rfind('"', size - 2) : std::string_view::npos;
+    return open == std::string_view::npos ? line.substr(0, size - 1)
+                                          : line.substr(open + 1, size - open - 2);
+  }
+  if (n == 1) return line;
+  if (size > 0 && line[size - 1] == ',') return {};
+  const size_t comma = line.rfind(',');
+  return comma == std::string_view::npos ? line : line.substr(comma + 1);
+}
+
 // What the stop dialogue decided.
 enum class StopAnswer { Stop, Redefine, Access };
 
@@ -140,7 +201,7 @@ bool splitsIntoItsFields(std::string_view line, const EntryJob& job) {
 void showRecord(Update& u, int32_t k, bool byKey) {
   EntryJob& job = u.job;
   std::string line = readFixedRecord(job, k);
-  line.resize(line.find_last_not_of(' ') + 1);
+  line.resize(trimmed(line).size());
   const size_t n = static_cast<size_t>(job.fieldCount);
   std::vector<std::string_view> fields(n);
   splitRecordFields(line, fields);
@@ -225,56 +286,16 @@ StopAnswer stopDialogue(Update& u) {
 void splitRecordFields(std::string_view line, std::span<std::string_view> values) {
   const size_t n = values.size();
   if (n == 0) return;
-  const size_t size = line.size();
-  // p: the separator before the next field, one before the line at first.
-  size_t p = 0;
-  bool atStart = true;
-  for (size_t k = 0; k + 1 < n; ++k) {
-    const size_t start = atStart ? 0 : p + 1;
-    atStart = false;
-    if (start >= size) {
-      values[k] = {};
-      p = size;
-      continue;
-    }
-    if (line[start] == '"') {
-      const size_t close = line.find('"', start + 1);
-      if (close == std::string_view::npos) {
-        values[k] = line.substr(start + 1);
-        p = size;
-      } else {
-        values[k] = line.substr(start + 1, close - start - 1);
-        p = close + 1;
-      }
-    } else {
-      const size_t comma = line.find(',', start);
-      if (comma == std::string_view::npos) {
-        values[k] = {};
-        p = size;
-      } else {
-        values[k] = line.substr(start, comma - start);
-        p = comma;
-      }
-    }
-  }
-  // The last field from the right end, whatever came before.
-  std::string_view& last = values[n - 1];
-  if (size > 0 && line[size - 1] == '"') {
-    if (size >= 2 && line[size - 2] == '"') {
-      last = {};
-    } else {
-      const size_t open = size >= 2 ? line.rfind('"', size - 2) : std::string_view::npos;
-      last = open == std::string_view::npos ? line.substr(0, size - 1)
-                                            : line.substr(open + 1, size - open - 2);
-    }
-  } else if (n == 1) {
-    last = line;
-  } else if (size > 0 && line[size - 1] == ',') {
-    last = {};
-  } else {
-    const size_t comma = line.rfind(',');
-    last = comma == std::string_view::npos ? line : line.substr(comma + 1);
-  }
+  LeftFields left(line);
+  for (size_t k = 0; k + 1 < n; ++k) values[k] = left.next();
+  values[n - 1] = lastField(trimmed(line), n);
+}
+
+std::string_view recordField(std::string_view line, size_t n, size_t k) {
+  if (k + 1 == n) return lastField(trimmed(line), n);
+  LeftFields left(line);
+  for (size_t i = 0; i < k; ++i) left.next();
+  return left.next();
 }
 
 void runUpdateJob(EntryJob& job) {

@@ -4,6 +4,7 @@
 // dialogue, and the switch to adding records.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -16,10 +17,13 @@ namespace korvinex::korvine4 {
 // nothing), the index question, then the access menus until the stop.
 [[noreturn]] void runUpdateJob(EntryJob& job);
 
-// The fields of a fixed-length record, its trailing blanks removed, as the
-// update splits it: fields 1 to n - 1 from the left, each quoted one to its
-// closing quote, each other to the next comma; the last field from the right
-// end of the line. VALUES gets n views into LINE; one not found is empty.
+// The fields of a fixed-length record as the update splits it, once the
+// blanks at the end of the line are removed: fields 1 to n - 1 from the
+// left, each quoted one to its closing quote, each other to the next comma;
+// the last field from the right end of the line. VALUES gets n views into
+// LINE; one not found is empty.
 void splitRecordFields(std::string_view line, std::span<std::string_view> values);
+// Field K (from 0) of N by the same split, the others not taken.
+std::string_view recordField(std::string_view line, size_t n, size_t k);
 
 }  // namespace korvinex::korvine4
