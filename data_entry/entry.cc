@@ -49,11 +49,6 @@ constexpr int kChangeRow = 23;
 
 PrintStatements& screen() { return console().screen(); }
 
-void line(std::string_view text) {
-  screen().text(text);
-  screen().newLine();
-}
-
 // A typed value that the record line could not give back, or none.
 std::string_view refusalOf(const EntryJob& job, int field, const std::string& text) {
   if (text.find('"') != std::string::npos) return kQuotesNotAllowed;
@@ -82,7 +77,7 @@ bool typeRecord(EntryJob& job) {
     out.text(kAddedTo);
     out.number(job.recordCount, true);
   }
-  line(kEndEntryNote);
+  printLine(kEndEntryNote);
   for (int i = 1; i <= job.fieldCount; ++i) {
     const size_t k = static_cast<size_t>(i - 1);
     for (;;) {
@@ -95,7 +90,7 @@ bool typeRecord(EntryJob& job) {
       if (text == kDitto) text = job.ditto[k];
       const std::string_view refusal = refusalOf(job, i, text);
       if (!refusal.empty()) {
-        line(refusal);
+        printLine(refusal);
         out.newLine();
         continue;
       }

@@ -105,16 +105,6 @@ int64_t freeMemory() { return freeMemoryFunction ? freeMemoryFunction() : larges
 
 PrintStatements& screen() { return console().screen(); }
 
-void line(std::string_view text) {
-  screen().text(text);
-  screen().newLine();
-}
-
-void openFixedLength(const EntryJob& job) {
-  openFile(kDataChannel, job.dataFile, job.recordLength + 2, 1);
-  setEndHandler(kDataChannel);
-}
-
 std::string_view entryOf(const KeyIndex& index, int32_t e) {
   const size_t from = e > 1 ? index.ends[static_cast<size_t>(e - 2)] : 0;
   return std::string_view(index.text).substr(from, index.ends[static_cast<size_t>(e - 1)] - from);
@@ -178,13 +168,13 @@ void giveUpIndex(const EntryJob& job, KeyIndex& index) {
   Console& c = console();
   PrintStatements& out = screen();
   out.newLine();
-  line(kNotEnoughRam);
-  line(kFewerCharacters);
+  printLine(kNotEnoughRam);
+  printLine(kFewerCharacters);
   c.delayMs(kPauseMs);
   index.field = 0;
   index.type = 'C';
   index.qualifier = 0;
-  line(kClearing);
+  printLine(kClearing);
   if (job.memoryMonitor) {
     for (int32_t e = 1; e <= index.filled; ++e) {
       out.text(kNulling);
@@ -289,19 +279,19 @@ void askPatterns(const KeyIndex& index, SearchState& search) {
   for (;;) {
     search.patterns.clear();
     out.newLine();
-    line(search.comparator == "CTALL" ? kSearchTypeAll : kSearchTypeAny);
+    printLine(search.comparator == "CTALL" ? kSearchTypeAll : kSearchTypeAny);
     bool again = false;
     for (int k = 1; k <= kPatternCount;) {
       if (k == 1) {
-        line(kFirstPattern);
+        printLine(kFirstPattern);
       } else if (k < kPatternCount) {
         out.text(kNextPattern);
         out.number(k, true);
-        line(kNextPatternEnd);
+        printLine(kNextPatternEnd);
       } else {
-        line(kLastPattern);
+        printLine(kLastPattern);
       }
-      line(ruler);
+      printLine(ruler);
       out.text(" ");
       std::string pattern = toUpper(c.readLineInput());
       out.newLine();
@@ -313,7 +303,7 @@ void askPatterns(const KeyIndex& index, SearchState& search) {
         break;
       }
       if (static_cast<int>(pattern.size()) > index.length) {
-        line(kPatternTooLong);
+        printLine(kPatternTooLong);
         continue;
       }
       search.patterns.push_back(std::move(pattern));
@@ -329,10 +319,10 @@ std::string askComparator(EntryJob& job, const KeyIndex& index) {
   for (;;) {
     c.clearScreen();
     showFreeMemory(job);
-    line(kComparatorsTitle);
-    for (std::string_view text : kComparatorLines) line(text);
+    printLine(kComparatorsTitle);
+    for (std::string_view text : kComparatorLines) printLine(text);
     if (index.type == 'C')
-      for (std::string_view text : kContainsLines) line(text);
+      for (std::string_view text : kContainsLines) printLine(text);
     for (;;) {
       c.moveCursor(kBarRow, 0);
       c.clearToLineEnd();
@@ -467,12 +457,8 @@ int32_t searchIndex(const KeyIndex& index, SearchState& search) {
     }
   }
   search.lastHit = 0;
-  Console& c = console();
-  c.moveCursor(kBarRow, 0);
-  c.clearToLineEnd();
-  c.clearBelow();
-  c.printNormal(kKeyNotFound);
-  c.delayMs(kPauseMs);
+  showOnBarRow(kKeyNotFound);
+  console().delayMs(kPauseMs);
   return 0;
 }
 

@@ -100,4 +100,18 @@ int askNumberInRange(std::string_view prompt, int low, int high) {
 
 bool isEndEntry(std::string_view answer) { return toUpper(answer) == "ENDENTRY"; }
 
+void printLine(std::string_view text) {
+  PrintStatements& out = console().screen();
+  out.text(text);
+  out.newLine();
+}
+
+void showOnBarRow(std::string_view text) {
+  Console& c = console();
+  c.moveCursor(kBarRow, 0);
+  c.clearToLineEnd();
+  c.clearBelow();
+  c.printNormal(text);
+}
+
 }  // namespace korvinex::korvine4

@@ -120,19 +120,6 @@ struct Update {
   char indexAnswer = 0;
 };
 
-void openFixedLength(const EntryJob& job) {
-  openFile(kDataChannel, job.dataFile, job.recordLength + 2, 1);
-  setEndHandler(kDataChannel);
-}
-
-void messageOnBar(std::string_view text) {
-  Console& c = console();
-  c.moveCursor(kBarRow, 0);
-  c.clearToLineEnd();
-  c.clearBelow();
-  c.printNormal(text);
-}
-
 // The index question, remembering its answer.
 void askIndexQuestion(Update& u) {
   u.search = SearchState{};
@@ -233,7 +220,7 @@ bool accessByNumber(Update& u) {
         continue;
       }
       if (k > job.recordCount) {
-        messageOnBar(kNoSuchRecord);
+        showOnBarRow(kNoSuchRecord);
         c.beep();
         c.delayMs(kPauseMs);
         continue;
@@ -244,7 +231,7 @@ bool accessByNumber(Update& u) {
   }
   const int64_t k = static_cast<int64_t>(job.currentRecord) + (choice == 'F' ? 1 : -1);
   if (k < 1 || k > job.recordCount) {
-    messageOnBar(kEndReached);
+    showOnBarRow(kEndReached);
     c.delayMs(kPauseMs);
     return true;
   }
@@ -282,6 +269,11 @@ StopAnswer stopDialogue(Update& u) {
 }
 
 }  // namespace
+
+void openFixedLength(const EntryJob& job) {
+  openFile(kDataChannel, job.dataFile, job.recordLength + 2, 1);
+  setEndHandler(kDataChannel);
+}
 
 void splitRecordFields(std::string_view line, std::span<std::string_view> values) {
   const size_t n = values.size();

@@ -17,6 +17,10 @@ namespace korvinex::korvine4 {
 // nothing), the index question, then the access menus until the stop.
 [[noreturn]] void runUpdateJob(EntryJob& job);
 
+// Opens the data file as a fixed-length file (records of the record length
+// and CR LF, one record of buffer for seekRecord), with its end handler.
+void openFixedLength(const EntryJob& job);
+
 // The fields of a fixed-length record as the update splits it, once the
 // blanks at the end of the line are removed: fields 1 to n - 1 from the
 // left, each quoted one to its closing quote, each other to the next comma;
