@@ -1,5 +1,6 @@
 #include "data_entry/update.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,7 +46,6 @@ constexpr std::string_view kAskSureStop =
 constexpr std::string_view kAskAddNow =
     "ADD NEW RECORDS TO THIS FILE NOW? (Y/N) ----------------===>";
 
-constexpr int kBarRow = 23;
 constexpr int kPauseMs = 2000;
 
 // The line without its trailing blanks, the fill of a fixed-length record.
@@ -112,7 +112,8 @@ std::string_view lastField(std::string_view line, size_t n) {
 // What the stop dialogue decided.
 enum class StopAnswer { Stop, Redefine, Access };
 
-// The update's own memory of the index question: Y, N, or forgotten.
+// What the update job holds: the key index, the search, and the answer to
+// the last index question (Y, N, or 0 once the stop dialogue forgot it).
 struct Update {
   EntryJob& job;
   KeyIndex index;
@@ -127,8 +128,8 @@ void askIndexQuestion(Update& u) {
   u.indexAnswer = u.index.field != 0 ? 'Y' : 'N';
 }
 
-// Record K's bytes: its data, its CR LF. A record whose data holds a line
-// end, that lacks its CR LF or that the file ends inside is the wrong
+// The data of record K, read with its CR LF. A record whose data holds a
+// line end, that lacks its CR LF or that the file ends inside is the wrong
 // length: the job ends there, nothing written.
 std::string readFixedRecord(const EntryJob& job, int32_t k) {
   const int32_t length = job.recordLength + 2;
