@@ -126,22 +126,35 @@ class ScreenPrint : public PrintStatements {
   Terminal& terminal_;
 };
 
+// Every print job starts at column 1, whatever the last job left.
 class PrinterPrint : public PrintStatements {
  protected:
   void emit(std::string_view bytes) override { printerWrite(bytes); }
   void emitLineEnd() override { printerWrite("\r\n"); }
+  int currentColumn() const override {
+    return printerJobOpen() ? PrintStatements::currentColumn() : 1;
+  }
 };
 
+// Every file created or opened on the channel starts at column 1, whatever
+// the last file on it left.
 class FilePrint : public PrintStatements {
  public:
   explicit FilePrint(int channel) : channel_(channel) {}
 
  protected:
-  void emit(std::string_view bytes) override { writeRaw(channel_, bytes); }
-  void emitLineEnd() override { writeRaw(channel_, "\r\n"); }
+  void emit(std::string_view bytes) override {
+    writeRaw(channel_, bytes);
+    opening_ = channelOpening(channel_);
+  }
+  void emitLineEnd() override { emit("\r\n"); }
+  int currentColumn() const override {
+    return opening_ == channelOpening(channel_) ? PrintStatements::currentColumn() : 1;
+  }
 
  private:
   int channel_;
+  uint64_t opening_ = 0;
 };
 
 }  // namespace
@@ -220,7 +233,9 @@ struct Console::State {
 };
 
 Console::Console(std::unique_ptr<Terminal> terminal, std::string_view program)
-    : state_(std::make_unique<State>(std::move(terminal), program)) {}
+    : state_(std::make_unique<State>(std::move(terminal), program)) {
+  state_->terminal->attach(state_->model);
+}
 
 Console::~Console() {
   try {
@@ -496,6 +511,8 @@ bool Console::keyWaiting() {
   return state_->terminal->keyWaiting();
 }
 
+void Console::lookForBreak() { state_->terminal->keyWaiting(); }
+
 bool Console::anyKeyPending() {
   std::string screen = saveScreen();
   if (screen != state_->lastPolledScreen) {
@@ -587,6 +604,19 @@ bool Console::printerReady(int printer) {
          (status & 0x10) != 0;
 }
 
+void Console::makeRoomForLineInput() {
+  ScreenModel& m = state_->model;
+  const int firstCell = m.cursorRow * kColumns + std::min(m.cursorColumn, kColumns - 1);
+  const int room = kRows * kColumns - 1 - firstCell;
+  const int missing = static_cast<int>(kLineInputLimit) - room;
+  if (missing <= 0) return;
+  const int lines = std::min((missing + kColumns - 1) / kColumns, m.cursorRow);
+  const int row = m.cursorRow - lines, column = m.cursorColumn;
+  moveCursor(kRows - 1, 0);
+  for (int i = 0; i < lines; ++i) screen().newLine();
+  moveCursor(row, column);
+}
+
 std::string Console::readLineInput() {
   Terminal& t = *state_->terminal;
   ScreenModel& m = state_->model;
@@ -608,6 +638,11 @@ std::string Console::readLineInput() {
   };
   const std::string start = state_->breakGuard ? saveScreen() : std::string();
   const int startRow = m.cursorRow, startColumn = m.cursorColumn;
+  // The answer may run on into the rows below but never scrolls the screen:
+  // its room ends before the last cell, whose echo would scroll.
+  const int firstCell = startRow * kColumns + startColumn;
+  const size_t room = static_cast<size_t>(
+      std::clamp(kRows * kColumns - 1 - firstCell, 0, static_cast<int>(kLineInputLimit)));
   auto interrupted = [&] {
     if (!state_->guardBreak(*this, start, startRow, startColumn)) return true;
     line.clear();  // what was typed is dropped and the line asked again
@@ -645,7 +680,7 @@ std::string Console::readLineInput() {
       continue;
     }
     if (key < 32) continue;
-    if (line.size() >= kLineInputLimit) {
+    if (line.size() >= room) {
       t.bell();
       continue;
     }
@@ -671,6 +706,10 @@ constexpr int kEscHintColumn = 71;
 // cleared, the cursor at the start of the bar for the prompt.
 void drawPromptBar(Console& screen, std::string_view hint, int hintColumn) {
   screen.flushKeyboard();
+  // The cell after the bar is cleared too: a long answer that ran through it
+  // would otherwise leave its character at the end of the new bar.
+  screen.moveCursor(kBarRow, kColumns - 1);
+  screen.clearToLineEnd();
   screen.moveCursor(kBarRow, 0);
   screen.printAttr(std::string(79, ' '), screen.barAttribute());
   if (!hint.empty()) {

@@ -118,6 +118,10 @@ class Console {
   // A key typed while the program was busy is waiting (the ESC poll of long
   // output). Never waits.
   bool keyWaiting();
+  // A long job's look at the keyboard between blocks of work, asking
+  // nothing: a Ctrl-C typed meanwhile acts here on the script terminal, as
+  // the signal does at once on a real one. Keys typed ahead stay.
+  void lookForBreak();
   // For loops that only a key can end (the welcome loop): any pending key
   // counts; on a finished key script the program ends with status 3.
   bool anyKeyPending();
@@ -142,11 +146,17 @@ class Console {
   void delayMs(int ms);
   int printerStatus(int printer);
   bool printerReady(int printer);
-  // The DOS line input at the cursor: at most 254 characters (the bell for
-  // more), echo, BACKSPACE, ESC clears the line typed so far, RETURN ends and
-  // leaves the cursor after the text. A refused Ctrl-C returns at once with
-  // what was typed (breakPending tells).
+  // The DOS line input at the cursor: at most 254 characters, and no more
+  // than fit before the screen's last cell, so that an answer never scrolls
+  // the screen (the bell for more); echo, BACKSPACE, ESC clears the line
+  // typed so far, RETURN ends and leaves the cursor after the text. A refused
+  // Ctrl-C returns at once with what was typed (breakPending tells).
   std::string readLineInput();
+  // For a line answer typed on a page that is drawn anew afterwards (the
+  // values of data entry), where DOS would scroll as the user types: scrolls
+  // the screen up, the cursor with it, until a line input from the cursor
+  // has its whole room of 254 characters.
+  void makeRoomForLineInput();
 
   // --- Prompt line (bar attribute per program) ---
   void setBarAttribute(uint8_t attribute);

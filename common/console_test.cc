@@ -11,44 +11,18 @@
 #include "common/errors.h"
 #include "common/record_file.h"
 #include "common/terminal_script.h"
+#include "common/testing/scripted_console.h"
 #include "common/testing/test_support.h"
 
 namespace korvinex {
 namespace {
 
-// A console over a script terminal whose keys come from a pipe holding KEYS.
-struct ScriptedConsole {
-  explicit ScriptedConsole(const std::string& keys, const std::string& log = "",
-                           bool attributes = false) {
-    int fds[2];
-    EXPECT_EQ(pipe(fds), 0);
-    EXPECT_EQ(write(fds[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-    close(fds[1]);
-    input = fds[0];
-    ScriptTerminal::Options options;
-    options.program = "KTEST";
-    options.inputFd = input;
-    options.screenLog = log;
-    options.logAttributes = attributes;
-    auto t = std::make_unique<ScriptTerminal>(options);
-    terminal = t.get();
-    console = std::make_unique<Console>(std::move(t), "KTEST");
-  }
-  ~ScriptedConsole() {
-    console.reset();
-    close(input);
-  }
-  ScreenModel& m() { return console->model(); }
-  std::string rowText(int row) {
-    std::string s;
-    for (int c = 0; c < kColumns; ++c) s += static_cast<char>(m().at(row, c).character);
-    return s;
-  }
+using testing::ScriptedConsole;
 
-  int input = -1;
-  ScriptTerminal* terminal = nullptr;
-  std::unique_ptr<Console> console;
-};
+// The console tests' own program name, and no screen log unless asked for.
+ScriptedConsole::Options testConsole(std::string log = "", bool attributes = false) {
+  return {.program = "KTEST", .screenLog = std::move(log), .logAttributes = attributes};
+}
 
 // Fills the screen with a recognisable picture: every cell its own
 // character and attribute.
@@ -59,68 +33,68 @@ void paint(ScreenModel& m) {
 }
 
 TEST(ConsoleScreen, DrawBoxOfTheWholeScreenLeavesRow24Free) {
-  ScriptedConsole s("");
-  Console& c = *s.console;
+  ScriptedConsole s("", testConsole());
+  Console& c = s.console();
   c.clearScreen();
   c.moveCursor(10, 10);
   c.drawBox(0, 0, 24, 80, 0x1F);
-  EXPECT_EQ(s.m().at(0, 0).character, 201);
-  EXPECT_EQ(s.m().at(0, 79).character, 187);
-  EXPECT_EQ(s.m().at(23, 0).character, 200);
-  EXPECT_EQ(s.m().at(23, 79).character, 188);
-  EXPECT_EQ(s.m().at(0, 40).character, 205);
-  EXPECT_EQ(s.m().at(23, 40).character, 205);
-  EXPECT_EQ(s.m().at(12, 0).character, 186);
-  EXPECT_EQ(s.m().at(12, 79).character, 186);
-  EXPECT_EQ(s.m().at(0, 40).attribute, 0x1F);
+  EXPECT_EQ(s.console().model().at(0, 0).character, 201);
+  EXPECT_EQ(s.console().model().at(0, 79).character, 187);
+  EXPECT_EQ(s.console().model().at(23, 0).character, 200);
+  EXPECT_EQ(s.console().model().at(23, 79).character, 188);
+  EXPECT_EQ(s.console().model().at(0, 40).character, 205);
+  EXPECT_EQ(s.console().model().at(23, 40).character, 205);
+  EXPECT_EQ(s.console().model().at(12, 0).character, 186);
+  EXPECT_EQ(s.console().model().at(12, 79).character, 186);
+  EXPECT_EQ(s.console().model().at(0, 40).attribute, 0x1F);
   for (int col = 0; col < kColumns; ++col) {
-    EXPECT_EQ(s.m().at(24, col).character, ' ');
-    EXPECT_EQ(s.m().at(24, col).attribute, 7);
+    EXPECT_EQ(s.console().model().at(24, col).character, ' ');
+    EXPECT_EQ(s.console().model().at(24, col).attribute, 7);
   }
-  EXPECT_EQ(s.m().at(12, 40).character, ' ');  // the inside is untouched
-  EXPECT_EQ(c.getCursor(), 10 * 256 + 10);     // the cursor does not move
+  EXPECT_EQ(s.console().model().at(12, 40).character, ' ');  // the inside is untouched
+  EXPECT_EQ(c.getCursor(), 10 * 256 + 10);                   // the cursor does not move
 
   c.setBoxChars(std::string(6, '\xDB'));
   c.drawBox(2, 3, 3, 4, 0x70);
-  EXPECT_EQ(s.rowText(2).substr(3, 4), std::string(4, '\xDB'));
-  EXPECT_EQ(s.rowText(3).substr(3, 4), "\xDB  \xDB");
+  EXPECT_EQ(s.wholeRow(2).substr(3, 4), std::string(4, '\xDB'));
+  EXPECT_EQ(s.wholeRow(3).substr(3, 4), "\xDB  \xDB");
 }
 
 TEST(ConsoleScreen, ClearsStopWhereTheyShould) {
-  ScriptedConsole s("");
-  Console& c = *s.console;
-  paint(s.m());
+  ScriptedConsole s("", testConsole());
+  Console& c = s.console();
+  paint(s.console().model());
   c.moveCursor(24, 5);
   c.clearBelow();  // on row 24: nothing
-  EXPECT_EQ(s.m().at(24, 5).character, 'A' + (24 + 5) % 26);
+  EXPECT_EQ(s.console().model().at(24, 5).character, 'A' + (24 + 5) % 26);
   c.moveCursor(24, 79);
   c.clearToLineEnd();  // at column 79: one cell
-  EXPECT_EQ(s.m().at(24, 79).character, ' ');
-  EXPECT_EQ(s.m().at(24, 79).attribute, 7);
-  EXPECT_NE(s.m().at(24, 78).character, ' ');
+  EXPECT_EQ(s.console().model().at(24, 79).character, ' ');
+  EXPECT_EQ(s.console().model().at(24, 79).attribute, 7);
+  EXPECT_NE(s.console().model().at(24, 78).character, ' ');
   EXPECT_EQ(c.getCursor(), 24 * 256 + 79);
   c.moveCursor(3, 10);
   c.clearBelow();
-  EXPECT_NE(s.m().at(3, 79).character, ' ');
-  EXPECT_EQ(s.m().at(4, 0).character, ' ');
+  EXPECT_NE(s.console().model().at(3, 79).character, ' ');
+  EXPECT_EQ(s.console().model().at(4, 0).character, ' ');
   c.clearScreen();
   EXPECT_EQ(c.getCursor(), 0);
-  EXPECT_EQ(s.m().at(3, 0).character, ' ');
+  EXPECT_EQ(s.console().model().at(3, 0).character, ' ');
 }
 
 TEST(ConsoleScreen, PrintAttrWritesControlCharactersAsTheyAre) {
-  ScriptedConsole s("");
-  Console& c = *s.console;
+  ScriptedConsole s("", testConsole());
+  Console& c = s.console();
   c.moveCursor(5, 70);
   c.printAttr("A\r\n\x07Z", 0x4E);
-  EXPECT_EQ(s.m().at(5, 71).character, '\r');
-  EXPECT_EQ(s.m().at(5, 72).character, '\n');
-  EXPECT_EQ(s.m().at(5, 74).character, 'Z');
-  EXPECT_EQ(s.m().at(5, 74).attribute, 0x4E);
+  EXPECT_EQ(s.console().model().at(5, 71).character, '\r');
+  EXPECT_EQ(s.console().model().at(5, 72).character, '\n');
+  EXPECT_EQ(s.console().model().at(5, 74).character, 'Z');
+  EXPECT_EQ(s.console().model().at(5, 74).attribute, 0x4E);
   EXPECT_EQ(c.getCursor(), 5 * 256 + 75);
-  EXPECT_EQ(s.terminal->bells(), 0);
+  EXPECT_EQ(s.bells(), 0);
   c.printBlink("B");
-  EXPECT_EQ(s.m().at(5, 75).attribute, 0x87);
+  EXPECT_EQ(s.console().model().at(5, 75).attribute, 0x87);
 }
 
 TEST(ConsoleScreen, CenterText) {
@@ -149,9 +123,9 @@ TEST(ConsoleScreen, MakeAttr) {
 }
 
 TEST(ConsoleScreen, SaveAndRestoreScreen) {
-  ScriptedConsole s("");
-  Console& c = *s.console;
-  paint(s.m());
+  ScriptedConsole s("", testConsole());
+  Console& c = s.console();
+  paint(s.console().model());
   std::string saved = c.saveScreen();
   ASSERT_EQ(saved.size(), 4001u);
   EXPECT_EQ(saved[0], 3);
@@ -163,11 +137,11 @@ TEST(ConsoleScreen, SaveAndRestoreScreen) {
   std::string graphics = saved;
   graphics[0] = 0x13;
   EXPECT_EQ(c.restoreScreen(graphics), 0xFF13);
-  EXPECT_EQ(s.m().at(0, 0).character, ' ');
+  EXPECT_EQ(s.console().model().at(0, 0).character, ' ');
   std::string mono = saved;
   mono[0] = 7;
   EXPECT_EQ(c.restoreScreen(mono), 0);
-  EXPECT_EQ(s.m().at(0, 0).character, 'A');
+  EXPECT_EQ(s.console().model().at(0, 0).character, 'A');
 }
 
 // --- Reveal ---------------------------------------------------------------------
@@ -186,9 +160,9 @@ TEST(ConsoleReveal, EndsOnExactlyTheSavedPicture) {
       {-2, 1, 0, 3, -1},    {2, 2, -1, -1, -1},
   };
   for (const RevealCase& k : cases) {
-    ScriptedConsole s("");
-    Console& c = *s.console;
-    paint(s.m());
+    ScriptedConsole s("", testConsole());
+    Console& c = s.console();
+    paint(s.console().model());
     std::string region = c.saveRegion(2, 5, 9, 40);
     std::string whole = c.saveScreen();
     c.clearScreen();
@@ -218,9 +192,9 @@ TEST(ConsoleReveal, EndsOnExactlyTheSavedPicture) {
 TEST(ConsoleReveal, TrailShowsTheRevealColoursOnTheWay) {
   // With a step delay of 500 ms every step is in the screen log.
   testing::ScratchDirectory dir;
-  ScriptedConsole s("", "log.txt", true);
-  Console& c = *s.console;
-  paint(s.m());
+  ScriptedConsole s("", testConsole("log.txt", true));
+  Console& c = s.console();
+  paint(s.console().model());
   std::string region = c.saveRegion(0, 0, 10, 30);
   c.clearScreen();
   c.setRevealColours({0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77});
@@ -239,8 +213,8 @@ TEST(ConsoleReveal, XorTrailLeavesFormerAttributeXorColour) {
   // layers 7 down to z it shows the former attribute XOR colour z. A step
   // delay of 500 ms puts every step into the screen log.
   testing::ScratchDirectory dir;
-  ScriptedConsole s("", "log.txt", true);
-  Console& c = *s.console;
+  ScriptedConsole s("", testConsole("log.txt", true));
+  Console& c = s.console();
   c.model().at(0, 0) = {'Q', 0x1E};
   std::string region = c.saveRegion(0, 0, 1, 1);
   c.model().at(0, 0) = {'.', 0x07};
@@ -259,9 +233,9 @@ TEST(ConsoleReveal, XorTrailLeavesFormerAttributeXorColour) {
 }
 
 TEST(ConsoleReveal, RefusesAPictureOfAnotherMode) {
-  ScriptedConsole s("");
-  Console& c = *s.console;
-  paint(s.m());
+  ScriptedConsole s("", testConsole());
+  Console& c = s.console();
+  paint(s.console().model());
   std::string region = c.saveRegion(0, 0, 5, 5);
   c.clearScreen();
   for (char mode : {'\x04', '\x06', '\x01', '\x13'}) {
@@ -277,22 +251,23 @@ TEST(ConsoleReveal, RefusesAPictureOfAnotherMode) {
 // --- Keys -----------------------------------------------------------------------
 
 TEST(ConsoleKeys, RefusedOneKeyAnswerGetsBellAndBackspace) {
-  ScriptedConsole s("xY");
-  Console& c = *s.console;
+  ScriptedConsole s("xY", testConsole());
+  Console& c = s.console();
   c.promptBarEsc();
   c.printAttr("ANSWER ===>", c.barAttribute());
   int key;
   while ((key = c.readKeys(1).last) != 'Y') c.beep();
-  EXPECT_EQ(s.terminal->bells(), 1);
-  EXPECT_EQ(s.m().at(23, 11).character, 'Y');   // the accepted key replaced the refused one
-  EXPECT_EQ(s.m().at(23, 11).attribute, 0x70);  // echoed in the bar's colours
+  EXPECT_EQ(s.bells(), 1);
+  EXPECT_EQ(s.console().model().at(23, 11).character,
+            'Y');  // the accepted key replaced the refused one
+  EXPECT_EQ(s.console().model().at(23, 11).attribute, 0x70);  // echoed in the bar's colours
   EXPECT_EQ(c.getCursor(), 23 * 256 + 12);
 }
 
 TEST(ConsoleKeys, RefusedKeysThatWereNotEchoedLeaveTheCursorAtTheAnswer) {
   // An arrow, F1, TAB and RETURN refused in turn, then an accepted key.
-  ScriptedConsole s(std::string("\x00\x48\x00\x3b\t\rY", 7));
-  Console& c = *s.console;
+  ScriptedConsole s(std::string("\x00\x48\x00\x3b\t\rY", 7), testConsole());
+  Console& c = s.console();
   c.promptBarEsc();
   c.printAttr("ANSWER ===>", c.barAttribute());
   int key;
@@ -300,14 +275,14 @@ TEST(ConsoleKeys, RefusedKeysThatWereNotEchoedLeaveTheCursorAtTheAnswer) {
     c.beep();
     EXPECT_EQ(c.getCursor(), 23 * 256 + 11);
   }
-  EXPECT_EQ(s.terminal->bells(), 4);
-  EXPECT_EQ(s.m().at(23, 10).character, '>');  // the prompt is whole
-  EXPECT_EQ(s.m().at(23, 11).character, 'Y');
+  EXPECT_EQ(s.bells(), 4);
+  EXPECT_EQ(s.console().model().at(23, 10).character, '>');  // the prompt is whole
+  EXPECT_EQ(s.console().model().at(23, 11).character, 'Y');
 }
 
 TEST(ConsoleKeys, EscapeAndExtendedKeysAreNeverEchoed) {
-  ScriptedConsole s(std::string("\x1b\x00\x48\x00\x3b", 5));
-  Console& c = *s.console;
+  ScriptedConsole s(std::string("\x1b\x00\x48\x00\x3b", 5), testConsole());
+  Console& c = s.console();
   c.moveCursor(23, 10);
   Console::Keys keys = c.readKeys(1);
   EXPECT_EQ(keys.last, 27);
@@ -317,16 +292,16 @@ TEST(ConsoleKeys, EscapeAndExtendedKeysAreNeverEchoed) {
   keys = c.readKeys(1);
   EXPECT_EQ(keys.last, 0x3B);
   EXPECT_EQ(c.getCursor(), 23 * 256 + 10);
-  EXPECT_EQ(s.m().at(23, 10).character, ' ');
+  EXPECT_EQ(s.console().model().at(23, 10).character, ' ');
 }
 
 TEST(ConsoleKeys, ReadKeysFlushesTypedAheadKeysFirst) {
-  ScriptedConsole s(
-      std::string("\x00\xFE"
-                  "A\x00\xFE\x1b"
-                  "BC",
-                  8));
-  Console& c = *s.console;
+  ScriptedConsole s(std::string("\x00\xFE"
+                                "A\x00\xFE\x1b"
+                                "BC",
+                                8),
+                    testConsole());
+  Console& c = s.console();
   EXPECT_TRUE(c.keyWaiting());
   Console::Keys keys = c.readKeys(2);
   EXPECT_EQ(keys.text, "BC");
@@ -335,11 +310,11 @@ TEST(ConsoleKeys, ReadKeysFlushesTypedAheadKeysFirst) {
 
 TEST(ConsoleKeys, CtrlCEndsTheProgramUnlessRefused) {
   {
-    ScriptedConsole s("\x03");
+    ScriptedConsole s("\x03", testConsole());
     EXPECT_THROW(
         {
           try {
-            s.console->readKeys(1);
+            s.console().readKeys(1);
           } catch (const ProgramEnd& e) {
             EXPECT_EQ(e.status, 130);
             throw;
@@ -350,8 +325,9 @@ TEST(ConsoleKeys, CtrlCEndsTheProgramUnlessRefused) {
   {
     ScriptedConsole s(
         "ab\x03"
-        "cd\r\x03");
-    Console& c = *s.console;
+        "cd\r\x03",
+        testConsole());
+    Console& c = s.console();
     c.setBreakRefused(true);
     EXPECT_EQ(c.readLineInput(), "ab");  // the break interrupts the line
     EXPECT_TRUE(c.breakPending());
@@ -370,8 +346,9 @@ TEST(ConsoleKeys, AGuardedBreakAsksTheSameQuestionAgain) {
   ScriptedConsole s(
       "ab\x03"
       "xy\r"
-      "cd\r\x03NY\x03\r");
-  Console& c = *s.console;
+      "cd\r\x03NY\x03\r",
+      testConsole());
+  Console& c = s.console();
   c.setBreakRefused(true);
   int guarded = 0;
   bool askAgain = true;
@@ -385,13 +362,13 @@ TEST(ConsoleKeys, AGuardedBreakAsksTheSameQuestionAgain) {
   });
   c.moveCursor(5, 0);
   c.printNormal("NAME ===>");
-  const int bells = s.terminal->bells();
+  const int bells = s.bells();
   // "ab", the break, the guard takes "x": the line starts over with "y".
   EXPECT_EQ(c.readLineInput(), "y");
   EXPECT_EQ(guarded, 1);
-  EXPECT_EQ(s.terminal->bells(), bells + 1);
-  EXPECT_EQ(s.rowText(5).substr(0, 11), "NAME ===>y ");
-  EXPECT_EQ(s.rowText(23).substr(0, 5), "     ");  // the screen as the read found it
+  EXPECT_EQ(s.bells(), bells + 1);
+  EXPECT_EQ(s.wholeRow(5).substr(0, 11), "NAME ===>y ");
+  EXPECT_EQ(s.wholeRow(23).substr(0, 5), "     ");  // the screen as the read found it
   EXPECT_FALSE(c.breakPending());
   EXPECT_EQ(c.readLineInput(), "cd");
   // A one-key question: the key after the guard's is the answer.
@@ -406,40 +383,102 @@ TEST(ConsoleKeys, AGuardedBreakAsksTheSameQuestionAgain) {
 }
 
 TEST(ConsoleKeys, LineInputEditsAndEnds) {
-  ScriptedConsole s("ab\bc\x1bxy\xc3\xa9\r");
-  Console& c = *s.console;
+  ScriptedConsole s("ab\bc\x1bxy\xc3\xa9\r", testConsole());
+  Console& c = s.console();
   c.promptBarReturn();
   c.printAttr("NAME ===>", c.barAttribute());
   EXPECT_EQ(c.readLineInput(), "xy\x82");
-  EXPECT_EQ(s.rowText(23).substr(9, 5), "xy\x82  ");
-  EXPECT_EQ(s.m().at(23, 9).attribute, 0x70);
+  EXPECT_EQ(s.wholeRow(23).substr(9, 5), "xy\x82  ");
+  EXPECT_EQ(s.console().model().at(23, 9).attribute, 0x70);
   EXPECT_EQ(c.getCursor(), 23 * 256 + 12);  // after the text
 }
 
 TEST(ConsoleKeys, LineInputTakesBackAnAnswerThatRanIntoTheNextRow) {
   // 40 characters after a prompt of 47 run 7 into row 24; ESC takes them all
   // back, BACKSPACE one across the row end.
-  ScriptedConsole s(std::string(40, 'a') + "\x1b" + std::string(34, 'b') + "\b\bQ\r");
-  Console& c = *s.console;
+  ScriptedConsole s(std::string(40, 'a') + "\x1b" + std::string(34, 'b') + "\b\bQ\r",
+                    testConsole());
+  Console& c = s.console();
   c.promptBarReturn();
   c.printAttr(std::string(47, '='), c.barAttribute());
   EXPECT_EQ(c.readLineInput(), std::string(32, 'b') + "Q");
-  EXPECT_EQ(s.rowText(23).substr(47), std::string(32, 'b') + "Q");
-  EXPECT_EQ(s.rowText(24).find_first_not_of(' '), std::string::npos);  // no leftovers
+  EXPECT_EQ(s.wholeRow(23).substr(47), std::string(32, 'b') + "Q");
+  EXPECT_EQ(s.wholeRow(24).find_first_not_of(' '), std::string::npos);  // no leftovers
   EXPECT_EQ(c.getCursor(), 24 * 256 + 0);
 }
 
 TEST(ConsoleKeys, LineInputTakesAtMost254Characters) {
-  ScriptedConsole s(std::string(300, 'a') + "\r");
-  Console& c = *s.console;
+  ScriptedConsole s(std::string(300, 'a') + "\r", testConsole());
+  Console& c = s.console();
   c.moveCursor(0, 0);
   EXPECT_EQ(c.readLineInput(), std::string(254, 'a'));
-  EXPECT_EQ(s.terminal->bells(), 46);
+  EXPECT_EQ(s.bells(), 46);
+}
+
+// An answer never scrolls the screen: its room ends before the last cell,
+// and the keys beyond it get the bell.
+TEST(ConsoleKeys, LineInputNeverScrollsTheScreen) {
+  struct Case {
+    int row, column;  // where the answer starts
+    size_t taken;
+  } cases[] = {
+      {23, 47, 112},  // the rest of the bar's row and all but the last cell of row 24
+      {24, 10, 69},
+      {24, 79, 0},
+      {20, 0, 254},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.row * 100 + k.column);
+    ScriptedConsole s(std::string(200, 'a') + std::string(100, 'b') + "\r", testConsole());
+    Console& c = s.console();
+    c.moveCursor(0, 0);
+    c.printNormal("TITLE");
+    c.moveCursor(k.row, k.column);
+    std::string answer = c.readLineInput();
+    EXPECT_EQ(answer.size(), k.taken);
+    EXPECT_EQ(s.bells(), static_cast<int>(300 - k.taken));
+    EXPECT_EQ(s.wholeRow(0).substr(0, 5), "TITLE");
+    EXPECT_EQ(c.model().at(24, 79).character, ' ');
+  }
+}
+
+// On a page drawn anew afterwards, the screen moves up before the answer so
+// that it has its whole room; the text above moves with it.
+TEST(ConsoleKeys, RoomForALineInputOnAPage) {
+  ScriptedConsole s(std::string(254, 'v') + "\r", testConsole());
+  Console& c = s.console();
+  c.moveCursor(23, 0);
+  c.printNormal("NAME   : ");
+  c.makeRoomForLineInput();
+  EXPECT_EQ(c.cursorRow(), 21);
+  EXPECT_EQ(c.cursorColumn(), 9);
+  EXPECT_EQ(s.row(21), "NAME   :");
+  EXPECT_EQ(c.readLineInput().size(), 254u);
+  c.moveCursor(2, 5);
+  c.makeRoomForLineInput();  // room enough: nothing moves
+  EXPECT_EQ(c.cursorRow(), 2);
+}
+
+// A long answer refused at the bar leaves nothing behind when the bar is
+// drawn again for the question (as the main menu asks it), not even in the
+// cell after the bar.
+TEST(ConsoleKeys, ARefusedLongAnswerLeavesNothing) {
+  ScriptedConsole s(std::string(200, '9') + "\r", testConsole());
+  Console& c = s.console();
+  const std::string prompt = "Field # to base the sort on ------------------===>";
+  c.promptBarReturn();
+  c.printAttr(prompt, c.barAttribute());
+  c.readLineInput();
+  c.beep();
+  c.promptBarReturn();
+  c.printAttr(prompt, c.barAttribute());
+  EXPECT_EQ(s.wholeRow(23), prompt + std::string(72 - prompt.size(), ' ') + "+RETURN ");
+  EXPECT_EQ(s.wholeRow(24), std::string(80, ' '));
 }
 
 TEST(ConsoleKeys, EndOfScriptEndsTheProgramWithStatus3) {
-  ScriptedConsole s("A");
-  Console& c = *s.console;
+  ScriptedConsole s("A", testConsole());
+  Console& c = s.console();
   EXPECT_EQ(c.readKey(), 'A');
   try {
     c.readKey();
@@ -452,21 +491,23 @@ TEST(ConsoleKeys, EndOfScriptEndsTheProgramWithStatus3) {
 // --- Prompt line ------------------------------------------------------------------
 
 TEST(ConsolePromptLine, BarsAndRememberedField) {
-  ScriptedConsole s("");
-  Console& c = *s.console;
+  ScriptedConsole s("", testConsole());
+  Console& c = s.console();
   c.setBarAttribute(0x17);
-  paint(s.m());
+  paint(s.console().model());
   c.promptBarEsc();
-  EXPECT_EQ(s.rowText(23).substr(71, 8), "Esc=Menu");
-  for (int col = 0; col < 79; ++col) EXPECT_EQ(s.m().at(23, col).attribute, 0x17) << col;
-  EXPECT_NE(s.m().at(23, 79).attribute, 0x17);  // 79 blanks: the last cell is not the bar's
-  EXPECT_EQ(s.rowText(24), std::string(80, ' '));
+  EXPECT_EQ(s.wholeRow(23).substr(71, 8), "Esc=Menu");
+  for (int col = 0; col < 79; ++col)
+    EXPECT_EQ(s.console().model().at(23, col).attribute, 0x17) << col;
+  EXPECT_NE(s.console().model().at(23, 79).attribute,
+            0x17);  // 79 blanks: the last cell is not the bar's
+  EXPECT_EQ(s.wholeRow(24), std::string(80, ' '));
   EXPECT_EQ(c.getCursor(), 23 * 256);
 
   c.promptBarReturn();
-  EXPECT_EQ(s.rowText(23).substr(71, 8), " +RETURN");
+  EXPECT_EQ(s.wholeRow(23).substr(71, 8), " +RETURN");
   c.promptBar();
-  EXPECT_EQ(s.rowText(23).substr(0, 79), std::string(79, ' '));
+  EXPECT_EQ(s.wholeRow(23).substr(0, 79), std::string(79, ' '));
 
   c.printAttr("QUESTION ===>", 0x17);
   c.rememberCursor();
@@ -474,73 +515,73 @@ TEST(ConsolePromptLine, BarsAndRememberedField) {
   c.moveCursor(24, 0);
   c.printBlink("MESSAGE");
   c.clearBottomLine();
-  EXPECT_EQ(s.rowText(24), std::string(80, ' '));
+  EXPECT_EQ(s.wholeRow(24), std::string(80, ' '));
   EXPECT_EQ(c.getCursor(), 23 * 256 + 13);
   c.moveCursor(24, 0);
   c.printBlink("MESSAGE");
   c.clearFromRemembered();
-  EXPECT_EQ(s.rowText(23).substr(0, 13), "QUESTION ===>");
-  EXPECT_EQ(s.rowText(23).substr(13), std::string(67, ' '));
-  EXPECT_EQ(s.m().at(23, 13).attribute, 7);
-  EXPECT_EQ(s.rowText(24), std::string(80, ' '));
+  EXPECT_EQ(s.wholeRow(23).substr(0, 13), "QUESTION ===>");
+  EXPECT_EQ(s.wholeRow(23).substr(13), std::string(67, ' '));
+  EXPECT_EQ(s.console().model().at(23, 13).attribute, 7);
+  EXPECT_EQ(s.wholeRow(24), std::string(80, ' '));
 }
 
 // --- Print statements --------------------------------------------------------------
 
 TEST(ConsolePrint, TeletypeKeepsAttributesWrapsAndScrolls) {
-  ScriptedConsole s("");
-  Console& c = *s.console;
+  ScriptedConsole s("", testConsole());
+  Console& c = s.console();
   c.clearScreen();
   c.promptBar();
   c.screen().text("ON THE BAR");
-  EXPECT_EQ(s.m().at(23, 0).attribute, 0x70);
-  EXPECT_EQ(s.m().at(23, 0).character, 'O');
+  EXPECT_EQ(s.console().model().at(23, 0).attribute, 0x70);
+  EXPECT_EQ(s.console().model().at(23, 0).character, 'O');
 
   c.clearScreen();
   c.moveCursor(1, 0);
   c.printNormal("MARK");
   c.moveCursor(5, 0);
   c.screen().text(std::string(85, 'w'));
-  EXPECT_EQ(s.rowText(6).substr(0, 6), "wwwww ");
+  EXPECT_EQ(s.wholeRow(6).substr(0, 6), "wwwww ");
   EXPECT_EQ(c.screen().column(), 6);
   EXPECT_EQ(c.getCursor(), 6 * 256 + 5);
 
   c.moveCursor(24, 0);
   c.screen().text("LAST");
   c.screen().newLine();  // scrolls: every row one up
-  EXPECT_EQ(s.rowText(0).substr(0, 4), "MARK");
-  EXPECT_EQ(s.rowText(23).substr(0, 4), "LAST");
-  EXPECT_EQ(s.rowText(24), std::string(80, ' '));
+  EXPECT_EQ(s.wholeRow(0).substr(0, 4), "MARK");
+  EXPECT_EQ(s.wholeRow(23).substr(0, 4), "LAST");
+  EXPECT_EQ(s.wholeRow(24), std::string(80, ' '));
   EXPECT_EQ(c.getCursor(), 24 * 256);
   EXPECT_EQ(c.screen().column(), 1);
 
   c.moveCursor(24, 75);  // a wrap at column 80 on the last row scrolls too
   c.screen().text("123456");
-  EXPECT_EQ(s.rowText(23).substr(75), "12345");
-  EXPECT_EQ(s.rowText(24).substr(0, 1), "6");
+  EXPECT_EQ(s.wholeRow(23).substr(75), "12345");
+  EXPECT_EQ(s.wholeRow(24).substr(0, 1), "6");
 }
 
 TEST(ConsolePrint, TabNumbersAndFormats) {
-  ScriptedConsole s("");
-  Console& c = *s.console;
+  ScriptedConsole s("", testConsole());
+  Console& c = s.console();
   c.clearScreen();
   PrintStatements& p = c.screen();
   p.text("AB");
   p.tab(10);
   p.text("C");
-  EXPECT_EQ(s.m().at(0, 9).character, 'C');
+  EXPECT_EQ(s.console().model().at(0, 9).character, 'C');
   EXPECT_EQ(p.column(), 11);
   p.tab(5);  // passed: a new line first
   p.text("D");
-  EXPECT_EQ(s.m().at(1, 4).character, 'D');
+  EXPECT_EQ(s.console().model().at(1, 4).character, 'D');
   p.newLine();
   p.number(5, true);
   p.number(-2.5, false);
   p.text("|");
-  EXPECT_EQ(s.rowText(2).substr(0, 9), " 5 -2.5| ");
+  EXPECT_EQ(s.wholeRow(2).substr(0, 9), " 5 -2.5| ");
   p.newLine();
   p.formatted("##.# &", {3.14159, std::string("PI")});
-  EXPECT_EQ(s.rowText(3).substr(0, 8), " 3.1 PI ");
+  EXPECT_EQ(s.wholeRow(3).substr(0, 8), " 3.1 PI ");
   c.moveCursor(7, 30);
   EXPECT_EQ(p.column(), 31);  // the screen's count follows the cursor
 }
@@ -549,8 +590,8 @@ TEST(ConsolePrint, PrinterAndFileHaveTheirOwnColumnsAndCrLf) {
   testing::ScratchDirectory dir;
   setenv("KORVINEX_PRINTER", "out.prn", 1);
   {
-    ScriptedConsole s("");
-    Console& c = *s.console;
+    ScriptedConsole s("", testConsole());
+    Console& c = s.console();
     c.screen().text("SCREEN");
     c.printer().text("AB");
     c.printer().tab(6);
@@ -575,10 +616,39 @@ TEST(ConsolePrint, PrinterAndFileHaveTheirOwnColumnsAndCrLf) {
   EXPECT_EQ(testing::readHostFile("REPORT.TXT"), "NAME     7\r\n");
 }
 
+// A job cut short mid-line (ESC during a report) must not push the next job
+// or the next file on the same channel to the right.
+TEST(ConsolePrint, EachPrintJobAndEachFileStartsAtColumnOne) {
+  testing::ScratchDirectory dir;
+  setenv("KORVINEX_PRINTER", "out.prn", 1);
+  {
+    ScriptedConsole s("", testConsole());
+    Console& c = s.console();
+    c.printer().text("ABORTED");
+    closePrinterJob();
+    c.printer().tab(3);
+    c.printer().text("X");
+    c.printer().newLine();
+    closePrinterJob();
+
+    createFile(3, "ONE.TXT", 0, 4);
+    c.file(3).text("HALF A LINE");
+    closeFile(3);
+    createFile(3, "TWO.TXT", 0, 4);
+    EXPECT_EQ(c.file(3).column(), 1);
+    c.file(3).tab(3);
+    c.file(3).text("Y");
+    closeFile(3);
+  }
+  unsetenv("KORVINEX_PRINTER");
+  EXPECT_EQ(testing::readHostFile("out.prn"), "ABORTED  X\r\n");
+  EXPECT_EQ(testing::readHostFile("TWO.TXT"), "  Y");
+}
+
 TEST(ConsolePrinter, StatusFollowsTheDestination) {
   testing::ScratchDirectory dir;
-  ScriptedConsole s("");
-  Console& c = *s.console;
+  ScriptedConsole s("", testConsole());
+  Console& c = s.console();
   setenv("KORVINEX_PRINTER", "printer.out", 1);
   EXPECT_TRUE(c.printerReady(0));
   EXPECT_EQ(c.printerStatus(0) & 0x29, 0);
@@ -591,8 +661,8 @@ TEST(ConsolePrinter, StatusFollowsTheDestination) {
 TEST(ConsoleLog, PausesWaitsAndTheEndAreLogged) {
   testing::ScratchDirectory dir;
   {
-    ScriptedConsole s("A\r", "log.txt");
-    Console& c = *s.console;
+    ScriptedConsole s("A\r", testConsole("log.txt"));
+    Console& c = s.console();
     c.printNormal("HELLO");
     c.delayMs(100);   // short: not logged
     c.delayMs(2000);  // a message that stays: logged

@@ -2,7 +2,6 @@
 // free-memory figure. The name-to-path rules live in dos_paths.cc.
 #include "common/dos.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -23,24 +22,13 @@
 
 #include "common/errors.h"
 #include "common/record_file.h"
+#include "common/text_order.h"
 
 extern char** environ;
 
 namespace korvinex {
 
 namespace {
-
-std::string upperCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string lowerCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 [[noreturn]] void raise(const char* code) {
   setLastErrorCode(code);
@@ -92,7 +80,7 @@ bool validDosFileName(std::string_view name) {
 // The drive and path are not used: programs live in the program directory.
 std::string programFilePart(std::string_view program) {
   size_t cut = program.find_last_of("\\:");
-  return upperCase(cut == std::string_view::npos ? program : program.substr(cut + 1));
+  return toUpper(cut == std::string_view::npos ? program : program.substr(cut + 1));
 }
 
 std::map<std::string, std::function<void()>>& overlays() {
@@ -193,6 +181,13 @@ bool writeAll(int fd, std::string_view bytes) {
 
 // --- Printer -------------------------------------------------------------------
 
+// A destination that cannot be opened or refuses the bytes: "DW", naming the
+// destination, which the error screen lists instead of the job's files.
+[[noreturn]] void printerFailed() {
+  setLastErrorCode("DW");
+  throw RuntimeError{"DW", printerDestination()};
+}
+
 // The open print job: a file appended to, or the pipe into a print command.
 // Bytes are gathered and written in blocks, not one system call per line.
 struct PrinterJob {
@@ -239,16 +234,16 @@ void openPrinterJob(PrinterJob& job) {
   std::string destination = printerDestination();
   if (destination.empty() || destination[0] != '|') {
     job.fd = open(destination.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (job.fd < 0) raise("DW");
+    if (job.fd < 0) printerFailed();
     return;
   }
   int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) raise("DW");
+  if (pipe2(fds, O_CLOEXEC) != 0) printerFailed();
   pid_t pid = fork();
   if (pid < 0) {
     close(fds[0]);
     close(fds[1]);
-    raise("DW");
+    printerFailed();
   }
   if (pid == 0) {
     resetChildSignals();
@@ -279,7 +274,7 @@ void flushPrinterJob(PrinterJob& job) {
   bool ok = writeAll(job.fd, job.pending);
   sigaction(SIGPIPE, &saved, nullptr);
   job.pending.clear();
-  if (!ok) raise("DW");
+  if (!ok) printerFailed();
 }
 
 // --- Memory -----------------------------------------------------------------------
@@ -385,7 +380,7 @@ void chainTo(std::string_view program) {
 }
 
 void registerOverlay(std::string_view name, std::function<void()> entry) {
-  overlays()[upperCase(name)] = std::move(entry);
+  overlays()[toUpper(name)] = std::move(entry);
 }
 
 std::string programDirectory() {
@@ -402,24 +397,15 @@ std::string programDirectory() {
 
 std::string findProgram(std::string_view program) {
   std::string file = programFilePart(program);
-  std::string stem = lowerCase(file.substr(0, file.find('.')));
+  std::string stem = file.substr(0, file.find('.'));
   if (stem.empty()) return {};
+  // Installed under lower-case names (korvine1), matched ignoring case as any
+  // file name is.
   std::string directory = programDirectory();
-  std::string exact = directory + "/" + stem;
-  if (isExecutableFile(exact)) return exact;
-  DIR* dir = opendir(directory.c_str());
-  if (dir == nullptr) return {};
-  std::string found;
-  while (dirent* entry = readdir(dir)) {
-    if (lowerCase(entry->d_name) != stem) continue;
-    std::string candidate = directory + "/" + entry->d_name;
-    if (isExecutableFile(candidate)) {
-      found = candidate;
-      break;
-    }
-  }
-  closedir(dir);
-  return found;
+  std::string entry = findEntryIgnoringCase(directory, stem);
+  if (entry.empty()) return {};
+  std::string path = directory + "/" + entry;
+  return isExecutableFile(path) ? path : std::string();
 }
 
 void execProgram(const std::string& hostProgramPath) {
@@ -471,6 +457,14 @@ int runProgram(std::string_view programPath, std::string_view commandLine) {
   waitFor(pid, &status);
   // As on DOS, a child that started counts as success whatever it returned.
   return n == static_cast<ssize_t>(sizeof error) ? dosStartError(error) : 0;
+}
+
+std::string commandProcessor() {
+  for (const char* variable : {"COMSPEC", "SHELL"}) {
+    std::string program = getEnvironment(variable);
+    if (!program.empty()) return program;
+  }
+  return "/bin/sh";
 }
 
 std::string getEnvironment(std::string_view name) {
@@ -530,8 +524,10 @@ void closePrinterJob() {
     job.child = -1;
     commandOk = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
-  if (!flushed || !closed || !commandOk) raise("DW");
+  if (!flushed || !closed || !commandOk) printerFailed();
 }
+
+bool printerJobOpen() { return printerJob().fd >= 0; }
 
 int64_t largestFreeBlock() {
   constexpr int64_t kCap = 2147483647;

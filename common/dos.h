@@ -1,7 +1,8 @@
 // Where KORVINEX meets the host: DOS names to host paths (drives, backslashes,
 // case-insensitive matching), chaining to the next program, the DOS escape's
 // child program, the environment, the printer destination and free memory.
-// Only dos.cc calls exec, fork and the case-insensitive directory lookup.
+// Only the files behind it call exec and fork (dos.cc) and look names up in
+// a folder ignoring case (dos_paths.cc, findEntryIgnoringCase).
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,12 @@ std::string hostPath(std::string_view dosName);
 // Host paths of every existing file matching the DOS name, where the last
 // component may hold * and ? (matched the DOS way, case-insensitively).
 std::vector<std::string> matchingFiles(std::string_view dosPattern);
+
+// The entry of the host folder DIRECTORY ("" the current one) whose name
+// matches NAME ignoring case: NAME itself when it exists, else the first
+// match in byte order, else empty. The one case-insensitive lookup: names,
+// wildcards and programs are all found through it.
+std::string findEntryIgnoringCase(const std::string& directory, std::string_view name);
 
 // Two DOS names denote the same file: same device and inode when both exist,
 // else equal resolved paths ignoring case.
@@ -61,6 +68,10 @@ int runProgram(std::string_view programPath, std::string_view commandLine);
 // Value of the first environment entry NAME=..., case-sensitive; empty if none.
 std::string getEnvironment(std::string_view name);
 
+// The command processor of the DOS escape: COMSPEC, else the user's SHELL,
+// else /bin/sh (a Linux session rarely sets COMSPEC).
+std::string commandProcessor();
+
 // --- Printer and memory -------------------------------------------------------
 
 // The printer destination: $KORVINEX_PRINTER, a file (appended to) or
@@ -70,12 +81,15 @@ std::string printerDestination();
 bool printerDestinationReady();
 // Sends bytes to the printer as they stand (callers end lines with CR LF).
 // The first write of a job opens the destination; bytes are written in
-// blocks. A destination that cannot be opened or refuses the bytes: "DW".
+// blocks. A destination that cannot be opened or refuses the bytes: "DW",
+// with the destination as the error's name.
 void printerWrite(std::string_view bytes);
 // Ends the job: writes what is left, closes the file or the command's input
-// and waits for the command; "DW" when any of it failed (a command ending
-// with a non-zero status included). Nothing happens without an open job.
+// and waits for the command; "DW" (naming the destination) when any of it
+// failed, a command ending with a non-zero status included. Nothing happens without an open job.
 void closePrinterJob();
+// True from the first write of a job until closePrinterJob.
+bool printerJobOpen();
 
 // The memory the system could still give: what the kernel reports available,
 // bounded by this process's address-space and data limits and by its memory

@@ -13,19 +13,10 @@
 #include <vector>
 
 #include "common/dos.h"
+#include "common/text_order.h"
 
 namespace korvinex {
 namespace {
-
-char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (upperAscii(a[i]) != upperAscii(b[i])) return false;
-  }
-  return true;
-}
 
 bool exists(const std::string& path) {
   struct stat st;
@@ -68,7 +59,7 @@ SplitName splitDosName(std::string_view dosName) {
   if (rest.size() >= 2 && rest[1] == ':' &&
       ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'))) {
     std::string variable = "KORVINEX_DRIVE_";
-    variable += upperAscii(rest[0]);
+    variable += toUpper(rest[0]);
     if (const char* value = std::getenv(variable.c_str()); value != nullptr && *value != '\0') {
       split.base = value;
       mapped = true;
@@ -90,14 +81,11 @@ SplitName splitDosName(std::string_view dosName) {
   return split;
 }
 
-// The name of DIRECTORY's entry that matches NAME: NAME itself when it
-// exists, else the first case-insensitive match, else NAME as typed.
+// The name of DIRECTORY's entry that matches NAME, else NAME as typed.
 std::string matchComponent(const std::string& directory, const std::string& name) {
-  if (name == "." || name == ".." || exists(joinPath(directory, name))) return name;
-  for (const std::string& entry : directoryEntries(directory)) {
-    if (equalIgnoringCase(entry, name)) return entry;
-  }
-  return name;
+  if (name == "." || name == "..") return name;
+  std::string entry = findEntryIgnoringCase(directory, name);
+  return entry.empty() ? name : entry;
 }
 
 std::string resolve(const SplitName& split) {
@@ -129,7 +117,7 @@ bool matchWildcardPart(std::string_view pattern, std::string_view text) {
     if (text.empty()) return matchWildcardPart(pattern.substr(1), text);
     return matchWildcardPart(pattern.substr(1), text.substr(1));
   }
-  if (text.empty() || upperAscii(p) != upperAscii(text.front())) return false;
+  if (text.empty() || toUpper(p) != toUpper(text.front())) return false;
   return matchWildcardPart(pattern.substr(1), text.substr(1));
 }
 
@@ -183,6 +171,14 @@ std::string absolutePath(const std::string& path) {
 }
 
 }  // namespace
+
+std::string findEntryIgnoringCase(const std::string& directory, std::string_view name) {
+  if (exists(joinPath(directory, name))) return std::string(name);
+  for (const std::string& entry : directoryEntries(directory)) {
+    if (equalIgnoringCase(entry, name)) return entry;
+  }
+  return {};
+}
 
 std::string hostPath(std::string_view dosName) { return resolve(splitDosName(dosName)); }
 

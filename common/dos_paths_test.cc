@@ -79,6 +79,22 @@ TEST_F(DosPathsTest, MatchingFiles) {
   for (const Case& c : cases) EXPECT_EQ(matchingFiles(c.pattern), c.files) << c.pattern;
 }
 
+// Every lookup ignoring case (names, wildcards, programs) takes the name as
+// given when it exists, else the first match in byte order.
+TEST_F(DosPathsTest, OneLookupOneTieRule) {
+  writeHostFile("Data/mix.dat", "x");
+  writeHostFile("Data/Mix.Dat", "x");
+  writeHostFile("Data/MIX.DAT", "x");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"mix.dat", "mix.dat"},   {"Mix.Dat", "Mix.Dat"}, {"mIX.dat", "MIX.DAT"},
+      {"cust.dat", "Cust.Dat"}, {"none.dat", ""},
+  };
+  for (const auto& [name, entry] : cases) {
+    EXPECT_EQ(findEntryIgnoringCase("Data", name), entry) << name;
+  }
+  EXPECT_EQ(hostPath("DATA\\mIX.dat"), "Data/MIX.DAT");
+}
+
 TEST_F(DosPathsTest, SameFile) {
   ::symlink("Data", "link");
   EXPECT_TRUE(sameFile("data\\CUST.DAT", "DATA\\cust.dat"));

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -65,6 +66,17 @@ std::string chainOutcome(const std::string& program) {
     return "-> " + request.program;
   }
   return "returned";
+}
+
+// The code and the name of the error a printer operation raises, or "none".
+template <typename Operation>
+std::string printerFailure(Operation operation) {
+  try {
+    operation();
+  } catch (const RuntimeError& e) {
+    return e.code + " " + e.name;
+  }
+  return "none";
 }
 
 TEST(ChainTo, CodesForEveryKindOfName) {
@@ -174,7 +186,7 @@ TEST(Printer, FileDestinationIsAppendedTo) {
   EXPECT_FALSE(printerDestinationReady());
   ScopedEnv missing("KORVINEX_PRINTER", "nodir/out.prn");
   EXPECT_FALSE(printerDestinationReady());
-  EXPECT_THROW(printerWrite("x"), RuntimeError);
+  EXPECT_EQ(printerFailure([] { printerWrite("x"); }), "DW nodir/out.prn");
 }
 
 TEST(Printer, CommandDestinationGetsEachJob) {
@@ -194,15 +206,17 @@ TEST(Printer, CommandDestinationGetsEachJob) {
     ScopedEnv env("KORVINEX_PRINTER", "|no-such-print-command-here -x");
     EXPECT_FALSE(printerDestinationReady());
   }
-  // A command that stops reading: the lost output is an error, not a success.
-  ScopedEnv env("KORVINEX_PRINTER", "|exit 0");
-  EXPECT_THROW(
-      {
-        for (int i = 0; i < 100; ++i) printerWrite(std::string(8192, 'y'));
-        closePrinterJob();
-      },
-      RuntimeError);
-  closePrinterJob();  // the job is gone after the failure
+  // A command that stops reading, or fails: the lost output is an error that
+  // names the command, not a success.
+  for (const char* command : {"|exit 0", "|cat >/dev/null; exit 1"}) {
+    ScopedEnv env("KORVINEX_PRINTER", command);
+    EXPECT_EQ(printerFailure([] {
+                for (int i = 0; i < 100; ++i) printerWrite(std::string(8192, 'y'));
+                closePrinterJob();
+              }),
+              std::string("DW ") + command);
+    closePrinterJob();  // the job is gone after the failure
+  }
 }
 
 TEST(LargestFreeBlock, BoundedByTheAddressSpaceLimit) {
@@ -234,11 +248,14 @@ class ChainProbe : public ::testing::Test {
     std::filesystem::create_directory(home_);
     std::filesystem::create_symlink(CHAIN_PROBE, home_ + "/korvinex");
     std::filesystem::create_symlink(CHAIN_PROBE, home_ + "/korvine1");
+    std::filesystem::create_symlink(CHAIN_PROBE, home_ + "/korvine4");
   }
 
-  // Runs the probe's "korvinex" with the keys on a pipe or in a file; the
-  // exit status.
-  int run(const std::string& keys, const std::string& chain, bool pipeInput) {
+  // Runs the probe's "korvinex" (or another of its names) with the keys on a
+  // pipe or in a file; the exit status. With breakPending it starts with a
+  // Ctrl-C held back, as one pressed while a program chains it.
+  int run(const std::string& keys, const std::string& chain, bool pipeInput,
+          const char* name = "korvinex", bool breakPending = false) {
     writeHostFile("keys.txt", keys);
     int fds[2] = {-1, -1};
     if (pipeInput && pipe(fds) != 0) return -1;
@@ -253,7 +270,14 @@ class ChainProbe : public ::testing::Test {
       if (pipeInput) close(fds[1]);
       int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(err, 2);
-      std::string program = home_ + "/korvinex";
+      if (breakPending) {
+        sigset_t breaks;
+        sigemptyset(&breaks);
+        sigaddset(&breaks, SIGINT);
+        sigprocmask(SIG_BLOCK, &breaks, nullptr);
+        raise(SIGINT);
+      }
+      std::string program = home_ + "/" + name;
       execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
       _exit(126);
     }
@@ -310,6 +334,36 @@ TEST_F(ChainProbe, EveryWayOut) {
       EXPECT_NE(log.find("\nError DW\nTouch return to continue..."), std::string::npos) << log;
     }
   }
+}
+
+// Ctrl-C is held back from before the exec of a chain until the next
+// program's console is up; one pressed meanwhile is then handled as that
+// program handles breaks: the end (status 130, the last snapshot) or, where
+// breaks are refused, a marked break.
+TEST_F(ChainProbe, CtrlCIsHeldBackAcrossTheChain) {
+  EXPECT_EQ(run("AHELLO\r", "KORVINE1.EXE", false), 0) << readHostFile("stderr.txt");
+  EXPECT_EQ(readHostFile("breaks.out"),
+            "korvinex:free\nkorvinex:free\nkorvine1:held\nkorvine1:free\n");
+
+  std::filesystem::remove("screen.log");
+  std::filesystem::remove("probe.out");
+  EXPECT_EQ(run("AHELLO\r", "KORVINE1.EXE", false, "korvine1", true), 130);
+  EXPECT_FALSE(std::filesystem::exists("probe.out"));
+  std::string log = readHostFile("screen.log");
+  EXPECT_EQ(log.rfind("=== "), log.find("=== KORVINE1 end 1 ")) << log;
+
+  EXPECT_EQ(run("HELLO\r", "", false, "korvine4", true), 0) << readHostFile("stderr.txt");
+  EXPECT_EQ(readHostFile("probe.out"), "korvine4:break\nkorvine4:HELLO\n");
+}
+
+// Ctrl-C as a signal while an output is half written: the old file stays
+// whole and nothing is left beside it.
+TEST_F(ChainProbe, CtrlCDuringAnOutputKeepsTheOldFile) {
+  writeHostFile("OUT.TXT", "OLD\r\n");
+  EXPECT_EQ(run("AOUT\r", "KORVINE1.EXE", false), 130);
+  EXPECT_EQ(readHostFile("OUT.TXT"), "OLD\r\n");
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    EXPECT_FALSE(entry.path().filename().string().ends_with(".$$$")) << entry.path();
 }
 
 TEST_F(ChainProbe, ChainFailuresEndOnTheErrorScreen) {

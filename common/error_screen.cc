@@ -49,6 +49,12 @@ std::string closeEveryChannel() {
   return {};
 }
 
+std::span<const std::string> namesListed(const RuntimeError& error,
+                                         std::span<const std::string> namesUsed) {
+  if (error.name.empty()) return namesUsed;
+  return {&error.name, 1};
+}
+
 void showFileNameError(std::string_view code, std::span<const std::string> namesUsed) {
   PrintStatements& out = console().screen();
   threeEmptyLines();

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/errors.h"
+
 namespace korvinex {
 
 // What differs between the programs' copies of the handler.
@@ -24,6 +26,12 @@ using NamesUsed = std::vector<std::string>;
 // "ME", "IF" and "DW": a file that cannot be created, an invalid name, a
 // full disk.
 bool isFileNameCode(std::string_view code);
+
+// The names the file-name branch lists for a failure: what failed when the
+// error names it (the printer destination, a work drive's folder), else the
+// job's names used. Lives as long as both arguments.
+std::span<const std::string> namesListed(const RuntimeError& error,
+                                         std::span<const std::string> namesUsed);
 
 // The file-name branch: three empty lines, the two texts, the names used,
 // "Error " + code, "Touch return to continue..." and a line read. The caller

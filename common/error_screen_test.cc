@@ -16,13 +16,6 @@ using testing::readHostFile;
 using testing::ScratchDirectory;
 using testing::ScriptedConsole;
 
-// The rows of the screen, one per line.
-std::string screenText(const ScriptedConsole& screen) {
-  std::string text;
-  for (int r = 0; r < kRows; ++r) text += screen.row(r) + "\n";
-  return text;
-}
-
 int endStatus(const std::string& code, const ErrorScreenStyle& style) {
   try {
     commonErrorHandler(code, style, {});
@@ -73,7 +66,7 @@ TEST(CommonErrorHandler, OtherCodesEndTheProgramWithTheirTexts) {
     EXPECT_EQ(endStatus("CM", korvinex), 1);
     EXPECT_EQ(screen.row(23), "KORVINEX SESSION ENDED") << row;
     EXPECT_EQ(screen.console().model().at(23, 0).attribute, 7);
-    std::string text = screenText(screen);
+    std::string text = screen.screenText();
     EXPECT_NE(text.find("ERROR CM\nPROGRAM MODULE NOT ON LOGGED-ON DISK\n"), std::string::npos)
         << text;
   }
@@ -96,7 +89,7 @@ TEST(CommonErrorHandler, FileNameCodesShowTheNamesAndReturn) {
     ScriptedConsole screen("\r");
     NamesUsed names = {"A:IN.TXT", "", "OUT.TXT"};
     commonErrorHandler(code, ErrorScreenStyle{true, true}, names);
-    std::string text = screenText(screen);
+    std::string text = screen.screenText();
     EXPECT_NE(text.find("File name error.\n"
                         "Subdirectory or file name may not be valid or no disk space.\n"
                         "    Paths and/or names used:\n"

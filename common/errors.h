@@ -11,6 +11,10 @@ namespace korvinex {
 // A failing operation: carries the two-letter code ("OE", "ME", "EF", ...).
 struct RuntimeError {
   std::string code;
+  // What failed, when it is none of the job's files (the printer
+  // destination, a work drive's folder): the error screen lists it in place
+  // of the job's names. Empty for the job's own files.
+  std::string name = {};
 };
 
 // A read met the end of a channel that has an end handler, or an open of such

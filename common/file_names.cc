@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "common/answers.h"
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/errors.h"
@@ -18,6 +19,7 @@ constexpr std::string_view kNotADataFile = "NOT A DATA FILE - ";
 constexpr std::string_view kAlreadyAFile = " THERE IS ALREADY A FILE NAMED ";
 constexpr std::string_view kOverwriteQuestion = "Do you want to OVERWRITE it? (Y/N) ";
 constexpr std::string_view kDosMessage = "Perform DOS functions then A>EXIT to return to KORVINEX";
+constexpr std::string_view kDosExitHere = "On this system the command is: exit";
 constexpr std::string_view kDosFailed = "Function failed... COMMAND.COM probably not on disk";
 constexpr std::string_view kDosEscapeAnswer = "//";
 constexpr const char* kForbiddenCharacters = "\"+,;=/?*[] ";
@@ -36,20 +38,12 @@ int overwriteDashCount(OverwriteDashes dashes) {
   return 14;
 }
 
-// The bar with "+RETURN", the prompt, and the answer read as a line.
+// The question's screen, then the bar with "+RETURN", the prompt and the
+// answer read as a line; what follows the answer (a refusal, the DOS
+// escape's messages) starts on the next row.
 std::string readAnswer(const FileNameQuestion& question) {
-  Console& screen = console();
   if (question.screen) question.screen();
-  screen.promptBarReturn();
-  screen.printAttr(question.prompt, screen.barAttribute());
-  screen.rememberCursor();
-  std::string answer = screen.readLineInput();
-  // As after the DOS line input, what follows the answer (a refusal, the DOS
-  // escape's messages) starts on the next row, where clearBottomLine and
-  // clearFromRemembered take it away again.
-  int row = screen.cursorRow();
-  screen.moveCursor(row < kRows - 1 ? row + 1 : kRows - 1, 0);
-  return answer;
+  return askLine(question.prompt);
 }
 
 void refuse(std::string_view message) {
@@ -145,11 +139,13 @@ void dosEscape() {
   PrintStatements& out = screen.screen();
   // The question's screen comes back as it was, whoever drew it.
   std::string question = screen.saveScreen();
+  // Both lines stay on the shell's screen while the command processor runs.
   out.text(kDosMessage);
   out.newLine();
-  std::string commandProcessor = getEnvironment("COMSPEC");
+  out.text(kDosExitHere);
+  out.newLine();
   screen.suspend();
-  int result = runProgram(commandProcessor, "");
+  int result = runProgram(commandProcessor(), "");
   screen.resume();
   if (result != 0) {
     out.text(kDosFailed);
@@ -195,6 +191,10 @@ std::string askOutput(const FileNameQuestion& question, const NameCheck& accepte
                       const NamesUsed* names) {
   for (;;) {
     std::string name = readAnswer(question);
+    if (question.dosEscape && name == kDosEscapeAnswer) {
+      dosEscape();
+      continue;
+    }
     if (name.empty()) return emptyAnswer(question);
     if (!validateFileName(name)) {
       console().delayMs(kMessagePause);
@@ -241,6 +241,7 @@ std::string askOutputFileName(std::string_view prompt, EmptyAnswer empty,
   question.prompt = prompt;
   question.empty = empty;
   question.dashes = dashes;
+  question.dosEscape = false;
   // The caller's checks may record the name in namesUsed; the error screen
   // reads the list as it is then.
   return askOutput(

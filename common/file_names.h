@@ -35,9 +35,10 @@ char askOverwrite(std::string_view name, OverwriteDashes dashes = OverwriteDashe
 // cannot be made the RuntimeError ("ME", ...) leaves with the flag still set.
 void testCreate(std::string_view name, bool& createTestFlag);
 
-// The DOS escape: the message, COMSPEC run with an empty command line (the
-// terminal handed over), the failure message and pause when it does not start
-// (an unset COMSPEC is a failed start); then the screen as it was before.
+// The DOS escape: the message and the word that returns here, left on the
+// screen the terminal hands to the command processor (commandProcessor(), run
+// with an empty command line); the failure message and pause when it does
+// not start; then the screen as it was before.
 void dosEscape();
 
 // What an empty answer means at a file-name question.
@@ -53,7 +54,9 @@ struct FileNameQuestion {
   // The job's own name checks: the refusal text (written blinking, then a
   // 2000 ms pause), or empty when the name is accepted.
   std::function<std::string(const std::string&)> refusal;
-  // Existing-file questions: "//" runs the DOS escape.
+  // "//" runs the DOS escape: at the existing-file questions, and at an
+  // output question that sets it (the new data file of option 6; the other
+  // output names have no escape and set it false).
   bool dosEscape = true;
   // Existing-file questions: shown when fileHasData fails.
   std::string notFound = "FILE NOT FOUND or NO RECORDS IN FILE";
@@ -73,7 +76,8 @@ struct FileNameQuestion {
 std::string askExistingFileName(const FileNameQuestion& question);
 std::string askExistingFileName(std::string_view prompt, EmptyAnswer empty);
 
-// The question for a file to be created: name test, the job's checks, "NOT A
+// The question for a file to be created: the DOS escape when the question
+// has it, name test, the job's checks, "NOT A
 // DATA FILE - " for a name that denotes anything but a regular file,
 // overwrite question when the file has data (N asks again), create test. A
 // file-name error of the create test shows the error screen with the names
@@ -81,6 +85,7 @@ std::string askExistingFileName(std::string_view prompt, EmptyAnswer empty);
 std::string askOutputFileName(const FileNameQuestion& question);
 // checkNames returns false after writing its refusal and pausing; it may
 // record the accepted name in namesUsed, which the error screen then lists.
+// No DOS escape.
 std::string askOutputFileName(std::string_view prompt, EmptyAnswer empty,
                               const std::function<bool(const std::string&)>& checkNames,
                               const NamesUsed& namesUsed,

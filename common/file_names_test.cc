@@ -123,7 +123,7 @@ TEST(AskExistingFileName, EscapeRefusalsAndEmptyAnswers) {
   ScratchDirectory dir;
   writeHostFile("EMPTY.TXT", "");
   writeHostFile("IN.TXT", "\"A\"\r\n");
-  unsetenv("COMSPEC");
+  setenv("COMSPEC", (dir.path() + "/COMMAND.COM").c_str(), 1);  // not there
   int screens = 0;
   FileNameQuestion question;
   question.prompt = "Name of file to process (Paths may be used)===>";
@@ -139,13 +139,17 @@ TEST(AskExistingFileName, EscapeRefusalsAndEmptyAnswers) {
     ScriptedConsole screen("//\rBAD NAME\rEMPTY.TXT\rMISSING\rin.txt\rIN.TXT\r");
     EXPECT_EQ(askExistingFileName(question), "IN.TXT");
     std::string log = screen.log();
-    EXPECT_EQ(count(log, "Perform DOS functions then A>EXIT to return to KORVINEX"), 1);
+    EXPECT_EQ(count(log,
+                    "Perform DOS functions then A>EXIT to return to KORVINEX\n"
+                    "On this system the command is: exit\n"),
+              1);
     EXPECT_EQ(count(log, "Function failed... COMMAND.COM probably not on disk"), 1);
     EXPECT_EQ(count(log, "INVALID FILENAME"), 1);
     EXPECT_EQ(count(log, "FILE NOT FOUND or NO RECORDS IN FILE"), 2);
     EXPECT_EQ(count(log, "THE TWO FILES TO PROCESS MUST BE DIFFERENT"), 1);
     EXPECT_EQ(screens, 6);  // the question screen again after each refusal and the escape
   }
+  unsetenv("COMSPEC");
   {
     question.empty = EmptyAnswer::None;
     ScriptedConsole screen("\r");
@@ -155,21 +159,31 @@ TEST(AskExistingFileName, EscapeRefusalsAndEmptyAnswers) {
   EXPECT_THROW(askExistingFileName("FILE ===>", EmptyAnswer::BackToMenu), BackToMenu);
 }
 
+// The command processor is COMSPEC, or the user's SHELL when COMSPEC is unset.
 TEST(AskExistingFileName, DosEscapeRunsTheCommandProcessor) {
   ScratchDirectory dir;
   writeHostFile("IN.TXT", "\"A\"\r\n");
-  writeHostFile("shell", "#!/bin/sh\necho \"$#\" > ran.txt\n");
-  chmod("shell", 0755);
-  setenv("COMSPEC", (dir.path() + "/shell").c_str(), 1);
-  ScriptedConsole screen("//\rIN.TXT\r");
-  // A question screen drawn by the caller is there again after the escape.
-  screen.console().moveCursor(10, 5);
-  screen.console().printNormal("For DOS functions (ex. DIR /W) enter // instead of file name");
-  EXPECT_EQ(askExistingFileName("FILE ===>", EmptyAnswer::BackToMenu), "IN.TXT");
-  EXPECT_EQ(screen.row(10), "     For DOS functions (ex. DIR /W) enter // instead of file name");
+  const char* shell = std::getenv("SHELL");
+  const std::string userShell = shell != nullptr ? shell : "";
+  for (const char* variable : {"COMSPEC", "SHELL"}) {
+    unsetenv("COMSPEC");
+    writeHostFile("shell", std::string("#!/bin/sh\necho \"") + variable + " $#\" > ran.txt\n");
+    chmod("shell", 0755);
+    setenv(variable, (dir.path() + "/shell").c_str(), 1);
+    ScriptedConsole screen("//\rIN.TXT\r");
+    // A question screen drawn by the caller is there again after the escape.
+    screen.console().moveCursor(10, 5);
+    screen.console().printNormal("For DOS functions (ex. DIR /W) enter // instead of file name");
+    EXPECT_EQ(askExistingFileName("FILE ===>", EmptyAnswer::BackToMenu), "IN.TXT");
+    EXPECT_EQ(screen.row(10), "     For DOS functions (ex. DIR /W) enter // instead of file name");
+    EXPECT_EQ(readHostFile("ran.txt"), std::string(variable) + " 0\n");  // an empty command line
+    EXPECT_EQ(count(screen.log(), "Function failed"), 0);
+  }
   unsetenv("COMSPEC");
-  EXPECT_EQ(readHostFile("ran.txt"), "0\n");  // an empty command line
-  EXPECT_EQ(count(screen.log(), "Function failed"), 0);
+  if (shell != nullptr)
+    setenv("SHELL", userShell.c_str(), 1);
+  else
+    unsetenv("SHELL");
 }
 
 // Nothing but the job's files is left: no temporary output of a test.

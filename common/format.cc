@@ -1,5 +1,6 @@
 #include "common/format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
@@ -95,15 +96,8 @@ void renderText(std::string& out, std::string_view format, const Element& field,
     case '!':
       out += text.empty() ? ' ' : text[0];
       return;
-    default: {  // slash to slash, both slashes counted
-      const std::size_t width = field.end - field.begin;
-      if (text.size() >= width) {
-        out.append(text.substr(0, width));
-      } else {
-        out.append(text);
-        out.append(width - text.size(), ' ');
-      }
-    }
+    default:  // slash to slash, both slashes counted
+      appendFittedText(out, text, field.end - field.begin);
   }
 }
 
@@ -225,6 +219,18 @@ void appendFormatted(std::string& out, std::string_view format, std::span<const 
     out += e.literal;
     pos = e.end;
   }
+}
+
+void appendFittedText(std::string& out, std::string_view text, size_t width) {
+  const size_t kept = std::min(text.size(), width);
+  out.append(text.data(), kept);
+  out.append(width - kept, ' ');
+}
+
+std::string fittedText(std::string_view text, size_t width) {
+  std::string out;
+  appendFittedText(out, text, width);
+  return out;
 }
 
 std::string formatValues(std::string_view format, std::span<const FormatValue> values,

@@ -39,4 +39,9 @@ std::string formatValues(std::string_view format, std::initializer_list<FormatVa
 void appendFormatted(std::string& out, std::string_view format, std::span<const FormatValue> values,
                      FormatTarget target);
 
+// What a slash-to-slash field of that width prints: the text cut or filled
+// with blanks to exactly width characters; appended to out, or returned.
+void appendFittedText(std::string& out, std::string_view text, size_t width);
+std::string fittedText(std::string_view text, size_t width);
+
 }  // namespace korvinex

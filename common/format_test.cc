@@ -51,6 +51,16 @@ TEST(Format, TextFields) {
   }
 }
 
+TEST(Format, FittedTextIsTheSlashFieldOfThatWidth) {
+  EXPECT_EQ(fittedText("abcdef", 3), "abc");
+  EXPECT_EQ(fittedText("ab", 4), "ab  ");
+  EXPECT_EQ(fittedText("", 0), "");
+  std::string line = "x";
+  appendFittedText(line, "abc", 5);
+  EXPECT_EQ(line,
+            formatValues("&/.../", {std::string("x"), std::string("abc")}, FormatTarget::File));
+}
+
 TEST(Format, NumericFields) {
   struct Case {
     const char* format;

@@ -1,6 +1,10 @@
 #include "common/job_parameters.h"
 
+#include <sys/stat.h>
+
 #include <functional>
+#include <tuple>
+#include <type_traits>
 #include <variant>
 
 #include "common/dos.h"
@@ -105,25 +109,91 @@ void readInto(int channel, JobParameters& job, const ItemRef& ref) {
       ref);
 }
 
-// Opens a file on a free channel, runs the body, and closes the channel
-// whatever happens, so that a failed write never leaves a channel taken.
+// One item of lines 2 to 4: its place in the line's struct, whose type is
+// the item's, and the item of line 1 it copies (0: none).
+template <typename Line, typename Value>
+struct LineItem {
+  int lineOneItem;
+  Value Line::*member;
+};
+
+template <typename Line, typename Value>
+constexpr LineItem<Line, Value> lineItem(int lineOneItem, Value Line::*member) {
+  return {lineOneItem, member};
+}
+
+// The one definition of lines 2 to 4, in line order. The key type is the
+// one KORVINE1 settled for the job, not item 8 as entered.
+const auto kSortPassItems = std::make_tuple(  //
+    lineItem(4, &SortPassLine::recordCount), lineItem(21, &SortPassLine::sortOrder),
+    lineItem(0, &SortPassLine::keyType), lineItem(32, &SortPassLine::workDrive),
+    lineItem(40, &SortPassLine::memoryMonitor));
+const auto kMergeItems = std::make_tuple(  //
+    lineItem(1, &MergeLine::option), lineItem(2, &MergeLine::inputFile),
+    lineItem(3, &MergeLine::mergeFile), lineItem(4, &MergeLine::recordCount),
+    lineItem(5, &MergeLine::longestRecord), lineItem(17, &MergeLine::outputFile),
+    lineItem(18, &MergeLine::rejectFile), lineItem(19, &MergeLine::item19),
+    lineItem(20, &MergeLine::outputRecordLength), lineItem(21, &MergeLine::sortOrder),
+    lineItem(0, &MergeLine::keyType), lineItem(30, &MergeLine::inputForm),
+    lineItem(31, &MergeLine::mergeForm), lineItem(32, &MergeLine::workDrive));
+const auto kSortTotalItems = std::make_tuple(  //
+    lineItem(0, &SortTotals::runs), lineItem(0, &SortTotals::comparisons),
+    lineItem(0, &SortTotals::exchanges));
+
+template <typename Items, typename Visit>
+void forEachItem(const Items& items, Visit visit) {
+  std::apply([&](const auto&... item) { (visit(item), ...); }, items);
+}
+
+// The line's items that copy line 1, taken from its items; the others stay
+// as a fresh Line has them.
+template <typename Line, typename Items>
+Line fromLineOne(const std::vector<Item>& line1, const Items& items) {
+  Line line;
+  forEachItem(items, [&](const auto& item) {
+    if (item.lineOneItem == 0) return;
+    auto& value = line.*item.member;
+    value = std::get<std::remove_reference_t<decltype(value)>>(
+        line1.at(static_cast<size_t>(item.lineOneItem - 1)));
+  });
+  return line;
+}
+
+// Writes the line as one item statement, each item with its member's type.
+template <typename Line, typename Items>
+void writeLineItems(int channel, const Line& line, const Items& items) {
+  std::vector<Item> values;
+  forEachItem(items, [&](const auto& item) { values.emplace_back(line.*item.member); });
+  writeItems(channel, values);
+}
+
+void readValue(int channel, std::string& value) { value = readItem(channel); }
+void readValue(int channel, int32_t& value) { value = readIntegerItem(channel); }
+void readValue(int channel, double& value) { value = readRealItem(channel); }
+
+// Reads the line's items by position, each with its member's type.
+template <typename Line, typename Items>
+Line readLineItems(int channel, const Items& items) {
+  Line line;
+  forEachItem(items, [&](const auto& item) { readValue(channel, line.*item.member); });
+  return line;
+}
+
+// Creates a file on a free channel, runs the body and closes it; a failed
+// write (a full disk) leaves neither a channel taken nor a half-written file
+// for a later reader.
 template <typename Body>
 void withNewFile(std::string_view name, Body body) {
-  int channel = freeChannel();
-  if (channel == 0) throw RuntimeError{"NF"};
+  const int channel = takeChannel();
   createFile(channel, name, 0, 1);
   try {
     body(channel);
+    closeFile(channel);
   } catch (...) {
-    if (channelOpen(channel)) {
-      try {
-        closeFile(channel);
-      } catch (...) {
-      }
-    }
+    closeQuietly(channel);
+    removeFile(name);
     throw;
   }
-  closeFile(channel);
 }
 
 }  // namespace
@@ -170,55 +240,27 @@ JobParameters readDataEntryLine(int channel) {
 }
 
 void writeSortLines(int channel, const JobParameters& job, std::string_view keyType) {
-  const std::vector<Item> items = jobLineItems(job);
-  auto item = [&items](int position) -> const Item& {
-    return items.at(static_cast<size_t>(position - 1));
-  };
-  const Item key{std::string(keyType)};
-  writeItems(channel, {item(4), item(21), key, item(32), item(40)});
-  writeItems(channel, {item(1), item(2), item(3), item(4), item(5), item(17), item(18), item(19),
-                       item(20), item(21), key, item(30), item(31), item(32)});
+  const std::vector<Item> line1 = jobLineItems(job);
+  SortPassLine line2 = fromLineOne<SortPassLine>(line1, kSortPassItems);
+  line2.keyType = keyType;
+  writeLineItems(channel, line2, kSortPassItems);
+  MergeLine line3 = fromLineOne<MergeLine>(line1, kMergeItems);
+  line3.keyType = keyType;
+  writeLineItems(channel, line3, kMergeItems);
 }
 
 void writeSortTotals(int channel, const SortTotals& totals) {
-  writeItems(channel, {totals.runs, totals.comparisons, totals.exchanges});
+  writeLineItems(channel, totals, kSortTotalItems);
 }
 
 SortPassLine readSortPassLine(int channel) {
-  SortPassLine line;
-  line.recordCount = readIntegerItem(channel);
-  line.sortOrder = readItem(channel);
-  line.keyType = readItem(channel);
-  line.workDrive = readItem(channel);
-  line.memoryMonitor = readItem(channel);
-  return line;
+  return readLineItems<SortPassLine>(channel, kSortPassItems);
 }
 
-MergeLine readMergeLine(int channel) {
-  MergeLine line;
-  line.option = readItem(channel);
-  line.inputFile = readItem(channel);
-  line.mergeFile = readItem(channel);
-  line.recordCount = readIntegerItem(channel);
-  line.longestRecord = readIntegerItem(channel);
-  line.outputFile = readItem(channel);
-  line.rejectFile = readItem(channel);
-  line.item19 = readItem(channel);
-  line.outputRecordLength = readIntegerItem(channel);
-  line.sortOrder = readItem(channel);
-  line.keyType = readItem(channel);
-  line.inputForm = readItem(channel);
-  line.mergeForm = readItem(channel);
-  line.workDrive = readItem(channel);
-  return line;
-}
+MergeLine readMergeLine(int channel) { return readLineItems<MergeLine>(channel, kMergeItems); }
 
 SortTotals readSortTotals(int channel) {
-  SortTotals totals;
-  totals.runs = readIntegerItem(channel);
-  totals.comparisons = readRealItem(channel);
-  totals.exchanges = readRealItem(channel);
-  return totals;
+  return readLineItems<SortTotals>(channel, kSortTotalItems);
 }
 
 void createReturnMarker() {
@@ -237,6 +279,14 @@ std::string onWorkDrive(std::string_view workDrive, std::string_view name) {
   return path;
 }
 
+void requireWorkDrive(std::string_view workDrive) {
+  const std::string folder = hostPath(workDrive);
+  struct stat st;
+  if (folder.empty() || (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) return;
+  setLastErrorCode("ME");
+  throw RuntimeError{"ME", folder};
+}
+
 void writeMultiFieldSort(std::string_view workDrive, const MultiFieldSort& sort) {
   withNewFile(onWorkDrive(workDrive, kMultiSortFile), [&](int channel) {
     writeItems(channel,
@@ -248,8 +298,7 @@ void writeMultiFieldSort(std::string_view workDrive, const MultiFieldSort& sort)
 std::optional<MultiFieldSort> readMultiFieldSort(std::string_view workDrive) {
   std::string name = onWorkDrive(workDrive, kMultiSortFile);
   if (matchingFiles(name).empty()) return std::nullopt;
-  int channel = freeChannel();
-  if (channel == 0) throw RuntimeError{"NF"};
+  const int channel = takeChannel();
   openFile(channel, name, 0, 1);
   MultiFieldSort sort;
   sort.lesserFields = readIntegerItem(channel);
@@ -265,9 +314,10 @@ std::optional<MultiFieldSort> readMultiFieldSort(std::string_view workDrive) {
 }
 
 void removeSortLeftovers(std::string_view workDrive) {
-  for (std::string_view name : {kMultiSortFile, kSortPassStateFile, kSortPassStateNewFile}) {
-    std::string dosName = onWorkDrive(workDrive, name);
-    if (!matchingFiles(dosName).empty()) removeFile(dosName);
+  for (std::string_view name : kSortWorkFiles) {
+    for (const std::string& path : matchingFiles(onWorkDrive(workDrive, name))) {
+      removeFile(onWorkDrive(workDrive, path.substr(path.rfind('/') + 1)));
+    }
   }
 }
 

@@ -1,7 +1,9 @@
 // The answers of one job as line 1 of the hand-off file "ZXYXUESX.$$$", the
 // other small files KORVINEX leaves for the modules (the return marker and the
 // multi-field sort file "MLTXSRTX.$$$"), and how every module reads them back
-// by position. The item table below is the one definition of line 1.
+// by position. One table in job_parameters.cc defines each line (line 1's
+// 40 items; lines 2 to 4: each item's type, place and the line-1 item it
+// copies), and every writer and reader goes through it.
 #pragma once
 
 #include <array>
@@ -165,6 +167,11 @@ struct MultiFieldSort {
 // the current directory) followed by the name.
 std::string onWorkDrive(std::string_view workDrive, std::string_view name);
 
+// A work drive mapped to a folder that is not there: "ME" naming that folder,
+// before any work file or the hand-off is written for a job that could not
+// make its work files. Every other drive passes.
+void requireWorkDrive(std::string_view workDrive);
+
 // Writes "MLTXSRTX.$$$" on the work drive: one line of the eight items.
 void writeMultiFieldSort(std::string_view workDrive, const MultiFieldSort& sort);
 
@@ -172,9 +179,12 @@ void writeMultiFieldSort(std::string_view workDrive, const MultiFieldSort& sort)
 // one-field sort) when it is absent.
 std::optional<MultiFieldSort> readMultiFieldSort(std::string_view workDrive);
 
-// Removes a multi-field sort file and a sort pass-state file left on the work
-// drive by an abandoned or interrupted job, so that neither leaks into the
-// next sort. Called right after the work drive is answered.
+// Removes every file of kSortWorkFiles that an abandoned, failed or
+// interrupted job left on the work drive (lesser sort fields, keys, pass
+// state, run files, temporary outputs), so that none leaks into the next
+// sort nor stays taking room. Called right after the work drive is answered,
+// when a job is abandoned, and by KORVINE2 when a pass fails; an interrupted
+// sort resumes only until the next job's work drive is answered.
 void removeSortLeftovers(std::string_view workDrive);
 
 }  // namespace korvinex

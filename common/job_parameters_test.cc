@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "common/dos.h"
+#include "common/errors.h"
 #include "common/record_file.h"
 #include "common/testing/test_support.h"
 
@@ -107,6 +109,62 @@ TEST(HandOff, DataEntryOptionsWriteSevenItems) {
   EXPECT_EQ(readHostFile("ZXYXUESX.$$$"), "\"6\",\"\",\"NEW.DAT\",0,0,4,\"\"\r\n");
 }
 
+// Lines 2 and 3 copy items of line 1 with their types, the key type as
+// settled; each reader takes its line back by position, as does line 4's.
+TEST(HandOff, SortLinesReadBackByPosition) {
+  ScratchDirectory dir;
+  JobParameters job = sampleJob();
+  job.rejectFile = "REJ.DAT";
+  job.inputForm = "R";
+  writeHandOff(job);
+  openFile(1, kHandOffFile, 0, 1);
+  seekAppend(1);
+  writeSortLines(1, job, "N");
+  writeSortTotals(1, {3, 1.5e9, 12});
+  closeFile(1);
+  const std::string file = readHostFile("ZXYXUESX.$$$");
+  EXPECT_EQ(file.substr(file.find("\r\n") + 2),
+            "1234567,\"A\",\"N\",\"B:\",\"Y\"\r\n"
+            "\"3\",\"CUST.DAT\",\"\",1234567,84,\"B:OUT.DAT\",\"REJ.DAT\",\"N\",32762,\"A\","
+            "\"N\",\"R\",\"\",\"B:\"\r\n"
+            "3,1500000000,12\r\n");
+
+  openFile(1, kHandOffFile, 0, 1);
+  readLine(1);
+  const SortPassLine line2 = readSortPassLine(1);
+  const MergeLine line3 = readMergeLine(1);
+  const SortTotals line4 = readSortTotals(1);
+  closeFile(1);
+  EXPECT_EQ(line2.recordCount, job.recordCount);
+  EXPECT_EQ(line2.keyType, "N");
+  EXPECT_EQ(line2.memoryMonitor, "Y");
+  EXPECT_EQ(line3.outputFile, job.outputFile);
+  EXPECT_EQ(line3.rejectFile, "REJ.DAT");
+  EXPECT_EQ(line3.outputRecordLength, 32762);
+  EXPECT_EQ(line3.inputForm, "R");
+  EXPECT_EQ(line3.workDrive, "B:");
+  EXPECT_EQ(line4.runs, 3);
+  EXPECT_EQ(line4.comparisons, 1.5e9);
+  EXPECT_EQ(line4.exchanges, 12);
+}
+
+int64_t diskFull(int, const char*, size_t, int64_t) { return -1; }
+
+// A full disk: "DW", and no half-written hand-off for a module to read.
+TEST(HandOff, AFullDiskLeavesNoHandOff) {
+  ScratchDirectory dir;
+  setDiskWriteForTesting(diskFull);
+  try {
+    writeHandOff(sampleJob());
+    ADD_FAILURE() << "no error";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.code, "DW");
+  }
+  setDiskWriteForTesting(nullptr);
+  EXPECT_FALSE(std::filesystem::exists("ZXYXUESX.$$$"));
+  EXPECT_EQ(freeChannel(), kChannelCount);
+}
+
 TEST(ReturnMarker, CreatedEmptyAndRemovedOnce) {
   ScratchDirectory dir;
   EXPECT_FALSE(removeReturnMarker());
@@ -138,14 +196,24 @@ TEST(MultiFieldSort, OneLesserFieldOnTheWorkDrive) {
 
 TEST(SortLeftovers, RemovedFromTheWorkDrive) {
   ScratchDirectory dir;
-  writeHostFile("MLTXSRTX.$$$", "2,1,2,1,3,1,\"2\",\"3\"\r\n");
-  writeHostFile("zxyxlefx.$$$", "3\r\n");
-  writeHostFile("ZXYXUESX.$$$", "keep\r\n");
-  removeSortLeftovers("");
-  EXPECT_TRUE(matchingFiles("MLTXSRTX.$$$").empty());
-  EXPECT_TRUE(matchingFiles("ZXYXLEFX.$$$").empty());
-  EXPECT_FALSE(matchingFiles("ZXYXUESX.$$$").empty());
-  removeSortLeftovers("");  // nothing there: no error
+  std::filesystem::create_directory("drive_c");
+  setenv("KORVINEX_DRIVE_C", (dir.path() + "/drive_c").c_str(), 1);
+  const std::vector<std::string> leftovers = {
+      "MLTXSRTX.$$$", "zxyxlefx.$$$", "ZXYXLEFN.$$$", "ZXYXWORX.$$$",
+      "ZXYXCOMX.$$$", "ZXYXMX1.$$$",  "ZXYXMX12.$$$", "ZXYXTA7Q.$$$",
+  };
+  for (const std::string& name : leftovers) writeHostFile("drive_c/" + name, "x\r\n");
+  const std::vector<std::string> kept = {"ZXYXUESX.$$$", "ZXYXDIMX.$$$", "MX1.$$$", "CUST.DAT"};
+  for (const std::string& name : kept) writeHostFile("drive_c/" + name, "keep\r\n");
+  removeSortLeftovers("C:");
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator("drive_c"))
+    left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left,
+            (std::vector<std::string>{"CUST.DAT", "MX1.$$$", "ZXYXDIMX.$$$", "ZXYXUESX.$$$"}));
+  removeSortLeftovers("C:");  // nothing there: no error
+  unsetenv("KORVINEX_DRIVE_C");
 }
 
 }  // namespace

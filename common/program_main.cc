@@ -30,9 +30,9 @@ class Frame {
  private:
   void chain(const std::string& program);
   void goBackToMenu();
-  void handleError(const std::string& code);
+  void handleError(const RuntimeError& error);
   void closeFiles();
-  std::string closeEverything();
+  RuntimeError closeEverything();
   std::span<const std::string> names() const {
     if (info_.namesUsed == nullptr) return {};
     return *info_.namesUsed;
@@ -57,32 +57,31 @@ int Frame::run(const std::function<void()>& body) {
       step = [this] { goBackToMenu(); };
       continue;
     } catch (const RuntimeError& error) {
-      std::string code = error.code;
-      step = [this, code] { handleError(code); };
+      step = [this, error] { handleError(error); };
       continue;
     } catch (const EndOfFile&) {
       // A read whose end handler nobody catches: the end of file without a handler.
-      step = [this] { handleError("EF"); };
+      step = [this] { handleError({"EF"}); };
       continue;
     } catch (const std::bad_alloc&) {
-      step = [this] { handleError("OM"); };
+      step = [this] { handleError({"OM"}); };
       continue;
     } catch (const std::length_error&) {
-      step = [this] { handleError("OM"); };
+      step = [this] { handleError({"OM"}); };
       continue;
     } catch (const ProgramEnd& end) {
       status = end.status;
     }
     // Files left open are closed so that no buffered byte is lost; a failure
     // at an ordinary end still gets the error screen once.
-    std::string code = closeEverything();
-    if (!code.empty() && status == 0 && closeFailures_++ == 0) {
-      step = [this, code] { handleError(code); };
+    RuntimeError failure = closeEverything();
+    if (!failure.code.empty() && status == 0 && closeFailures_++ == 0) {
+      step = [this, failure] { handleError(failure); };
       continue;
     }
     console().finish(SnapshotReason::End);
-    // The error screen goes with the program's screen when the terminal is
-    // given back; the reason stays readable in the shell.
+    // The reason is also there for a script or a log that reads standard
+    // error rather than the screen.
     if (status == 1 && !fatalCode_.empty())
       std::fprintf(stderr, "%s: ERROR %s\n", info_.name.c_str(), fatalCode_.c_str());
     return status;
@@ -96,6 +95,12 @@ void Frame::chain(const std::string& program) {
     setLastErrorCode("CM");
     throw RuntimeError{"CM"};
   }
+  // From here a Ctrl-C waits for the next program, which handles it once its
+  // terminal is up: here it would end this one with the terminal half handed
+  // over. Whatever this program did with breaks, normal handling is back.
+  holdBreaks();
+  const bool refused = breakRefused();
+  setBreakRefused(false);
   // The console writes the chain snapshot and hands the terminal over with
   // the keys it has read ahead, which travel in the environment.
   console().finish(SnapshotReason::Chain);
@@ -104,6 +109,8 @@ void Frame::chain(const std::string& program) {
   // Still here: the exec failed. The terminal is taken back before the error
   // screen shows why.
   console().resume();
+  setBreakRefused(refused);
+  releaseBreaks();
   std::string code = lastErrorCode();
   if (code.empty()) code = "CY";
   throw RuntimeError{code};
@@ -119,7 +126,8 @@ void Frame::goBackToMenu() {
   chainTo(kMainProgram);
 }
 
-void Frame::handleError(const std::string& code) {
+void Frame::handleError(const RuntimeError& error) {
+  const std::string& code = error.code;
   setLastErrorCode(code);
   if (info_.ownErrors && info_.ownErrors(code)) {
     goBackToMenu();
@@ -127,7 +135,7 @@ void Frame::handleError(const std::string& code) {
   }
   // Other codes end the program here (ProgramEnd{1}).
   if (!isFileNameCode(code)) fatalCode_ = code;
-  commonErrorHandler(code, info_.errorStyle, names());
+  commonErrorHandler(code, info_.errorStyle, namesListed(error, names()));
   goBackToMenu();
 }
 
@@ -135,22 +143,24 @@ void Frame::handleError(const std::string& code) {
 // and ignored after that so that a disk that refuses every write cannot keep
 // the program from leaving.
 void Frame::closeFiles() {
-  std::string code = closeEverything();
-  if (!code.empty() && closeFailures_++ == 0) {
-    setLastErrorCode(code);
-    throw RuntimeError{code};
+  RuntimeError failure = closeEverything();
+  if (!failure.code.empty() && closeFailures_++ == 0) {
+    setLastErrorCode(failure.code);
+    throw failure;
   }
 }
 
-std::string Frame::closeEverything() {
-  std::string code;
+// The first failure, or an empty code when everything closed.
+RuntimeError Frame::closeEverything() {
+  RuntimeError failure;
   try {
     closePrinterJob();
   } catch (const RuntimeError& error) {
-    code = error.code;
+    failure = error;
   }
   std::string files = closeEveryChannel();
-  return code.empty() ? files : code;
+  if (failure.code.empty()) failure.code = files;
+  return failure;
 }
 
 }  // namespace
@@ -159,9 +169,16 @@ int programMain(const ProgramInfo& info, const std::function<void()>& body) {
   // A program killed by a signal leaves no output half written under a
   // temporary name.
   setSignalCleanup(removeUnfinishedOutputsForSignal);
+  // Held back while the terminal is taken over, as after a chain.
+  holdBreaks();
   try {
     Console programConsole(makeTerminal(info.name), info.name);
     setConsole(&programConsole);
+    // The handlers and the terminal are in place: a Ctrl-C held back across
+    // the chain that started this program is handled now, as the program
+    // handles breaks.
+    setBreakRefused(info.refusesBreak);
+    releaseBreaks();
     int status = 1;
     try {
       programConsole.setBarAttribute(info.barAttribute);

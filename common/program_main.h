@@ -15,6 +15,10 @@ struct ProgramInfo {
   std::string name;             // "KORVINEX", "KORVINE1", ... (screen log name)
   uint8_t barAttribute = 0x70;  // 0x70 KORVINEX, 0x17 KORVINE4 and KORVINE6
   ErrorScreenStyle errorStyle;
+  // Ctrl-C is refused from the program's start (KORVINE4): a break pressed
+  // while the program was being chained is marked, not its end. Normal
+  // handling is put back before every chain.
+  bool refusesBreak = false;
   // Modules: going back to the main menu closes all files and chains KORVINEX.EXE.
   bool backToMenuChainsMain = true;
   // What going back to the main menu means when it is more than the above
@@ -34,7 +38,8 @@ struct ProgramInfo {
 // program, 130 for Ctrl-C, 3 when a key script ran out. A ChainRequest closes
 // every channel, hands on the keys read ahead and execs the program; only a
 // failed exec comes back, to the error screen. Every exit leaves the terminal
-// restored and writes the last screen-log snapshot.
+// restored and writes the last screen-log snapshot. Ctrl-C is held back from
+// just before the exec until the next program's console is up.
 int programMain(const ProgramInfo& info, const std::function<void()>& body);
 
 }  // namespace korvinex

@@ -1,5 +1,8 @@
 #include "common/record.h"
 
+#include "common/errors.h"
+#include "common/record_file.h"
+
 namespace korvinex {
 
 namespace {
@@ -62,16 +65,7 @@ void assembleRecordLine(const Record& record, LastFieldType lastField, std::stri
   size_t last = record.size() - 1;
   for (size_t i = 0; i < last; ++i) {
     const std::string& field = record[i];
-    // A comma would split the field; a semicolon splits it for the letter
-    // merge of word processors that read these files.
-    bool quote = false;
-    for (char c : field) {
-      if (c == ',' || c == ';') {
-        quote = true;
-        break;
-      }
-    }
-    if (quote) {
+    if (quotedInRecordLine(field)) {
       line += '"';
       line += field;
       line += "\",";
@@ -89,26 +83,50 @@ void assembleRecordLine(const Record& record, LastFieldType lastField, std::stri
   }
 }
 
+bool fieldReadsBack(std::string_view field, bool quoted) {
+  // Inside quotes a quote ends the value; at the start of a bare field it
+  // makes the field a quoted one; a bare field runs to the next comma.
+  if (quoted ? field.find('"') != std::string_view::npos
+             : (!field.empty() && field[0] == '"') || field.find(',') != std::string_view::npos)
+    return false;
+  for (char c : field)
+    if (endsAnItem(c)) return false;
+  return true;
+}
+
 bool recordLineReadsBack(const Record& record, LastFieldType lastField) {
   if (record.empty()) return true;
   const size_t last = record.size() - 1;
-  for (size_t i = 0; i < record.size(); ++i) {
-    const std::string& field = record[i];
-    bool quoted = false;
-    if (i < last) {
-      quoted = field.find_first_of(",;") != std::string::npos;
-    } else {
-      quoted = lastField == LastFieldType::Character;
-      // A bare last field runs to the line's end; a comma would split it.
-      if (!quoted && field.find(',') != std::string::npos) return false;
-    }
-    // Inside quotes a quote ends the value; at the start of a bare field it
-    // makes the field a quoted one.
-    if (quoted ? field.find('"') != std::string::npos : !field.empty() && field[0] == '"')
-      return false;
-    for (char c : field)
-      if (endsAnItem(c)) return false;
+  for (size_t i = 0; i < last; ++i) {
+    if (!fieldReadsBack(record[i], quotedInRecordLine(record[i]))) return false;
   }
+  return fieldReadsBack(record[last], lastField == LastFieldType::Character);
+}
+
+RecordLines::RecordLines(int channel) : channel_(channel) { setEndHandler(channel); }
+
+bool RecordLines::next(std::string& line) {
+  if (blanksDue_ == 0 && !lineWaiting_) {
+    for (;;) {
+      try {
+        readLine(channel_, waiting_);
+      } catch (const EndOfFile&) {
+        return false;  // what the hold keeps lies after the last record
+      }
+      const int64_t records = hold_.next(waiting_.empty());
+      if (records == 0) continue;
+      blanksDue_ = records - 1;
+      lineWaiting_ = true;
+      break;
+    }
+  }
+  if (blanksDue_ > 0) {
+    --blanksDue_;
+    line.clear();
+    return true;
+  }
+  lineWaiting_ = false;
+  line.swap(waiting_);
   return true;
 }
 

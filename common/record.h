@@ -4,6 +4,7 @@
 // only when recordLineReadsBack says the line gives its values back.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,13 @@ inline constexpr int kMaxFields = 40;
 using Record = std::vector<std::string>;
 
 enum class LastFieldType { Character, Numeric };
+
+// A field before the last is written between quotes when it holds a comma
+// (which would split it) or a semicolon (which splits it for the letter
+// merge of word processors): the rule for a field on a line of its own too.
+inline bool quotedInRecordLine(std::string_view field) {
+  return field.find_first_of(",;") != std::string_view::npos;
+}
 
 // The record line without its line end: fields 1..N-1 quoted when they hold a
 // comma or a semicolon, the last field quoted when character, bare when
@@ -30,6 +38,10 @@ void assembleRecordLine(const Record& record, LastFieldType lastField, std::stri
 // bare last field holds a comma, or a field holds CR, LF or Ctrl-Z: such a
 // record must not be written, since the file would give other values back.
 bool recordLineReadsBack(const Record& record, LastFieldType lastField);
+// The same for one field written bare or between quotes (QUOTED): between
+// quotes it may hold no double quote; bare it may neither start with one
+// nor hold a comma; and neither may hold CR, LF or Ctrl-Z.
+bool fieldReadsBack(std::string_view field, bool quoted);
 
 // A data record read as one line: the line (as readLine returns it: no LF,
 // one CR before it removed) is split into fieldCount items by the item rules
@@ -41,6 +53,51 @@ bool recordLineReadsBack(const Record& record, LastFieldType lastField);
 // unbalanced quote is found where it is instead of shifting every later
 // record, as reading N items across lines would.
 bool splitRecordLine(std::string_view line, int fieldCount, Record& record);
+
+// Blank lines at the end of a file (nothing but line ends after the last
+// record, as some editors leave) are not records; a blank line with a record
+// after it is one (an empty field, or a misaligned record of more fields).
+// A reader that goes over the lines itself tells the hold each line in turn.
+class BlankLineHold {
+ public:
+  // The next line is blank (empty as readLine gives it) or not. Returns how
+  // many lines are records now: 0 for a blank line, which is held back; else
+  // the blank lines held before this line, and the line itself.
+  int64_t next(bool blank) {
+    if (blank) {
+      ++held_;
+      return 0;
+    }
+    const int64_t records = held_ + 1;
+    held_ = 0;
+    return records;
+  }
+  // The blank lines held since the last line that was not blank: at the end
+  // of the file, those that are not records.
+  int64_t held() const { return held_; }
+
+ private:
+  int64_t held_ = 0;
+};
+
+// The record lines of a data file read through a channel, by that rule: every
+// reader of records reads them so, and record k is line k of the file.
+class RecordLines {
+ public:
+  // CHANNEL is an open sequential channel; its end handler is set here, so
+  // that the end of the file ends next() rather than the job.
+  explicit RecordLines(int channel);
+  // The next record line into LINE (as readLine gives it); false at the end
+  // of the file, with only blank lines, if any, after the last record.
+  bool next(std::string& line);
+
+ private:
+  int channel_;
+  BlankLineHold hold_;
+  int64_t blanksDue_ = 0;  // held blank lines known to be records, still to give
+  std::string waiting_;    // the line that made them records, given after them
+  bool lineWaiting_ = false;
+};
 
 // Trailing spaces of the last field are the fill of fixed-length records: a
 // field of 2 or more characters loses them all, a 1-character one keeps it.

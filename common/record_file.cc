@@ -24,6 +24,7 @@
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/number_text.h"
+#include "common/work_files.h"
 
 namespace korvinex {
 namespace {
@@ -63,6 +64,7 @@ struct Channel {
   bool readOnly = false;      // the file system refused writing: every write is "DW"
   std::string line;           // a line being built for writing
   std::string finalPath;      // an unfinished output: the name it will replace
+  uint64_t opening = 0;       // which open or create of the channel this is
 };
 
 // The one channel table. Should a program end without closing a channel,
@@ -518,8 +520,11 @@ void checkRecordLength(int32_t recordLength) {
 }
 
 // Prepares a channel for a freshly opened file.
+uint64_t openings = 0;  // opens and creates so far, over every channel
+
 void attach(Channel& c, int fd, std::string path, int32_t recordLength, int units) {
   c.open = true;
+  c.opening = ++openings;
   c.fd = fd;
   c.path = std::move(path);
   c.recordLength = recordLength;
@@ -601,7 +606,7 @@ std::string folderOf(const std::string& path) {
 std::string temporaryOutputName(unsigned attempt) {
   static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   unsigned value = static_cast<unsigned>(::getpid()) * 7919u + attempt * 104729u;
-  std::string name = "ZXYXT";
+  std::string name(kTemporaryOutputPrefix);
   for (int i = 0; i < 3; ++i) {
     name += kDigits[value % 36];
     value /= 36;
@@ -1076,6 +1081,10 @@ void closeAllFiles() {
 
 bool channelOpen(int channel) {
   return channel >= 1 && channel <= kChannelCount && channels[channel].open;
+}
+
+uint64_t channelOpening(int channel) {
+  return channelOpen(channel) ? channels[channel].opening : 0;
 }
 
 int freeChannel() {

@@ -137,6 +137,9 @@ void abandonOutputs();
 void removeUnfinishedOutputsForSignal() noexcept;
 // True when the channel is open.
 bool channelOpen(int channel);
+// A number that is new for each open or create of the channel, 0 while it
+// is closed: what is written on it belongs to that one file.
+uint64_t channelOpening(int channel);
 // The first free channel from 20 downwards, or 0 when none is free.
 int freeChannel();
 // The first free channel from 20 downwards; "NF" when all 20 are taken.

@@ -758,8 +758,9 @@ TEST_F(RecordFileTest, ACommittedOutputIsWrittenInPlace) {
 TEST_F(RecordFileTest, AnOutputNeedsAWritableDataFileOrNone) {
   writeHostFile("RO.DAT", "old\r\n");
   chmod("RO.DAT", 0444);
-  if (access("RO.DAT", W_OK) != 0)  // not so for the superuser
+  if (access("RO.DAT", W_OK) != 0) {  // not so for the superuser
     EXPECT_EQ(errorOf([] { createOutputFile(1, "RO.DAT", 0, 1); }), "ME");
+  }
   std::filesystem::create_directory("DIR");
   EXPECT_EQ(errorOf([] { createOutputFile(1, "DIR", 0, 1); }), "ME");
   EXPECT_EQ(errorOf([] { createOutputFile(1, "NODIR\\X.DAT", 0, 1); }), "ME");

@@ -133,6 +133,37 @@ TEST(RecordLine, FieldsThatWouldReadBackCut) {
   EXPECT_TRUE(recordLineReadsBack({"a;b", ""}, Numeric));
 }
 
+// Blank lines after the last record are not records; blank lines with a
+// record after them are, in their places.
+TEST(RecordLines, BlankLinesCountOnlyBeforeARecord) {
+  korvinex::testing::ScratchDirectory scratch;
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"a\r\nb\r\n\r\n\r\n", {"a", "b"}},
+      {"a\r\n\r\n\r\nb\r\n\r\n", {"a", "", "", "b"}},
+      {"a\n\nb\n\n", {"a", "", "b"}},  // bare LF line ends
+      {"\r\n\r\n", {}},                // no record at all
+      {"", {}},
+      {"a\r\n\r\n\x1a\r\nb\r\n", {"a"}},  // the data ends at the Ctrl-Z
+      {"a\r\n\r\nb", {"a", "", "b"}},     // a last line without its line end
+      {"a\r\n  \r\n\r\n", {"a", "  "}},   // blanks are more than a line end
+  };
+  for (const Case& c : cases) {
+    korvinex::testing::writeHostFile("T.TXT", c.bytes);
+    openFile(1, "T.TXT", 0, 1);
+    RecordLines records(1);
+    std::vector<std::string> got;
+    std::string line;
+    while (records.next(line)) got.push_back(line);
+    EXPECT_FALSE(records.next(line)) << "the end is met again";
+    closeFile(1);
+    EXPECT_EQ(got, c.lines) << ::testing::PrintToString(c.bytes);
+  }
+}
+
 TEST(RecordLine, TrailingFillOfTheLastField) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"Smith   ", "Smith"}, {"  ", ""}, {" ", " "}, {"a", "a"}, {"a b ", "a b"}, {"", ""},

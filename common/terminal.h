@@ -45,17 +45,23 @@ class Terminal {
   virtual bool anyKeyPending() = 0;
   virtual void bell() = 0;
   virtual void sleepMs(int ms) = 0;
-  // Hands the real terminal to a child program and takes it back.
+  // Hands the real terminal to a child program, the screen's text left on it
+  // for the child, and takes it back.
   virtual void suspend() = 0;
   virtual void resume() = 0;
-  // Restores the real terminal (exit, fatal signal). The screen is left as the
-  // shell had it.
+  // Restores the real terminal (exit, fatal signal): the shell's screen and
+  // modes, with the program's last screen written there as text so that its
+  // last words stay readable.
   virtual void restore() = 0;
   // Before exec of the next program: the terminal modes are restored but the
   // program's screen stays up, so no shell screen flashes between programs;
   // the bytes read ahead go into kPendingInputVariable. resume() takes the
   // terminal back if the exec failed.
   virtual void handOver() = 0;
+  // The screen the console shows, known from its start, so that a signal's
+  // last words (the screen log, the last screen) have it before anything is
+  // drawn.
+  virtual void attach(const ScreenModel& screen) { (void)screen; }
   // Bytes read ahead that the next program must see, to hand over at a chain.
   virtual std::string pendingInput() = 0;
   // The screen log, where one is kept.
@@ -75,6 +81,9 @@ char32_t cp437ToUnicode(uint8_t byte);
 int unicodeToCp437(char32_t character);
 // UTF-8 form of a code point.
 void appendUtf8(std::string& out, char32_t character);
+// The same into OUT (room for 4 bytes), without allocating, for the signal
+// paths; returns the bytes written.
+size_t encodeUtf8(char32_t character, char* out);
 
 // --- Ctrl-C -------------------------------------------------------------------
 
@@ -100,6 +109,12 @@ using SignalCleanup = void (*)() noexcept;
 void setSignalCleanup(SignalCleanup cleanup);
 // Installs the handlers for Ctrl-C and the fatal signals (once per process).
 void installSignalHandlers();
+// Ctrl-C held back across a chain: blocked before the exec (the mask survives
+// it), so that it cannot meet the next program before that program's
+// handler and terminal are in place; released there, when a Ctrl-C pressed
+// meanwhile is handled as any other. Releasing without a hold does nothing.
+void holdBreaks();
+void releaseBreaks();
 // While a child program runs, Ctrl-C belongs to it.
 void setChildRunning(bool running);
 

@@ -50,9 +50,15 @@ char restoreSequence[512];
 size_t restoreSequenceLength = 0;
 volatile sig_atomic_t screenActive = 0;
 
-void appendCapability(const char* name) {
+// True when the terminal description has the capability.
+bool hasCapability(const char* name) {
   char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
+  return value != nullptr && value != reinterpret_cast<char*>(-1);
+}
+
+void appendCapability(const char* name) {
+  if (!hasCapability(name)) return;
+  const char* value = tigetstr(name);
   size_t n = std::strlen(value);
   if (restoreSequenceLength + n >= sizeof restoreSequence) return;
   std::memcpy(restoreSequence + restoreSequenceLength, value, n);
@@ -62,17 +68,70 @@ void appendCapability(const char* name) {
 // The live terminal's last words for the screen log.
 ScreenLog* liveLog = nullptr;
 const ScreenModel* const* liveScreen = nullptr;
+bool unicodeTerminal = false;
+
+// The character a terminal without Unicode shows for a PC byte, in plain
+// text (line and block characters drawn with ASCII).
+char plainGlyph(uint8_t b) {
+  if (b >= 32 && b < 127) return static_cast<char>(b);
+  if (b == 0) return ' ';
+  if (b == 179 || b == 186) return '|';
+  if (b == 196 || b == 205) return '-';
+  if (b >= 180 && b <= 218) return '+';
+  if ((b >= 219 && b <= 223) || (b >= 176 && b <= 178)) return '#';
+  return '?';
+}
+
+void writeOut(const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(STDOUT_FILENO, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+// The screen as plain text on the normal screen of the terminal, given back
+// already: rows 0 to the last one holding anything, trailing blanks cut, so
+// that the program's last words stay readable above the shell's prompt.
+// Allocates nothing (the signal path uses it).
+void writeScreenText(const ScreenModel& screen) {
+  static char text[kRows * (kColumns * 3 + 2)];
+  size_t n = 0;
+  auto blank = [&screen](int r, int c) {
+    uint8_t b = screen.at(r, c).character;
+    return b == ' ' || b == 0;
+  };
+  int rows = kRows;
+  auto rowEnd = [&](int r) {
+    int end = kColumns;
+    while (end > 0 && blank(r, end - 1)) --end;
+    return end;
+  };
+  while (rows > 0 && rowEnd(rows - 1) == 0) --rows;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0, end = rowEnd(r); c < end; ++c) {
+      uint8_t b = screen.at(r, c).character;
+      if (unicodeTerminal)
+        n += encodeUtf8(cp437ToUnicode(b), text + n);
+      else
+        text[n++] = plainGlyph(b);
+    }
+    text[n++] = '\r';
+    text[n++] = '\n';
+  }
+  writeOut(text, n);
+}
 
 void emergencyRestore() {
   if (liveLog != nullptr && liveScreen != nullptr && *liveScreen != nullptr)
     liveLog->writeFromSignal(**liveScreen, SnapshotReason::End);
   if (!screenActive) return;
   screenActive = 0;
-  if (restoreSequenceLength > 0) {
-    ssize_t ignored = ::write(STDOUT_FILENO, restoreSequence, restoreSequenceLength);
-    (void)ignored;
-  }
+  if (restoreSequenceLength > 0) writeOut(restoreSequence, restoreSequenceLength);
   if (shellModesSaved) tcsetattr(STDIN_FILENO, TCSANOW, &shellModes);
+  if (liveScreen != nullptr && *liveScreen != nullptr) writeScreenText(**liveScreen);
 }
 
 // Line and block characters for a terminal that cannot show Unicode.
@@ -157,11 +216,19 @@ class NcursesTerminal : public Terminal {
     if (tcgetattr(STDIN_FILENO, &shellModes) == 0) shellModesSaved = true;
     std::setlocale(LC_CTYPE, "");  // only the character set: numbers keep the C form
     unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    unicodeTerminal = unicode_;
     installSignalHandlers();  // before initscr, so that ncurses keeps its hands off them
     set_escdelay(kEscapeDelayMs);
     // newterm, not initscr: an unknown terminal type must end the program
-    // with a message of ours, not inside the library.
-    if (newterm(nullptr, stdout, stdin) == nullptr) {
+    // with a message of ours, not inside the library. A terminal that cannot
+    // place the cursor (TERM=dumb) cannot show the screen either.
+    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    if (screen != nullptr && !hasCapability("cup")) {
+      endwin();
+      delscreen(screen);
+      screen = nullptr;
+    }
+    if (screen == nullptr) {
       const char* type = std::getenv("TERM");
       std::fprintf(stderr, "%s: cannot use this terminal (TERM=%s)\n", program_.c_str(),
                    type != nullptr ? type : "");
@@ -193,6 +260,8 @@ class NcursesTerminal : public Terminal {
   }
 
   ~NcursesTerminal() override { restore(); }
+
+  void attach(const ScreenModel& screen) override { lastScreen_ = &screen; }
 
   void refresh(const ScreenModel& screen, bool force) override {
     lastScreen_ = &screen;
@@ -237,12 +306,16 @@ class NcursesTerminal : public Terminal {
     }
   }
 
+  // The child gets the normal screen with the program's last picture on it
+  // (the DOS escape's message), as the command processor met the screen on
+  // the PC.
   void suspend() override {
     if (!active_) return;
     def_prog_mode();
     endwin();
     active_ = false;
     screenActive = 0;
+    showScreenText();
     setChildRunning(true);
   }
 
@@ -268,6 +341,9 @@ class NcursesTerminal : public Terminal {
     if (active_ || handedOver_) {
       active_ = false;
       endwin();
+      // The alternate screen has gone with the program; its last screen (the
+      // error screen, the closing line) is written where the shell goes on.
+      showScreenText();
     }
   }
 
@@ -332,6 +408,11 @@ class NcursesTerminal : public Terminal {
     return a;
   }
 
+  void showScreenText() {
+    std::fflush(stdout);
+    if (lastScreen_ != nullptr) writeScreenText(*lastScreen_);
+  }
+
   bool tooSmall() const { return LINES < kRows || COLS < kColumns; }
 
   // The request wrapped at word ends, so that all of it shows however narrow
@@ -352,33 +433,31 @@ class NcursesTerminal : public Terminal {
     }
     wrefresh(stdscr);
     drawnValid_ = false;
+    enlargeShown_ = true;
   }
 
-  // Shows the request until the window is large enough; keys typed meanwhile
-  // are kept for the program.
-  void waitUntilLargeEnough() {
-    while (tooSmall()) {
+  // After every change of the window's size: the request while it is too
+  // small, the whole screen again once it is large enough.
+  void sizeChanged() {
+    if (tooSmall()) {
       showEnlargeRequest();
-      wint_t ch = 0;
-      errno = 0;
-      int kind = wget_wch(stdscr, &ch);
-      if (kind == ERR) {
-        if (errno == EINTR && breakRefused()) return;
-        continue;
-      }
-      if (kind == KEY_CODE_YES)
-        decodeFunctionKey(static_cast<int>(ch));
-      else
-        decodeCharacter(static_cast<wchar_t>(ch));
+      return;
     }
-    resized_ = false;
+    enlargeShown_ = false;
     drawnValid_ = false;
     clearok(curscr, TRUE);
+    if (lastScreen_ != nullptr) draw(*lastScreen_);
   }
 
+  // While the window is too small nothing is drawn and the job goes on; a
+  // look at the keyboard notices the window growing again (the keys found
+  // there were typed while the request was shown, and are refused).
   void draw(const ScreenModel& screen) {
-    if (tooSmall()) waitUntilLargeEnough();
-    if (tooSmall()) return;
+    if (tooSmall()) {
+      if (!enlargeShown_) showEnlargeRequest();
+      waitForKey(false);
+      return;
+    }
     for (int r = 0; r < kRows; ++r)
       for (int c = 0; c < kColumns; ++c) {
         const ScreenModel::Cell& cell = screen.at(r, c);
@@ -402,39 +481,37 @@ class NcursesTerminal : public Terminal {
     wrefresh(stdscr);
   }
 
-  // Reads one key into keys_ (waiting or not). False when a refused Ctrl-C
-  // interrupted the wait.
+  // Reads one key into keys_, waiting for it or not. A wait goes on while the
+  // window is too small: the keys typed while the request to enlarge it is
+  // shown are refused with the bell, never acted on blind. False when a
+  // refused Ctrl-C interrupted the wait.
   bool waitForKey(bool wait) {
     if (!active_) return true;
-    nodelay(stdscr, wait ? FALSE : TRUE);
-    wint_t ch = 0;
-    int kind;
     for (;;) {
+      nodelay(stdscr, wait ? FALSE : TRUE);
+      wint_t ch = 0;
       errno = 0;
-      kind = wget_wch(stdscr, &ch);
-      if (kind != ERR) break;
-      if (!wait) {
-        nodelay(stdscr, FALSE);
-        return true;
+      int kind = wget_wch(stdscr, &ch);
+      nodelay(stdscr, FALSE);
+      if (kind == ERR) {
+        if (!wait) return true;
+        if (errno == EINTR && breakRefused()) return false;
+        continue;
       }
-      if (errno == EINTR && breakRefused()) {
-        nodelay(stdscr, FALSE);
-        return false;
+      if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
+        sizeChanged();
+        continue;
       }
+      if (enlargeShown_) {
+        beep();
+        continue;
+      }
+      if (kind == KEY_CODE_YES)
+        decodeFunctionKey(static_cast<int>(ch));
+      else
+        decodeCharacter(static_cast<wchar_t>(ch));
+      return true;
     }
-    nodelay(stdscr, FALSE);
-    if (kind == KEY_CODE_YES) {
-      decodeFunctionKey(static_cast<int>(ch));
-    } else {
-      decodeCharacter(static_cast<wchar_t>(ch));
-    }
-    if (resized_) {
-      resized_ = false;
-      drawnValid_ = false;
-      clearok(curscr, TRUE);
-      if (lastScreen_ != nullptr) draw(*lastScreen_);
-    }
-    return true;
   }
 
   void extended(int scan) {
@@ -444,8 +521,8 @@ class NcursesTerminal : public Terminal {
 
   void decodeFunctionKey(int key) {
     switch (key) {
-      case KEY_RESIZE:
-        resized_ = true;
+      case KEY_RESIZE:  // met inside a key sequence
+        sizeChanged();
         return;
       case KEY_ENTER:
         keys_.push_back(13);
@@ -623,7 +700,8 @@ class NcursesTerminal : public Terminal {
   bool handedOver_ = false;
   ScreenModel drawn_;
   bool drawnValid_ = false;
-  bool resized_ = false;
+  // The request to enlarge the window is what the terminal shows.
+  bool enlargeShown_ = false;
   const ScreenModel* lastScreen_ = nullptr;
   std::chrono::steady_clock::time_point lastDraw_{};
 };

@@ -59,16 +59,9 @@ struct Writer {
     while (k > 0) add(digits[--k]);
   }
   void utf8(char32_t c) {
-    if (c < 0x80) {
-      add(static_cast<char>(c));
-    } else if (c < 0x800) {
-      add(static_cast<char>(0xC0 | (c >> 6)));
-      add(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      add(static_cast<char>(0xE0 | (c >> 12)));
-      add(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      add(static_cast<char>(0x80 | (c & 0x3F)));
-    }
+    char bytes[4];
+    size_t length = encodeUtf8(c, bytes);
+    for (size_t i = 0; i < length; ++i) add(bytes[i]);
   }
 };
 

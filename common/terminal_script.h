@@ -62,6 +62,7 @@ class ScriptTerminal : public Terminal {
   static Options optionsFromEnvironment(std::string_view program);
 
   void refresh(const ScreenModel& screen, bool force) override;
+  void attach(const ScreenModel& screen) override { lastScreen_ = &screen; }
   int readKeyByte() override;
   bool keyWaiting() override;
   void flushTypedAhead() override;

@@ -68,9 +68,17 @@ int compareText(std::string_view a, std::string_view b) {
 std::string toUpper(std::string_view text) {
   std::string upper(text);
   for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = toUpper(c);
   }
   return upper;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (toUpper(a[i]) != toUpper(b[i])) return false;
+  }
+  return true;
 }
 
 int findPattern(std::string_view pattern, std::string_view text, int start) {

@@ -15,6 +15,8 @@ int compareText(std::string_view a, std::string_view b);
 std::string toUpper(std::string_view text);
 // One character the same way.
 inline char toUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+// Equal texts once both are upper-cased so: the case folding of DOS names.
+bool equalIgnoringCase(std::string_view a, std::string_view b);
 
 // Position (from 1) of the first match of pattern in text at or after start,
 // or 0 (also for an empty pattern or text, or start past the end). Pattern

@@ -3,6 +3,7 @@
 // the one place the names are spelt.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +31,18 @@ inline constexpr std::string_view kSortPassStateFile = "ZXYXLEFX.$$$";  // where
 // The pass state is written here first and renamed, so that an interrupted
 // pass never leaves it half written.
 inline constexpr std::string_view kSortPassStateNewFile = "ZXYXLEFN.$$$";
+
+// An output being written, beside the file it is to replace (record_file.h):
+// this prefix and three characters, with the work files' extension.
+inline constexpr std::string_view kTemporaryOutputPrefix = "ZXYXT";
+
+// Every file a sort or selection job leaves on its work drive, as DOS names
+// (the run files and temporary outputs as wildcards): what an interrupted or
+// failed job may have left there.
+inline constexpr std::array<std::string_view, 7> kSortWorkFiles = {
+    kMultiSortFile,        kComparisonValuesFile, kKeyFile,       kSortPassStateFile,
+    kSortPassStateNewFile, "ZXYXMX*.$$$",         "ZXYXT???.$$$",
+};
 
 // Run file k of the sort passes on the work drive ("C:" or empty):
 // "ZXYXMX<k>.$$$", k without blanks or leading zeros.

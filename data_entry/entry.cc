@@ -83,6 +83,7 @@ bool typeRecord(EntryJob& job) {
     for (;;) {
       out.text(job.displayPrompts[k]);
       out.text(":");
+      c.makeRoomForLineInput();
       std::string text = c.readLineInput();
       out.newLine();
       if (isEndEntry(text)) return false;
@@ -158,6 +159,7 @@ void changeField(EntryJob& job, int k) {
     c.moveCursor(kChangeRow, 0);
     c.clearToLineEnd();
     screen().text(job.displayPrompts[index] + ": ");
+    c.makeRoomForLineInput();
     std::string text = readBarAnswer();
     // ASIS keeps the value unchecked: one read from the file is tested when
     // the record is accepted.

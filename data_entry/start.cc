@@ -108,12 +108,12 @@ std::vector<Abbreviation> readAbbreviations() {
   Record entry;
   bool whole = true;
   try {
-    for (;;) {
-      readLine(channel, line);
+    // Blank lines after the last entry are no entries.
+    RecordLines lines(channel);
+    while (lines.next(line)) {
       if (!splitRecordLine(line, 2, entry)) whole = false;
       table.push_back({entry[0], entry[1]});
     }
-  } catch (const EndOfFile&) {
   } catch (...) {
     closeQuietly(channel);
     throw;

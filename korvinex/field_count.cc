@@ -31,10 +31,9 @@ constexpr int kMaxJobFields = 40;
 // The first line of the file, or empty when it cannot be opened or is empty.
 std::string firstLine(std::string_view name) {
   int channel = takeChannel();
-  setEndHandler(channel);
   std::string line;
+  if (!openIfPresent(channel, name, 0, 1)) return line;
   try {
-    openFile(channel, name, 0, 1);
     line = readLine(channel);
   } catch (const EndOfFile&) {
   }
@@ -47,10 +46,9 @@ std::string firstLine(std::string_view name) {
 // other from the top, without reading the line again for each.
 int32_t itemsInTestFile(int32_t most) {
   int channel = takeChannel();
-  setEndHandler(channel);
   int32_t items = 0;
+  if (!openIfPresent(channel, kFieldTestFile, 0, 1)) return items;
   try {
-    openFile(channel, kFieldTestFile, 0, 1);
     while (items < most) {
       readItem(channel);
       ++items;
@@ -87,8 +85,15 @@ FieldCount testFieldCount(std::string_view fileName) {
   std::string line = firstLine(fileName);
   int test = takeChannel();
   createFile(test, kFieldTestFile, 0, 1);
-  writeLine(test, line);
-  closeFile(test);
+  try {
+    writeLine(test, line);
+    closeFile(test);
+  } catch (const RuntimeError&) {
+    // A full disk: the error screen follows, and no test file stays behind.
+    closeQuietly(test);
+    removeFile(kFieldTestFile);
+    throw;
+  }
 
   // A comma inside a quoted item does not separate fields: the items read
   // back decide, up to the number the commas allow.

@@ -4,6 +4,7 @@
 
 #include "common/dos.h"
 #include "common/errors.h"
+#include "common/record_file.h"
 #include "common/testing/scripted_console.h"
 
 namespace korvinex {
@@ -39,6 +40,24 @@ TEST(FieldCountTest, CountsItemsOfTheFirstRecordAndItsLastFieldType) {
     EXPECT_TRUE(matchingFiles(kFieldTestFile).empty()) << "test file left behind";
     EXPECT_EQ(screen.row(12).substr(25, 28), "Testing for Number of Fields");
   }
+}
+
+int64_t diskFull(int, const char*, size_t, int64_t) { return -1; }
+
+// A full current folder: "DW" for the error screen, and no test file left.
+TEST(FieldCountTest, AFullDiskLeavesNoTestFile) {
+  ScratchDirectory dir;
+  ScriptedConsole screen("");
+  writeHostFile("DATA.TXT", "A,B\r\n");
+  setDiskWriteForTesting(diskFull);
+  try {
+    testFieldCount("DATA.TXT");
+    ADD_FAILURE() << "no error";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.code, "DW");
+  }
+  setDiskWriteForTesting(nullptr);
+  EXPECT_TRUE(matchingFiles(kFieldTestFile).empty());
 }
 
 TEST(FieldCountTest, AFileThatCannotBeOpenedIsOneEmptyField) {

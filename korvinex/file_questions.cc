@@ -2,7 +2,6 @@
 
 #include "common/answers.h"
 #include "common/console.h"
-#include "common/error_screen.h"
 #include "common/errors.h"
 #include "common/file_names.h"
 #include "common/job_parameters.h"
@@ -33,7 +32,9 @@ constexpr std::string_view kFieldCount = "How many fields do you want ----------
 constexpr std::string_view kFieldLimit = "40 IS MAXIMUM NUMBER OF FIELDS";
 
 constexpr uint8_t kFrameAttribute = 1;
-// The output file's place among the names the error screen lists.
+// The places of the data file and the output file among the names the
+// error screen lists.
+constexpr int kDataFileSlot = 0;
 constexpr int kOutputSlot = 2;
 constexpr int kMaxFieldsAsked = 40;
 
@@ -48,35 +49,17 @@ void showDosHint() {
   c.drawBox(8, 0, 6, 80, kFrameAttribute);
 }
 
-// Option 6: the name of a new data file. Like an output name, but with the
-// DOS escape and the hint screen of the data-entry questions.
+// Option 6: the name of a new data file. An output name, with the DOS
+// escape and the hint screen of the data-entry questions.
 std::string askNewDataFile(Session& session) {
-  Console& c = console();
-  for (;;) {
-    showDosHint();
-    const std::string name = askLine(kCreateFile);
-    if (name == "//") {
-      dosEscape();
-      continue;
-    }
-    if (name.empty()) throw BackToMenu{};
-    if (!validateFileName(name)) {
-      c.delayMs(2000);
-      continue;
-    }
-    if (fileHasData(name) && askOverwrite(name) == 'N') continue;
-    session.job.inputFile = name;
-    refreshNamesUsed(session);
-    bool createTest = false;
-    try {
-      testCreate(name, createTest);
-    } catch (const RuntimeError& error) {
-      if (!isFileNameCode(error.code)) throw;
-      showFileNameError(error.code, session.namesUsed);
-      continue;
-    }
-    return name;
-  }
+  refreshNamesUsed(session);
+  FileNameQuestion question;
+  question.prompt = kCreateFile;
+  question.empty = EmptyAnswer::BackToMenu;
+  question.screen = showDosHint;
+  question.namesUsed = &session.namesUsed;
+  question.nameSlot = kDataFileSlot;
+  return askOutputFileName(question);
 }
 
 }  // namespace
@@ -93,6 +76,7 @@ void askWorkDrive(Session& session) {
   c.drawBox(8, 0, 6, 80, kFrameAttribute);
   const char drive = askKey(kWorkDrive, "ABCDE");
   session.job.workDrive = std::string(1, drive) + ":";
+  requireWorkDrive(session.job.workDrive);
   // A multi-field sort file or a pass state left by an abandoned job would
   // otherwise be taken up by this job's sort.
   removeSortLeftovers(session.job.workDrive);
@@ -139,6 +123,7 @@ void askDataFile(Session& session) {
   JobParameters& job = session.job;
   if (job.option == "6") {
     job.inputFile = askNewDataFile(session);
+    refreshNamesUsed(session);
     return;
   }
   FileNameQuestion question;

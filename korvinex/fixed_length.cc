@@ -7,6 +7,7 @@
 #include "common/console.h"
 #include "common/errors.h"
 #include "common/number_text.h"
+#include "common/record.h"
 #include "common/record_file.h"
 #include "korvinex/record_count.h"
 
@@ -80,21 +81,20 @@ void convertToFixedLength(Session& session) {
   int output = takeChannel();
   createOutputFile(output, job.outputFile, length, kBigBuffer);
   int input = takeChannel();
-  setEndHandler(input);
   int64_t count = 0;
   try {
-    try {
-      openFile(input, job.inputFile, 0, kBigBuffer);
-      for (;;) {
-        std::string line = readLine(input);
+    // An input that has gone since it was counted converts as empty.
+    if (openIfPresent(input, job.inputFile, 0, kBigBuffer)) {
+      RecordLines records(input);
+      std::string line;
+      while (records.next(line)) {
         ++count;
         c.moveCursor(12, 37);
         c.printNormal(std::to_string(count));
         writeLine(output, line);  // "&": filled with blanks to L-2, then CR LF
       }
-    } catch (const EndOfFile&) {
+      closeFile(input);
     }
-    closeQuietly(input);
     closeFile(output);
   } catch (const RuntimeError&) {
     // A full disk: the error screen follows and the name keeps its old file.

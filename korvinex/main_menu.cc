@@ -88,7 +88,7 @@ void runOption(Session& session, int option) {
     if (!isFileNameCode(error.code)) throw;
     closeLeftoverChannels();
     refreshNamesUsed(session);
-    showFileNameError(error.code, session.namesUsed);
+    showFileNameError(error.code, namesListed(error, session.namesUsed));
   }
 }
 

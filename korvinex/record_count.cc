@@ -12,6 +12,7 @@
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/errors.h"
+#include "common/record.h"
 #include "common/record_file.h"
 
 namespace korvinex {
@@ -47,10 +48,9 @@ constexpr int kQuickMinimumLength = 10;
 // the file ends before line 2.
 bool firstTwoLengths(std::string_view name, int32_t& l1, int32_t& l2) {
   int channel = takeChannel();
-  setEndHandler(channel);
+  if (!openIfPresent(channel, name, 0, 1)) return false;
   bool both = false;
   try {
-    openFile(channel, name, 0, 1);
     l1 = static_cast<int32_t>(readLine(channel).size());
     l2 = static_cast<int32_t>(readLine(channel).size());
     both = true;
@@ -66,11 +66,7 @@ bool firstTwoLengths(std::string_view name, int32_t& l1, int32_t& l2) {
 void checkTail(std::string_view name, int64_t estimate, QuickCheckResult& result) {
   int32_t l1 = result.firstLength;
   int channel = takeChannel();
-  setEndHandler(channel);
-  try {
-    openFile(channel, name, l1 + 2, 1);
-  } catch (const EndOfFile&) {
-    closeQuietly(channel);
+  if (!openIfPresent(channel, name, l1 + 2, 1)) {
     result.verdict = "S";
     return;
   }
@@ -243,9 +239,14 @@ FileCount completeCheck(std::string_view fileName) {
   int64_t count = 0;
   int32_t first = -1;
   bool variable = false;
+  BlankLineHold blankLines;
   scanLines(fileName, [&](int32_t length, bool crlf) {
-    ++count;
-    if (first < 0) first = length;
+    const int64_t records = blankLines.next(length == 0);
+    if (records == 0) return;  // a blank line is a record only when one follows it
+    count += records;
+    if (first < 0) first = records > 1 ? 0 : length;
+    // Blank records before this line are shorter than it.
+    if (records > 1) variable = true;
     // Fixed means every record lies on the grid of first length + 2 bytes;
     // lines ended by a bare LF have the right text but not the right bytes.
     if (length != first || !crlf) variable = true;

@@ -32,8 +32,9 @@ struct FileCount {
   std::string form;  // "R" every line of the first line's length and at least two lines, else "S"
 };
 
-// Reads every line of the file. The end of the file ends the count; an
-// absent file counts as empty ("S").
+// Reads every line of the file. The end of the file ends the count; blank
+// lines after the last record are not counted; an absent file counts as
+// empty ("S").
 FileCount completeCheck(std::string_view fileName);
 
 // The record count of the job (options 1, 2, 3, 7, 9, 10): fills items 4, 5,

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "common/errors.h"
+#include "common/record.h"
 #include "common/record_file.h"
 #include "common/testing/scripted_console.h"
 
@@ -105,6 +106,9 @@ TEST(CompleteCheck, CountsEveryLineAndFindsTheForm) {
        "garbage\r\n",
        2, 3, "R"},
       {"empty", "", 0, 0, "S"},
+      {"blank lines at the end are no records", fixedLines(3, 10) + "\r\n\n\r\n", 3, 10, "R"},
+      {"a blank line before a record is one", "abc\r\n\r\nabc\r\n\r\n", 3, 3, "S"},
+      {"only blank lines", "\r\n\r\n", 0, 0, "S"},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir;
@@ -117,7 +121,7 @@ TEST(CompleteCheck, CountsEveryLineAndFindsTheForm) {
 }
 
 // The complete check reads the file in blocks of its own; it must see the
-// lines exactly as the record layer's readLine delivers them.
+// record lines exactly as readLine delivers them through RecordLines.
 TEST(CompleteCheck, SeesTheLinesReadLineDelivers) {
   const std::string inputs[] = {
       fixedLines(1000, 37) + "tail without line end",
@@ -131,6 +135,8 @@ TEST(CompleteCheck, SeesTheLinesReadLineDelivers) {
       // A last line without its LF: the CR before the end is no character.
       "one\r\ntwo\r",
       "one\r\ntwo\r\x1a",
+      "one\r\n\r\n\n\r\n",
+      "\r\none\n\r\n\x1a\r\n",
   };
   for (const std::string& bytes : inputs) {
     ScratchDirectory dir;
@@ -138,15 +144,14 @@ TEST(CompleteCheck, SeesTheLinesReadLineDelivers) {
     int32_t count = 0;
     int32_t longest = 0;
     bool overlong = false;
-    setEndHandler(1);
     openFile(1, "F.TXT", 0, 26);
+    RecordLines records(1);
+    std::string line;
     try {
-      for (;;) {
-        std::string line = readLine(1);
+      while (records.next(line)) {
         ++count;
         longest = std::max<int32_t>(longest, static_cast<int32_t>(line.size()));
       }
-    } catch (const EndOfFile&) {
     } catch (const RuntimeError& error) {
       overlong = error.code == "OM";
     }

@@ -33,12 +33,8 @@ struct Display {
 
   void open(const std::string& name) {
     channel = takeChannel();
-    setEndHandler(channel);
-    try {
-      openFile(channel, name, 0, kDisplayBuffer);
-    } catch (const EndOfFile&) {
-      // A file that cannot be opened shows as one without records.
-    }
+    // A file that cannot be opened shows as one without records.
+    openIfPresent(channel, name, 0, kDisplayBuffer);
   }
   void close() {
     if (channel != 0 && channelOpen(channel)) closeFile(channel);
@@ -154,10 +150,9 @@ void showRecordDisplay(Session& session) {
     c.printAttr(kChoices, 0x70);
     c.rememberCursor();
     for (;;) {
-      int key = c.readKey();
       // An extended key's scan code may be a letter's (Down is "P"): it is
       // refused like any other key.
-      if (c.lastKeyExtended()) key = 0;
+      const int key = c.readChoiceKey();
       if (key == kKeyEscape) {
         d.close();
         throw BackToMenu{};

@@ -36,8 +36,7 @@ void startMenu() {
   for (;;) {
     c.moveCursor(23, 25);
     c.printAttr(kEnterChoice, 0x70);
-    int key = c.readKey();
-    if (c.lastKeyExtended()) key = 0;  // a scan code is no choice, even that of "1"
+    const int key = c.readChoiceKey();  // a scan code is no choice, even that of "1"
     if (key == kKeyEscape) {
       c.screen().text(kProgramEnded);
       c.screen().newLine();

@@ -3,6 +3,7 @@
 #include "common/answers.h"
 #include "common/console.h"
 #include "common/dos.h"
+#include "common/errors.h"
 #include "common/job_parameters.h"
 #include "common/record_file.h"
 #include "common/text_order.h"
@@ -194,8 +195,15 @@ void writeComparisonValues(std::string_view workDrive, std::span<const std::stri
   const std::string name = onWorkDrive(workDrive, kComparisonValuesFile);
   const int channel = takeChannel();
   createFile(channel, name, 0, 4);
-  for (const std::string& value : values) writeItems(channel, {Item{value}});
-  closeFile(channel);
+  try {
+    for (const std::string& value : values) writeItems(channel, {Item{value}});
+    closeFile(channel);
+  } catch (const RuntimeError&) {
+    // A full work drive: a part of the list must not be taken for the list.
+    closeQuietly(channel);
+    removeFile(name);
+    throw;
+  }
 }
 
 }  // namespace korvinex

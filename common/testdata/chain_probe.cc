@@ -3,8 +3,13 @@
 // key, looks whether another is waiting (which makes the script terminal read
 // ahead) and chains the program named in PROBE_CHAIN, or ends on Q. Under any
 // other name it is a module: it reads one line; MENU goes back to the main
-// menu, a two-letter code in capitals fails with that code. Each notes what
-// it got in probe.out.
+// menu, a two-letter code in capitals fails with that code, and OUT writes
+// part of an output over OUT.TXT and meets Ctrl-C. Each notes what
+// it got in probe.out. As "korvine4" it refuses Ctrl-C, as data entry does:
+// a break is noted and the line asked again. Every one notes in breaks.out
+// whether Ctrl-C was held back when it started and when its body ran.
+#include <signal.h>
+
 #include <cctype>
 #include <fstream>
 #include <string>
@@ -13,12 +18,19 @@
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/program_main.h"
+#include "common/record_file.h"
 
 namespace {
 
-void note(const std::string& text) {
-  std::ofstream out("probe.out", std::ios::app | std::ios::binary);
+void note(const std::string& text, const char* file = "probe.out") {
+  std::ofstream out(file, std::ios::app | std::ios::binary);
   out << text << '\n';
+}
+
+void noteBreaksHeld(const std::string& self) {
+  sigset_t mask;
+  sigprocmask(SIG_BLOCK, nullptr, &mask);
+  note(self + (sigismember(&mask, SIGINT) ? ":held" : ":free"), "breaks.out");
 }
 
 }  // namespace
@@ -29,7 +41,9 @@ int main(int, char** argv) {
   for (char& c : self) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   korvinex::ProgramInfo info;
   for (char c : self) info.name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  noteBreaksHeld(self);
   bool main = self == "korvinex";
+  info.refusesBreak = self == "korvine4";
   if (main) {
     info.errorStyle.sessionEndedTexts = true;
     info.errorStyle.sessionEndedAtRow23 = true;
@@ -37,6 +51,7 @@ int main(int, char** argv) {
   }
   return korvinex::programMain(info, [&] {
     korvinex::Console& screen = korvinex::console();
+    noteBreaksHeld(self);
     if (main) {
       int key = screen.readKey();
       screen.keyWaiting();
@@ -45,8 +60,17 @@ int main(int, char** argv) {
       korvinex::chainTo(korvinex::getEnvironment("PROBE_CHAIN"));
     }
     std::string line = screen.readLineInput();
+    while (screen.breakPending()) {
+      note(self + ":break");
+      line = screen.readLineInput();
+    }
     note(self + ":" + line);
     if (line == "MENU") throw korvinex::BackToMenu{};
+    if (line == "OUT") {
+      korvinex::createOutputFile(1, "OUT.TXT", 0, 1);
+      for (int i = 0; i < 1000; ++i) korvinex::writeLine(1, std::string(100, 'n'));
+      raise(SIGINT);
+    }
     if (line.size() == 2 && std::isupper(static_cast<unsigned char>(line[0])) &&
         std::isupper(static_cast<unsigned char>(line[1])))
       throw korvinex::RuntimeError{line};

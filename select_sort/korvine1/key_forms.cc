@@ -57,13 +57,6 @@ std::string numericKeyText(std::string_view field, int tieCode) {
   return numberText(value);
 }
 
-void appendFitted(std::string& key, std::string_view field, int width) {
-  if (width <= 0) return;
-  std::string_view part = field.substr(0, static_cast<size_t>(width));
-  for (char c : part) key.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-  key.append(static_cast<size_t>(width) - part.size(), '#');
-}
-
 SequenceCounter::SequenceCounter(Order order)
     : order_(order),
       value_(order == Order::Descending  ? 9999

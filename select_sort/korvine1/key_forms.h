@@ -1,7 +1,8 @@
 // The parts of a field a sort key is built from: the last name of a full
 // name, the ZIP of "City, State Zip", dates turned into YYMMDD, the tie
-// fraction of numeric keys, and the fill that gives every key of a job the
-// same length.
+// fraction of numeric keys and the sequence counter. The character part of a
+// key is fitted to its width with "#" (appendFitted, common/selection.h), so
+// that every key of a job has the same length.
 #pragma once
 
 #include <cstdint>
@@ -38,9 +39,6 @@ class TieCode {
 // significant digits when the field has at most 11 characters and at most 10
 // before its point; written as number text.
 std::string numericKeyText(std::string_view field, int tieCode);
-
-// The field upper-cased and cut or filled with '#' on the right to width.
-void appendFitted(std::string& key, std::string_view field, int width);
 
 // The 4-digit counter that keeps equal character keys in input order:
 // ascending 1001..9998, 1000, 1001, ...; descending 9998..1001, 9999, ...;

@@ -73,16 +73,6 @@ TEST(KeyForms, NumericKeyCarriesTheTieCode) {
   for (const NumericCase& c : cases) EXPECT_EQ(numericKeyText(c.field, c.code), c.key) << c.field;
 }
 
-TEST(KeyForms, CharacterKeysAreFittedWithHashes) {
-  std::string key;
-  appendFitted(key, "Smith", 8);
-  EXPECT_EQ(key, "SMITH###");
-  appendFitted(key, "Johnson", 3);
-  EXPECT_EQ(key, "SMITH###JOH");
-  appendFitted(key, "", 2);
-  EXPECT_EQ(key, "SMITH###JOH##");
-}
-
 TEST(KeyForms, SequenceCounterRepeatsEvery8999Records) {
   SequenceCounter up(SequenceCounter::Order::Ascending);
   EXPECT_EQ(up.next(), 1001);

@@ -131,16 +131,11 @@ void processFile(const Korvine1Job& job, SelectionLists& lists, PassState& state
                  const std::string& name) {
   Console& con = console();
   openFile(kInputChannel, name, 0, 26);
-  setEndHandler(kInputChannel);
+  RecordLines records(kInputChannel);
   int32_t fileRecords = 0;
   Record record;
   std::string line;
-  for (;;) {
-    try {
-      readLine(kInputChannel, line);
-    } catch (const EndOfFile&) {
-      break;
-    }
+  while (records.next(line)) {
     ++fileRecords;
     ++state.recordNumber;
     // The review draws its own screen; everywhere else the count shows.
@@ -157,9 +152,13 @@ void processFile(const Korvine1Job& job, SelectionLists& lists, PassState& state
 
 }  // namespace
 
-void stopForBadRecords(const Korvine1Job& job, int32_t recordNumber) {
+void stopForBadRecords(const Korvine1Job& job, int32_t recordNumber, BadRecord kind) {
   Console& con = console();
-  showMisalignedRecord(recordNumber);
+  if (kind == BadRecord::Unwritable) {
+    showUnwritableRecord(recordNumber);
+  } else {
+    showMisalignedRecord(recordNumber);
+  }
   showLine("");
   showLine(kWaitForMenu);
   con.delayMs(kMessagePauseMs);
@@ -205,7 +204,7 @@ std::string keyTextOf(const Korvine1Job& job, const Record& record, int sequence
     key = numericKeyText(fieldText(record, major), tieCode);
   } else {
     for (const SortField& f : job.sortFields)
-      appendFitted(key, fieldText(record, f.field), f.width);
+      appendFitted(key, fieldText(record, f.field), f.width, kSelectionFill);
     appendSequence(key, sequence);
   }
   key.append(marker);

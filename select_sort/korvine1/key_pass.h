@@ -9,9 +9,9 @@
 #include <string>
 
 #include "common/record.h"
+#include "common/selection.h"
 #include "common/work_files.h"
 #include "select_sort/korvine1/korvine1_job.h"
-#include "select_sort/korvine1/selection.h"
 
 namespace korvinex::korvine1 {
 
@@ -30,12 +30,19 @@ int applyKeyForms(const Korvine1Job& job, Record& record);
 std::string keyTextOf(const Korvine1Job& job, const Record& record, int sequence, int tieCode,
                       const std::string& marker);
 
-// A misaligned record (recordNumber > 0, shown as the first such record) or
-// one key too many (0): the key-count screen, the input file closed, the key
-// work file and the hand-off file removed, and the chain back to KORVINEX.
-// The user must repair the file, so nothing of the job is kept. Move fields
-// stops a misaligned record the same way.
-[[noreturn]] void stopForBadRecords(const Korvine1Job& job, int32_t recordNumber);
+// What is wrong with the record a job stops at.
+enum class BadRecord {
+  Misaligned,  // its line does not hold the file's fields (or one key too many)
+  Unwritable,  // its values would not read back from the line to be written
+};
+
+// A bad record (recordNumber > 0, shown as the first such record) or one key
+// too many (0): its screen (common/bad_record.h), the input file closed, the
+// key work file and the hand-off file removed, and the chain back to
+// KORVINEX. The user must repair the file, so nothing of the job is kept.
+// Move fields stops the same way.
+[[noreturn]] void stopForBadRecords(const Korvine1Job& job, int32_t recordNumber,
+                                    BadRecord kind = BadRecord::Misaligned);
 
 // Runs the pass and chains the next program; never returns. A record that
 // does not hold exactly the job's fields on its own line, or more key lines

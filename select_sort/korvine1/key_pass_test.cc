@@ -3,7 +3,6 @@
 // it leaves compared byte for byte.
 #include "select_sort/korvine1/key_pass.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,13 +17,14 @@
 #include "common/errors.h"
 #include "common/job_parameters.h"
 #include "common/record_file.h"
-#include "common/testing/test_support.h"
+#include "common/testing/scripted_console.h"
 #include "select_sort/korvine1/start_up.h"
 
 namespace korvinex::korvine1 {
 namespace {
 
 using korvinex::testing::readHostFile;
+using korvinex::testing::ScriptedConsole;
 using korvinex::testing::writeHostFile;
 
 // Line 1 as KORVINEX writes it: texts quoted, numbers bare, unset items empty or 0.
@@ -62,14 +62,18 @@ class KeyPass : public ::testing::Test {
     setenv("KORVINEX_HOME", (scratch_.path() + "/bin").c_str(), 1);
     std::filesystem::create_directory("work");
     setenv("KORVINEX_DRIVE_W", (scratch_.path() + "/work").c_str(), 1);
-    setenv("KORVINEX_CONSOLE", "script", 1);
-    console_ = std::make_unique<Console>(makeTerminal("KORVINE1"), "KORVINE1");
-    setConsole(console_.get());
+    keys("");
   }
   void TearDown() override {
     closeAllFiles();
-    setConsole(nullptr);
+    screen_.reset();
     unsetenv("KORVINEX_DRIVE_W");
+  }
+
+  // The keys of the dialogues that follow.
+  void keys(const std::string& bytes) {
+    screen_.reset();
+    screen_ = std::make_unique<ScriptedConsole>(bytes, "KORVINE1");
   }
 
   // Runs KORVINE1 on the job and returns the program it chains, or "error"
@@ -88,37 +92,9 @@ class KeyPass : public ::testing::Test {
     return "";
   }
 
-  // The keys of a dialogue, on standard input while it lives.
-  class KeysOnInput {
-   public:
-    explicit KeysOnInput(const std::string& keys) {
-      writeHostFile("keys", keys);
-      const int file = open("keys", O_RDONLY);
-      dup2(file, 0);
-      close(file);
-    }
-    ~KeysOnInput() {
-      dup2(saved_, 0);
-      close(saved_);
-    }
-
-   private:
-    int saved_ = dup(0);
-  };
-
-  std::string screenText() {
-    std::string text;
-    const ScreenModel& model = console_->model();
-    for (int r = 0; r < kRows; ++r) {
-      for (int c = 0; c < kColumns; ++c) text += static_cast<char>(model.at(r, c).character);
-      text += '\n';
-    }
-    return text;
-  }
-
   korvinex::testing::ScratchDirectory scratch_;
   NamesUsed names_;
-  std::unique_ptr<Console> console_;
+  std::unique_ptr<ScriptedConsole> screen_;
 };
 
 // The items of a sort job on the people file.
@@ -294,7 +270,7 @@ TEST_F(KeyPass, MisalignedRecordsStopTheJob) {
       {"a,b,c\r\nd,e\r\nf,g,h\r\n", 3, "RECORD NUMBER 2"},      // missing comma
       {"a,\"b,c\r\nd,e,f\r\n", 2, "RECORD NUMBER 1"},           // unbalanced quote
       {"a,b,c\r\nd,e,f\r\ng,h", 3, "RECORD NUMBER 3"},          // the file ends inside a record
-      {"a,b,c\r\nd,e,f\r\n\r\n", 3, "RECORD NUMBER 3"},         // an empty line
+      {"a,b,c\r\n\r\nd,e,f\r\n\r\n", 3, "RECORD NUMBER 2"},     // an empty line before a record
       {"a,b,c\r\nd,e,f\r\ng,h,i\r\n", 2, ""},                   // more keys than records
   };
   for (const Case& c : cases) {
@@ -303,13 +279,13 @@ TEST_F(KeyPass, MisalignedRecordsStopTheJob) {
     job[2] = "IN.TXT";
     job[4] = std::to_string(c.count);
     EXPECT_EQ(run(job), "KORVINEX.EXE") << c.file;
-    std::string screen = screenText();
+    std::string screen = screen_->screenText();
     EXPECT_NE(screen.find("# OF KEYS GREATER THAN # OF RECORDS."), std::string::npos) << screen;
     EXPECT_NE(screen.find("Please wait for main menu to re-appear"), std::string::npos);
     if (c.numberLine.empty()) {
       EXPECT_EQ(screen.find("RECORD NUMBER"), std::string::npos) << screen;
     } else {
-      EXPECT_NE(screen.find(c.numberLine + " "), std::string::npos) << screen;
+      EXPECT_NE(screen.find(c.numberLine + "\n"), std::string::npos) << screen;
     }
     EXPECT_FALSE(std::filesystem::exists("work/ZXYXWORX.$$$"));
     EXPECT_FALSE(std::filesystem::exists("ZXYXUESX.$$$"));
@@ -330,7 +306,7 @@ TEST_F(KeyPass, FixedLengthFillAndFilesWithoutALastLineEnd) {
 TEST_F(KeyPass, OptionEightDeletesTheHandOffAndGoesToMoveFields) {
   writeHostFile("PEOPLE.TXT", kPeople);
   // The move-fields answers: no changes, type 1, field 2 alone, character.
-  const KeysOnInput keys("NN1\r2\r\rCN");
+  keys("NN1\r2\r\rCN");
   EXPECT_EQ(run({{1, "8"}, {2, "PEOPLE.TXT"}, {6, "3"}, {17, "NEW.TXT"}}), "KORVINEX.EXE");
   EXPECT_FALSE(std::filesystem::exists("ZXYXUESX.$$$"));
   EXPECT_EQ(readHostFile("NEW.TXT"), "\"John\"\r\n\"Mary\"\r\n\"Ann\"\r\n\"Bob\"\r\n");
@@ -385,7 +361,7 @@ TEST_F(KeyPass, FullDiskLeavesNoHalfWrittenMovedFile) {
   for (int i = 0; i < 500; ++i) file += "Name" + std::to_string(i) + ",x,1\r\n";
   writeHostFile("IN.TXT", file);
   // No changes, type 1, field 1 alone, character, no record numbers.
-  const KeysOnInput keys("NN1\r1\r\rCN");
+  keys("NN1\r1\r\rCN");
   setDiskWriteForTesting(diskIsFull);
   const std::string outcome = run({{1, "8"}, {2, "IN.TXT"}, {6, "3"}, {17, "NEW.TXT"}});
   setDiskWriteForTesting(nullptr);

@@ -1,7 +1,5 @@
 #include "select_sort/korvine1/korvine1_job.h"
 
-#include "common/text_order.h"
-
 namespace korvinex::korvine1 {
 
 namespace {
@@ -26,26 +24,7 @@ Korvine1Job jobFromParameters(JobParameters params) {
   job.fieldCount = p.fieldCount;
   job.memoryMonitor = p.memoryMonitor == "Y";
 
-  SelectionCriteria& s = job.selection;
-  s.kind = letterOf(p.selectionKind);
-  if (s.kind != 'F' && s.kind != 'I' && s.kind != 'R') s.kind = 0;
-  s.sense = letterOf(p.includeExclude) == 'E' ? 'E' : 'I';
-  s.field = p.compareField;
-  s.basis = letterOf(p.compareBasis) == 'N' ? 'N' : 'C';
-  s.value = p.compareValue;
-  s.comparator = toUpper(p.comparator);
-  s.upper = p.upperLimit;
-  s.lower = p.lowerLimit;
-  s.valueLength = p.compareValueLength;
-  s.numericValue = p.compareNumber;
-  s.lowerLength = p.lowerLimitLength;
-  s.upperLength = p.upperLimitLength;
-  s.rangeFirst = p.rangeStart;
-  s.rangeLast = p.rangeEnd;
-  s.listKind = letterOf(p.listKind);
-  for (int k = 0; k < p.patternCount && k < kContainsPatterns; ++k) {
-    s.patterns.push_back(toUpper(p.patterns[static_cast<size_t>(k)]));
-  }
+  job.selection = selectionCriteriaOf(p, kSelectionFill);
 
   if (job.option == '2') {
     job.keyType = p.compareBasis.empty() ? "N" : p.compareBasis;

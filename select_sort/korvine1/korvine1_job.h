@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/job_parameters.h"
+#include "common/selection.h"
 #include "select_sort/korvine1/key_forms.h"
-#include "select_sort/korvine1/selection.h"
 
 namespace korvinex::korvine1 {
 

@@ -142,8 +142,6 @@ std::string fitted(std::string_view text, size_t width) {
   return s;
 }
 
-bool needsQuotes(std::string_view field) { return field.find_first_of(",;") != std::string::npos; }
-
 [[noreturn]] void backToMain() {
   closeAllFiles();
   chainTo("KORVINEX.EXE");
@@ -159,9 +157,8 @@ char askKey(std::string_view prompt, std::string_view answers, bool questionLeav
   for (;;) {
     con.moveCursor(row, 0);
     screen().text(prompt);
-    const int key = con.readKeys(1).last;
-    const char upper =
-        con.lastKeyExtended() ? 0 : toUpper(std::string(1, static_cast<char>(key)))[0];
+    const int key = con.readChoiceKey();
+    const char upper = key > 0 && key < 256 ? toUpper(static_cast<char>(key)) : 0;
     if (questionLeaves && upper == '?') backToMain();
     if (upper != 0 && answers.find(upper) != std::string_view::npos) {
       screen().newLine();
@@ -204,14 +201,10 @@ void askSetUp(MoveChoices& c) {
 
 // --- Record display -------------------------------------------------------------
 
-// Reads the next record of the channel into the table; false at its end.
-bool readRecord(int channel, int fieldCount, FieldTable& table) {
+// Reads the next record into the table; false at the end of its file.
+bool readRecord(RecordLines& records, int fieldCount, FieldTable& table) {
   std::string line;
-  try {
-    line = readLine(channel);
-  } catch (const EndOfFile&) {
-    return false;
-  }
+  if (!records.next(line)) return false;
   // The display shows what the line holds; a misaligned record stops the
   // job only when it is processed.
   table.assign(static_cast<size_t>(fieldCount), std::string());
@@ -228,14 +221,9 @@ FieldTable displayRecords(const Korvine1Job& job) {
   for (;;) {
     int32_t number = 0;
     for (const std::string& file : files) {
-      setEndHandler(kInputChannel);
-      try {
-        openFile(kInputChannel, file, 0, kBufferUnits);
-      } catch (const EndOfFile&) {
-        clearEndHandler(kInputChannel);
-        continue;
-      }
-      while (readRecord(kInputChannel, job.fieldCount, table)) {
+      if (!openIfPresent(kInputChannel, file, 0, kBufferUnits)) continue;
+      RecordLines records(kInputChannel);
+      while (readRecord(records, job.fieldCount, table)) {
         ++number;
         con.clearScreen();
         if (number <= job.recordCount) {
@@ -248,10 +236,9 @@ FieldTable displayRecords(const Korvine1Job& job) {
         printFieldList(screen(), table);
         screen().text(kAskNext);
         for (;;) {
-          const int key = con.readKeys(1).last;
-          const bool extended = con.lastKeyExtended();
-          if (!extended && (key == 'N' || key == 'n')) break;
-          if (!extended && key == kKeyReturn) {
+          const int key = con.readChoiceKey();
+          if (key == 'N' || key == 'n') break;
+          if (key == kKeyReturn) {
             closeFile(kInputChannel);
             return table;
           }
@@ -320,8 +307,8 @@ void askOutputForm(MoveChoices& c) {
   for (const char* line : kIndexNote) showLine(line);
   screen().text(kAskIndexLength);
   for (;;) {
-    const int key = con.readKeys(1).last;
-    if (!con.lastKeyExtended() && key >= '0' && key <= '9') {
+    const int key = con.readChoiceKey();
+    if (key >= '0' && key <= '9') {
       c.indexLength = key - '0';
       break;
     }
@@ -428,35 +415,51 @@ void changeDialog(const MoveChoices& c, Record& record, int32_t recordNumber) {
   }
 }
 
-// The type-1 line of the record's picked fields, or false when a numeric
-// last field holds a comma.
-bool assembleLine(const MoveChoices& c, const Record& record, std::string& line) {
+// How the picked fields of a record can be written.
+enum class Layout { Written, NumericComma, Unwritable };
+
+// The type-1 line of the record's picked fields. NumericComma when a
+// numeric last field holds a comma (the user changes it), Unwritable when a
+// field would not read back from the line (a double quote where it would
+// cut the record); LINE is then not made.
+Layout assembleLine(const MoveChoices& c, const Record& record, std::string& line) {
   Record out;
   out.reserve(c.picked.size());
   for (int field : c.picked) out.push_back(record[field - 1]);
   std::string& last = out.back();
   if (c.lastNameIndex) last = lastNamePart(last);
   if (c.indexLength > 0) last = fitted(last, static_cast<size_t>(c.indexLength));
-  if (c.numericLast && last.find(',') != std::string::npos) return false;
-  line = assembleRecordLine(out, c.numericLast ? LastFieldType::Numeric : LastFieldType::Character);
-  return true;
+  if (c.numericLast && last.find(',') != std::string::npos) return Layout::NumericComma;
+  const LastFieldType type = c.numericLast ? LastFieldType::Numeric : LastFieldType::Character;
+  if (!recordLineReadsBack(out, type)) return Layout::Unwritable;
+  line = assembleRecordLine(out, type);
+  return Layout::Written;
 }
 
-void writeRecord(const MoveChoices& c, Record& record, int32_t recordNumber) {
+// False, nothing written, when a picked field would not read back from the
+// new file.
+bool writeRecord(const MoveChoices& c, Record& record, int32_t recordNumber) {
   if (c.recordType == '2') {
     for (int field : c.picked) {
       const std::string& text = record[field - 1];
-      if (needsQuotes(text)) {
+      if (!fieldReadsBack(text, quotedInRecordLine(text))) return false;
+    }
+    for (int field : c.picked) {
+      const std::string& text = record[field - 1];
+      if (quotedInRecordLine(text)) {
         writeItems(kOutputChannel, {Item(text)});
       } else {
         writeLine(kOutputChannel, text);
       }
     }
     for (int i = 0; i < c.blankLines; ++i) writeLine(kOutputChannel, "");
-    return;
+    return true;
   }
   std::string line;
-  while (!assembleLine(c, record, line)) {
+  for (;;) {
+    const Layout layout = assembleLine(c, record, line);
+    if (layout == Layout::Unwritable) return false;
+    if (layout == Layout::Written) break;
     console().clearScreen();
     showLine(kNumericComma);
     console().delayMs(kDisplayPauseMs);  // the dialog clears the screen
@@ -467,13 +470,15 @@ void writeRecord(const MoveChoices& c, Record& record, int32_t recordNumber) {
   } else {
     writeLine(kOutputChannel, line);
   }
+  return true;
 }
 
 void processFile(const Korvine1Job& job, const MoveChoices& c, Progress& p,
                  const std::string& name) {
   openFile(kInputChannel, name, 0, kBufferUnits);
-  setEndHandler(kInputChannel);
+  RecordLines records(kInputChannel);
   Record record;
+  std::string line;
   for (;;) {
     if (p.changeMode && p.nextChange == p.recordsRead) askNextChange(p);
     if (!p.changeMode && !p.writingShown) {
@@ -482,17 +487,12 @@ void processFile(const Korvine1Job& job, const MoveChoices& c, Progress& p,
       showLine(kWait);
       p.writingShown = true;
     }
-    std::string line;
-    try {
-      line = readLine(kInputChannel);
-    } catch (const EndOfFile&) {
-      break;
-    }
+    if (!records.next(line)) break;
     // A record that does not fill its own line would shift every later
     // field into the wrong column of the new file: stop, as the key pass does.
     if (!splitRecordLine(line, job.fieldCount, record)) {
       deleteFile(kOutputChannel);
-      stopForBadRecords(job, p.recordsRead + 1);
+      stopForBadRecords(job, p.recordsRead + 1, BadRecord::Misaligned);
     }
     for (std::string& field : record) {
       if (c.upperCase) field = toUpper(field);
@@ -504,7 +504,11 @@ void processFile(const Korvine1Job& job, const MoveChoices& c, Progress& p,
       screen().newLine();
     }
     if (p.changeMode && p.recordsRead == p.nextChange) changeDialog(c, record, p.recordsRead);
-    writeRecord(c, record, p.recordsRead);
+    if (!writeRecord(c, record, p.recordsRead)) {
+      // The new file would give other values back: none of it is kept.
+      deleteFile(kOutputChannel);
+      stopForBadRecords(job, p.recordsRead, BadRecord::Unwritable);
+    }
   }
   closeFile(kInputChannel);
 }

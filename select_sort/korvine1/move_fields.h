@@ -10,8 +10,10 @@
 //  - It ends the job itself: it closes its files and chains "KORVINEX.EXE"
 //    (chainTo throws ChainRequest); going back to the menu may also throw
 //    BackToMenu. It never returns normally.
-//  - Records are read with splitRecordLine (common/record.h), so a misaligned
-//    record is found as in the key pass.
+//  - Records are read through RecordLines and split with splitRecordLine
+//    (common/record.h), so a misaligned record is found as in the key pass;
+//    a record whose picked fields would not read back from the new file
+//    (recordLineReadsBack) stops the job the same way, the new file removed.
 #pragma once
 
 #include "select_sort/korvine1/korvine1_job.h"

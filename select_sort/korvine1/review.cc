@@ -231,9 +231,8 @@ ReviewOutcome reviewRecord(ReviewState& state, const Record& record, int32_t rec
   for (;;) {
     if (last) showLine(kLastChance);
     screen().text(kChoices);
-    const int key = con.readKeys(1).last;
-    const bool extended = con.lastKeyExtended();
-    const char choice = extended ? 0 : static_cast<char>(key >= 'a' && key <= 'z' ? key - 32 : key);
+    const int key = con.readChoiceKey();
+    const char choice = key > 0 && key < 256 ? toUpper(static_cast<char>(key)) : 0;
     switch (choice) {
       case 'E':
         return ReviewOutcome::Exclude;

@@ -3,9 +3,7 @@
 // record in each print format.
 #include "select_sort/korvine1/review.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
@@ -13,13 +11,13 @@
 #include <vector>
 
 #include "common/console.h"
-#include "common/terminal_script.h"
-#include "common/testing/test_support.h"
+#include "common/testing/scripted_console.h"
 
 namespace korvinex::korvine1 {
 namespace {
 
 using korvinex::testing::readHostFile;
+using korvinex::testing::ScriptedConsole;
 using korvinex::testing::writeHostFile;
 
 // The print statements into a string.
@@ -105,23 +103,14 @@ TEST(PrintRecordTo, RecordLongerThanThePage) {
 class Review : public ::testing::Test {
  protected:
   void TearDown() override {
-    setConsole(nullptr);
-    console_.reset();
-    if (fd_ >= 0) close(fd_);
+    screen_.reset();
     unsetenv("KORVINEX_PRINTER");
   }
 
   // The console reads these key bytes; the printer is the file PRN.OUT.
   void keys(const std::string& bytes) {
-    writeHostFile("keys", bytes);
-    fd_ = open("keys", O_RDONLY);
-    ScriptTerminal::Options options;
-    options.program = "KORVINE1";
-    options.inputFd = fd_;
-    options.screenLog = scratch_.path() + "/screen.log";
     setenv("KORVINEX_PRINTER", (scratch_.path() + "/PRN.OUT").c_str(), 1);
-    console_ = std::make_unique<Console>(std::make_unique<ScriptTerminal>(options), "KORVINE1");
-    setConsole(console_.get());
+    screen_ = std::make_unique<ScriptedConsole>(bytes, "KORVINE1");
   }
 
   // Reviews the records in turn as the key pass does, up to a Quit.
@@ -138,11 +127,10 @@ class Review : public ::testing::Test {
   }
 
   std::string printed() { return readHostFile(scratch_.path() + "/PRN.OUT"); }
-  std::string screenLog() { return readHostFile(scratch_.path() + "/screen.log"); }
+  std::string screenLog() { return screen_->log(); }
 
   korvinex::testing::ScratchDirectory scratch_;
-  std::unique_ptr<Console> console_;
-  int fd_ = -1;
+  std::unique_ptr<ScriptedConsole> screen_;
 };
 
 const std::vector<Record> kFour = {{"A1", "A2"}, {"B1", "B2"}, {"C1", "C2"}, {"D1", "D2"}};

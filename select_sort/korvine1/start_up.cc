@@ -5,53 +5,14 @@
 #include "common/console.h"
 #include "common/errors.h"
 #include "common/job_parameters.h"
-#include "common/number_text.h"
 #include "common/record_file.h"
+#include "common/selection.h"
+#include "common/work_files.h"
 #include "select_sort/korvine1/hand_off.h"
 #include "select_sort/korvine1/key_pass.h"
 #include "select_sort/korvine1/move_fields.h"
-#include "select_sort/korvine1/show_line.h"
 
 namespace korvinex::korvine1 {
-
-namespace {
-
-constexpr const char* kArranging =
-    "Your list of values is now being arranged to reduce comparison time.";
-constexpr const char* kArrangingTime =
-    "For the maximum of 300 items this could take about 5 minutes.";
-
-}  // namespace
-
-std::vector<std::string> readComparisonValues(const std::string& name) {
-  std::vector<std::string> values;
-  setEndHandler(kValuesChannel);
-  try {
-    openFile(kValuesChannel, name, 0, 5);
-  } catch (const EndOfFile&) {
-    clearEndHandler(kValuesChannel);
-    return values;
-  }
-  try {
-    for (;;) values.push_back(readItem(kValuesChannel));
-  } catch (const EndOfFile&) {
-  }
-  deleteFile(kValuesChannel);
-  return values;
-}
-
-SelectionLists prepareLists(const Korvine1Job& job, std::vector<std::string> values) {
-  SelectionLists lists;
-  if (job.selection.listKind == 'F') {
-    showLine(kArranging);
-    showLine(kArrangingTime);
-    lists.values = arrangeValueList(std::move(values), job.selection.basis);
-  } else if (job.selection.listKind == 'R') {
-    for (const std::string& v : values)
-      lists.records.numbers.push_back(static_cast<int32_t>(valueOfText(v)));
-  }
-  return lists;
-}
 
 void runKorvine1(NamesUsed& namesUsed) {
   openFile(kHandOffChannel, kHandOffFile, 0, 1);
@@ -71,8 +32,8 @@ void runKorvine1(NamesUsed& namesUsed) {
   }
   SelectionLists lists;
   if (job.selection.comparator == "LS") {
-    lists =
-        prepareLists(job, readComparisonValues(onWorkDrive(p.workDrive, kComparisonValuesFile)));
+    lists = prepareLists(job.selection,
+                         readComparisonValues(onWorkDrive(p.workDrive, kComparisonValuesFile)));
   }
   runKeyPass(job, lists);
 }

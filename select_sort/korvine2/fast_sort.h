@@ -1,9 +1,8 @@
 // The fast sort of option 1: a quicksort that takes its pivot from the middle
 // of each range, places it by pivot chasing and keeps its pending ranges on a
 // stack, larger range pushed. It sorts ascending by the element type's own
-// comparison and reports nothing while it works. The collation of its text
-// keys and the ordering of its real keys live here too, because the merge
-// must compare the heads of option-1 runs exactly as the runs were sorted.
+// comparison (for texts and reals that of fast_sort_collation.h) and reports
+// nothing while it works.
 #pragma once
 
 #include <condition_variable>
@@ -15,29 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "select_sort/korvine2/work_slices.h"
+#include "select_sort/shared/fast_sort_collation.h"
+#include "select_sort/shared/work_slices.h"
 
 namespace korvinex {
-
-// Collation value of one byte of a text key: the digits 0 to 9 are 1 to 10,
-// the letters A to Z and a to z both 11 to 36, every other byte 0.
-uint8_t collationValue(unsigned char c);
-
-// <0, 0 or >0 comparing the collation values from the left; when one text is
-// a prefix of the other in collation values, the shorter is less. So "a" and
-// "A" are equal, and so are "#" and a space.
-int compareCollated(std::string_view a, std::string_view b);
-
-// The first ten collation values packed into 60 bits, first value highest,
-// missing values as 0: collatedPrefix(a) < collatedPrefix(b) implies a < b,
-// and equal prefixes leave the order to the rest of the texts.
-uint64_t collatedPrefix(std::string_view text);
-
-// A number that orders reals as the fast sort does: by sign, then decimal
-// exponent, then the 12 most significant of the 14 digits a real holds (the
-// last two are ignored, so reals that differ only there are equal).
-int64_t realOrderKey(double value);
-
 namespace fast_sort_detail {
 
 // One partition of the range lo..hi (at least 2 elements): the pivot from

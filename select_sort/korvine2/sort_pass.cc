@@ -18,8 +18,8 @@
 #include "common/work_files.h"
 #include "select_sort/korvine2/counted_sort.h"
 #include "select_sort/korvine2/fast_sort.h"
-#include "select_sort/korvine2/key_lines.h"
-#include "select_sort/korvine2/work_slices.h"
+#include "select_sort/shared/key_lines.h"
+#include "select_sort/shared/work_slices.h"
 
 namespace korvinex {
 namespace {
@@ -95,9 +95,8 @@ SortJob readHandOff() {
 // A missing (or short) file is the first pass: what was not read stays 0.
 PassState readPassState(const SortJob& job) {
   PassState state;
-  setEndHandler(kPassStateChannel);
+  if (!openIfPresent(kPassStateChannel, workName(job, kSortPassStateFile), 0, 1)) return state;
   try {
-    openFile(kPassStateChannel, workName(job, kSortPassStateFile), 0, 1);
     state.consumed = readIntegerItem(kPassStateChannel);
     state.runs = readIntegerItem(kPassStateChannel);
     state.comparisons = readRealItem(kPassStateChannel);
@@ -105,8 +104,7 @@ PassState readPassState(const SortJob& job) {
     state.lastDisplay = readRealItem(kPassStateChannel);
   } catch (const EndOfFile&) {
   }
-  if (channelOpen(kPassStateChannel)) closeFile(kPassStateChannel);
-  clearEndHandler(kPassStateChannel);
+  closeFile(kPassStateChannel);
   return state;
 }
 
@@ -119,16 +117,6 @@ void writePassState(const SortJob& job, const PassState& state) {
   const std::string from = hostPath(fresh);
   const std::string to = hostPath(workName(job, kSortPassStateFile));
   if (std::rename(from.c_str(), to.c_str()) != 0) throw RuntimeError{"DW"};
-}
-
-void removeIfPresent(int channel, const std::string& name) {
-  setEndHandler(channel);
-  try {
-    openFile(channel, name, 0, 1);
-    deleteFile(channel);
-  } catch (const EndOfFile&) {
-  }
-  clearEndHandler(channel);
 }
 
 // --- Screen --------------------------------------------------------------------
@@ -224,12 +212,11 @@ class KeySource {
       return true;
     }
     useMapped_ = false;
-    setEndHandler(kKeyChannel);
+    if (!openIfPresent(kKeyChannel, name_, 0, kKeyBufferUnits)) return false;
     try {
-      openFile(kKeyChannel, name_, 0, kKeyBufferUnits);
       for (int32_t k = 0; k < consumed; ++k) readLine(kKeyChannel);
     } catch (const EndOfFile&) {
-      return channelOpen(kKeyChannel);
+      // At the end: the next read meets it again.
     }
     return true;
   }
@@ -250,9 +237,8 @@ class KeySource {
  private:
   void switchToChannel() {
     useMapped_ = false;
-    setEndHandler(kKeyChannel);
+    if (!openIfPresent(kKeyChannel, name_, 0, kKeyBufferUnits)) return;
     try {
-      openFile(kKeyChannel, name_, 0, kKeyBufferUnits);
       for (size_t k = 0; k < mapped_.linesRead(); ++k) readLine(kKeyChannel);
     } catch (const EndOfFile&) {
       // At the end: the next read meets it again.
@@ -373,21 +359,23 @@ void sortAndWriteRun(const SortJob& job, const Chunk& chunk, PassState& state) {
   clearEndHandler(kHandOffChannel);
   writeSortTotals(kHandOffChannel, {state.runs, state.comparisons, state.exchanges});
   closeFile(kHandOffChannel);
-  removeIfPresent(kHandOffChannel, workName(job, kSortPassStateFile));
+  removeFile(workName(job, kSortPassStateFile));
   closeAllFiles();
   chainTo("KORVINE3.EXE");
 }
 
-}  // namespace
-
-int32_t chunkCapacity(char option, int32_t recordCount) {
-  if (option != '3' && recordCount > kPcRecordLimit) return kLargeChunk;
-  return kPcChunk;
+// A pass failed (a full work drive, a vanished key file): the error screen
+// follows, and no part of the job may be taken up later, so its work files
+// and the hand-off go, as after a failed key pass.
+void abandonSort(const SortJob& job) {
+  for (int channel : {kRunChannel, kKeyChannel, kPassStateChannel, kHandOffChannel}) {
+    closeQuietly(channel);
+  }
+  removeSortLeftovers(job.workDrive);
+  removeFile(kHandOffFile);
 }
 
-void runSortPasses(PassMode mode) {
-  showSortingScreen();
-  const SortJob job = readHandOff();
+[[noreturn]] void sortPasses(const SortJob& job, PassMode mode) {
   PassState state = readPassState(job);
   const int32_t capacity = chunkCapacity(job.option, job.recordCount);
 
@@ -418,6 +406,24 @@ void runSortPasses(PassMode mode) {
     }
     // A separate pass would leave its screen in the log as it chains.
     console().terminal().snapshot(console().model(), SnapshotReason::Chain);
+  }
+}
+
+}  // namespace
+
+int32_t chunkCapacity(char option, int32_t recordCount) {
+  if (option != '3' && recordCount > kPcRecordLimit) return kLargeChunk;
+  return kPcChunk;
+}
+
+void runSortPasses(PassMode mode) {
+  showSortingScreen();
+  const SortJob job = readHandOff();
+  try {
+    sortPasses(job, mode);
+  } catch (const RuntimeError&) {
+    abandonSort(job);
+    throw;
   }
 }
 

@@ -8,11 +8,11 @@
 #include <random>
 #include <string>
 
-#include "common/testing/test_support.h"
 #include "common/errors.h"
 #include "common/record_file.h"
 #include "common/terminal.h"
 #include "common/testing/scripted_console.h"
+#include "common/testing/test_support.h"
 
 namespace korvinex {
 namespace {
@@ -329,7 +329,8 @@ TEST(SortPasses, FewerKeysThanAChunkTakeOnePass) {
 int64_t diskFull(int, const char*, size_t, int64_t) { return -1; }
 
 // A work drive that is full: the run cannot be written, "DW" goes to the
-// error handler, and no pass state claims the chunk as done.
+// error handler, and the job's files go (keys, the partial run, the pass
+// state and the hand-off), as after a full disk in the key pass.
 TEST(SortPasses, FullWorkDriveIsAWriteError) {
   ScratchDirectory scratch;
   ProgramHome home(scratch.path() + "/bin");
@@ -344,7 +345,8 @@ TEST(SortPasses, FullWorkDriveIsAWriteError) {
   }
   setDiskWriteForTesting(nullptr);
   closeAllFiles();
-  EXPECT_FALSE(fs::exists("ZXYXLEFX.$$$"));
+  for (const char* name : {"ZXYXLEFX.$$$", "ZXYXMX1.$$$", "ZXYXWORX.$$$", "ZXYXUESX.$$$"})
+    EXPECT_FALSE(fs::exists(name)) << name;
 }
 
 TEST(SortPasses, NoKeyFileWritesNoRun) {

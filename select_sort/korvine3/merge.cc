@@ -5,7 +5,7 @@
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/text_order.h"
-#include "select_sort/korvine2/fast_sort.h"
+#include "select_sort/shared/fast_sort_collation.h"
 
 namespace korvinex {
 

@@ -7,11 +7,11 @@
 
 #include "common/dos.h"
 #include "common/errors.h"
+#include "common/job_parameters.h"
 #include "common/record_file.h"
 #include "common/work_files.h"
-#include "select_sort/korvine2/key_lines.h"
-#include "select_sort/korvine2/sort_pass.h"
 #include "select_sort/korvine3/output_stage.h"
+#include "select_sort/shared/key_lines.h"
 
 namespace korvinex {
 namespace {
@@ -97,17 +97,15 @@ bool emitSingleRun(MergeResults& results, const std::string& name) {
 
 MergeJob readMergeJob() {
   MergeJob job;
-  setEndHandler(kHandOffChannel);
+  if (!openIfPresent(kHandOffChannel, kHandOffFile, 0, 1)) return job;
   try {
-    openFile(kHandOffChannel, kHandOffFile, 0, 1);
     readLine(kHandOffChannel);
     readLine(kHandOffChannel);
     static_cast<MergeLine&>(job) = readMergeLine(kHandOffChannel);
     if (job.option != "2") static_cast<SortTotals&>(job) = readSortTotals(kHandOffChannel);
   } catch (const EndOfFile&) {
   }
-  if (channelOpen(kHandOffChannel)) closeFile(kHandOffChannel);
-  clearEndHandler(kHandOffChannel);
+  closeFile(kHandOffChannel);
   return job;
 }
 
@@ -181,11 +179,20 @@ void runMerge(NamesUsed& names) {
   if (job.option != "2") results.position.assign(tableSize, 0);
   results.blankLine.assign(
       std::min(static_cast<size_t>(std::max(job.longestRecord, 0)), kMaxBlankLine), ' ');
-  if (job.option == "2") {
-    readSelectionMarks(results);
-  } else {
-    removeFile(job.workDrive + std::string(kKeyFile));
-    mergeRunFiles(results, HeadOrdering::ReinsertChanged);
+  try {
+    if (job.option == "2") {
+      readSelectionMarks(results);
+    } else {
+      removeFile(job.workDrive + std::string(kKeyFile));
+      mergeRunFiles(results, HeadOrdering::ReinsertChanged);
+    }
+  } catch (const RuntimeError&) {
+    // A full work drive, a run that vanished: the error screen follows, and
+    // no part of the job may be taken up later, as after a failed sort pass.
+    for (int channel = 1; channel <= kChannelCount; ++channel) closeQuietly(channel);
+    removeSortLeftovers(job.workDrive);
+    removeFile(kHandOffFile);
+    throw;
   }
 
   registerOverlay(kOutputStage, [&results] { runOutputStage(results); });

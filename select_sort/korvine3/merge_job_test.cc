@@ -10,7 +10,7 @@
 #include "common/record_file.h"
 #include "common/testing/test_support.h"
 #include "common/text_order.h"
-#include "select_sort/korvine2/fast_sort.h"
+#include "select_sort/shared/fast_sort_collation.h"
 
 namespace korvinex {
 namespace {
@@ -168,6 +168,26 @@ TEST(MergeJob, MissingRunIsAnOpenError) {
     EXPECT_EQ(e.code, "OE");
   }
   closeAllFiles();
+}
+
+// A merge that fails takes back the job's files, as a failed sort pass does.
+TEST(MergeJob, AFailedMergeLeavesNoWorkFile) {
+  ScratchDirectory scratch;
+  writeHostFile("ZXYXUESX.$$$",
+                "\"1\"\r\n2,\"A\",\"C\",\"\",\"N\"\r\n"
+                "\"1\",\"IN.TXT\",\"\",2,1,\"OUT.TXT\",\"\",\"N\",0,\"A\",\"C\",\"S\",\"\",\"\"\r\n"
+                "2,0,0\r\n");
+  writeHostFile("ZXYXMX1.$$$", "1,\"A\"\r\n");  // run 2 has gone
+  NamesUsed names;
+  try {
+    runMerge(names);
+    ADD_FAILURE() << "no error";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.code, "OE");
+  }
+  EXPECT_FALSE(fs::exists("ZXYXMX1.$$$"));
+  EXPECT_FALSE(fs::exists("ZXYXUESX.$$$"));
+  EXPECT_EQ(freeChannel(), kChannelCount);
 }
 
 TEST(MergeJob, EmptyRunIsAnError) {

@@ -12,7 +12,7 @@
 #include "common/number_text.h"
 #include "common/record_file.h"
 #include "common/work_files.h"
-#include "select_sort/korvine2/work_slices.h"
+#include "select_sort/shared/work_slices.h"
 
 namespace korvinex {
 namespace {
@@ -110,7 +110,7 @@ void appendRecord(std::string& out, std::string_view line, int32_t recordLength)
 // Writes the records of positions 1..last, place(p) telling which record
 // goes where. The bytes of each block of positions are made by the workers,
 // a slice each, and written in order; the count on the screen follows the
-// blocks.
+// blocks, one behind, and is whole once the files are in place.
 OutputCounts writePositions(const MergeJob& job, const InputRecords& input, int32_t last,
                             const std::function<Placed(int32_t)>& place) {
   createOutputFile(kOutputChannel, job.outputFile, 0, kOutputBufferUnits);
@@ -152,13 +152,19 @@ OutputCounts writePositions(const MergeJob& job, const InputRecords& input, int3
                          input.record(placed.record), job.outputRecordLength);
           }
         });
+    const int32_t before = total.written;
     for (size_t k = 0; k < used; ++k) {
       writeRaw(kOutputChannel, parts[k].output);
       if (rejecting) writeRaw(kRejectedChannel, parts[k].rejected);
       total.written += parts[k].counts.written;
       total.rejected += parts[k].counts.rejected;
     }
-    showWrittenCount(total.written);
+    // The count never runs ahead of the disk: the records of the earlier
+    // blocks are written out behind this one, the last ones only by the close.
+    if (first > 1) showWrittenCount(before);
+    // A Ctrl-C typed meanwhile ends the job here, before the output is
+    // complete: the old file keeps its name.
+    console().lookForBreak();
   }
   // Each file takes its name once its last byte is written; the output last,
   // so that a failure anywhere leaves the old output as it was.
@@ -231,7 +237,18 @@ void InputRecords::addFile(std::string_view dosName, bool fixedLength) {
       }
     }
   });
+  const size_t firstOfFile = starts_.size();
   for (const auto& part : found) starts_.insert(starts_.end(), part.begin(), part.end());
+  // Blank lines after the last record are no records (RecordLines), so that
+  // the records of a second file keep the numbers the key pass gave them.
+  while (starts_.size() > firstOfFile) {
+    const size_t at = starts_.back() & kOffsetMask;
+    const char c = file.data[at];
+    const bool blank =
+        c == '\n' || (c == '\r' && (at + 1 == file.end || file.data[at + 1] == '\n'));
+    if (!blank) break;
+    starts_.pop_back();
+  }
   files_.push_back(std::move(file));
 }
 

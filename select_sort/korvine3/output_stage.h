@@ -11,15 +11,16 @@
 #include <string_view>
 #include <vector>
 
-#include "select_sort/korvine2/mapped_file.h"
 #include "select_sort/korvine3/merge_results.h"
+#include "select_sort/shared/mapped_file.h"
 
 namespace korvinex {
 
 // The records of the job's input files, read in place: record k is the k-th
 // line of the input file, counting on through the merge file. A line ends at
 // LF (a CR before it is not part of it) or at the end of the data (the first
-// Ctrl-Z, else the end of the file).
+// Ctrl-Z, else the end of the file); blank lines after a file's last record
+// are no records.
 class InputRecords {
  public:
   // Adds a file (a DOS name). fixedLength: its records are filled with

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "common/errors.h"
@@ -46,12 +47,14 @@ TEST(InputRecords, LinesAsTheyStand) {
   ScratchDirectory scratch;
   writeHostFile("A.TXT", "one,1\r\ntwo,\"x\"\ntrailing   \r\n\r\nlast\r");
   writeHostFile("B.TXT",
-                "B1   \r\nB2\r\n\x1a"
+                "B1   \r\nB2\r\n\r\n\x1a"
                 "after end\r\n");
+  writeHostFile("C.TXT", "C1\r\n\r\n\n\r");
   InputRecords in;
   in.addFile("a.txt", false);
-  in.addFile("B.TXT", true);
-  ASSERT_EQ(in.count(), 7);
+  in.addFile("B.TXT", true);  // the blank line at its end is no record
+  in.addFile("C.TXT", false);
+  ASSERT_EQ(in.count(), 8);
   EXPECT_EQ(in.record(1), "one,1");
   EXPECT_EQ(in.record(2), "two,\"x\"");
   EXPECT_EQ(in.record(3), "trailing   ");  // a variable file keeps its blanks
@@ -59,6 +62,7 @@ TEST(InputRecords, LinesAsTheyStand) {
   EXPECT_EQ(in.record(5), "last");  // the CR of a line end without its LF
   EXPECT_EQ(in.record(6), "B1");    // fill of a fixed-length file dropped
   EXPECT_EQ(in.record(7), "B2");
+  EXPECT_EQ(in.record(8), "C1");
 }
 
 TEST(InputRecords, MissingFileIsOpenError) {
@@ -125,35 +129,46 @@ TEST(OutputStage, RecordTooLongRemovesTheOutput) {
   EXPECT_FALSE(fs::exists("ZXYXUESX.$$$"));
 }
 
-// A disk that fills up while the output is written: "DW", and neither the
-// half-written output nor the hand-off file is left.
-int64_t diskFullAfter64K(int fd, const char* data, size_t size, int64_t offset) {
-  if (offset >= 65536) return -1;
-  return pwrite(fd, data, std::min<size_t>(size, 65536 - static_cast<size_t>(offset)), offset);
+// The room left on a disk that fills up: writes beyond it fall short.
+int64_t diskRoom = 0;
+int64_t diskFullAtRoom(int fd, const char* data, size_t size, int64_t offset) {
+  if (offset >= diskRoom) return -1;
+  return pwrite(fd, data, std::min<int64_t>(static_cast<int64_t>(size), diskRoom - offset), offset);
 }
 
+// A disk that fills up while the output is written, also at its very last
+// write: "DW", an old file of the name kept whole, neither a partial output
+// nor the hand-off file left, and the count on the screen short of the whole.
 TEST(OutputStage, FullDiskLeavesNoOutput) {
-  ScratchDirectory scratch;
-  ScriptedConsole screen("", "KORVINE3");
   std::string records;
   std::vector<int32_t> order;
   for (int k = 1; k <= 20000; ++k) {
     records += "record number " + std::to_string(k) + "\r\n";
     order.push_back(k);
   }
-  writeHostFile("IN.TXT", records);
-  writeHostFile("ZXYXUESX.$$$", "x\r\n");
-  setDiskWriteForTesting(diskFullAfter64K);
-  try {
-    writeOutputFiles(sortResults("1", order));
-    ADD_FAILURE() << "no error";
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code, "DW");
+  const auto size = static_cast<int64_t>(records.size());
+  for (int64_t room : {int64_t{65536}, size - 10}) {
+    ScratchDirectory scratch;
+    ScriptedConsole screen("", "KORVINE3");
+    writeHostFile("IN.TXT", records);
+    writeHostFile("OUT.TXT", "old\r\n");
+    writeHostFile("ZXYXUESX.$$$", "x\r\n");
+    diskRoom = room;
+    setDiskWriteForTesting(diskFullAtRoom);
+    try {
+      writeOutputFiles(sortResults("1", order));
+      ADD_FAILURE() << "no error";
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.code, "DW");
+    }
+    setDiskWriteForTesting(nullptr);
+    closeAllFiles();
+    EXPECT_EQ(readHostFile("OUT.TXT"), "old\r\n") << room;
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(".")) left.insert(entry.path().filename());
+    EXPECT_EQ(left, (std::set<std::string>{"IN.TXT", "OUT.TXT", "screen.log"})) << room;
+    EXPECT_EQ(screen.row(14).find("20000"), std::string::npos) << screen.row(14);
   }
-  setDiskWriteForTesting(nullptr);
-  closeAllFiles();
-  EXPECT_FALSE(fs::exists("OUT.TXT"));
-  EXPECT_FALSE(fs::exists("ZXYXUESX.$$$"));
 }
 
 TEST(OutputStage, OutputOverAnInputIsRefused) {

@@ -12,6 +12,7 @@ import argparse
 import os
 import re
 import shutil
+import stat
 import subprocess
 import sys
 import tempfile
@@ -20,6 +21,31 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 STUB_SOURCE = os.path.join(HERE, "stubs", "module_stub")
 STUB_MODULES = ("korvine1", "korvine4", "korvine6")
 TIMEOUT_SECONDS = 120
+# The exit status of a case that cannot run here (ctest SKIP_RETURN_CODE).
+SKIPPED = 77
+
+# Runs the program with each small drive a file system of its own size, in a
+# private mount namespace: mounted over the drive's folder, filled with what
+# the case put there, and copied out again when the program has ended (the
+# mounts go with the namespace). $1 is the folder for the marker that the
+# mounts were made, then groups of mount point, size, staging folder and
+# result folder up to "--", then the program.
+SMALL_DRIVES_SCRIPT = r"""
+marker=$1; shift
+drives=""
+while [ "$1" != "--" ]; do
+  mount -t tmpfs -o "size=$2" korvinex-drive "$1" || exit 1
+  cp -R "$3/." "$1/" || exit 1
+  drives="$drives $1=$4"
+  shift 4
+done
+shift
+: > "$marker"
+"$@"
+status=$?
+for pair in $drives; do cp -R "${pair%%=*}/." "${pair#*=}/"; done
+exit $status
+"""
 
 ESCAPES = {
     "r": b"\r",
@@ -82,8 +108,11 @@ def drive_letters(case):
     for folder in (os.path.join(case, "drives"), os.path.join(case, "expected", "drives")):
         if os.path.isdir(folder):
             letters.update(name.upper() for name in os.listdir(folder) if len(name) == 1)
-    for line in read_lines(os.path.join(case, "absent")) + read_lines(
-        os.path.join(case, "leftover")
+    letters.update(small_drive_sizes(case))
+    for line in (
+        read_lines(os.path.join(case, "absent"))
+        + read_lines(os.path.join(case, "leftover"))
+        + read_lines(os.path.join(case, "pipes"))
     ):
         m = re.match(r"drives/([A-Za-z])/", line)
         if m:
@@ -108,6 +137,40 @@ def case_path(scratch, name):
     if re.match(r"drives/[A-Za-z]/", name):
         return os.path.join(scratch, "drives", name[7].upper(), name[9:])
     return os.path.join(scratch, "work", name)
+
+
+def small_drive_sizes(case):
+    """{letter: size} from the case's small_drives ("B 8k" a line)."""
+    sizes = {}
+    for line in read_lines(os.path.join(case, "small_drives")):
+        letter, size = line.split()
+        sizes[letter.upper()] = size
+    return sizes
+
+
+def small_drives_command(scratch, sizes, command):
+    """The command that runs COMMAND with the small drives mounted, and the
+    marker file that tells they were; the drives' files move to staging
+    folders first, their results come back in restore_small_drives."""
+    marker = os.path.join(scratch, "small-drives-mounted")
+    args = ["unshare", "--user", "--map-root-user", "--mount", "sh", "-c", SMALL_DRIVES_SCRIPT]
+    args += ["sh", marker]
+    for letter, size in sorted(sizes.items()):
+        folder = os.path.join(scratch, "drives", letter)
+        stage = os.path.join(scratch, "small", letter, "stage")
+        result = os.path.join(scratch, "small", letter, "result")
+        os.makedirs(result)
+        shutil.move(folder, stage)
+        os.makedirs(folder)
+        args += [folder, size, stage, result]
+    return args + ["--"] + command, marker
+
+
+def restore_small_drives(scratch, sizes):
+    for letter in sizes:
+        folder = os.path.join(scratch, "drives", letter)
+        shutil.rmtree(folder)
+        shutil.copytree(os.path.join(scratch, "small", letter, "result"), folder, symlinks=True)
 
 
 def describe_difference(expected, actual):
@@ -170,6 +233,9 @@ def run_case(case, bin_dir, keep):
             copy_tree(os.path.join(case, "drives", letter), folder)
             copy_tree(os.path.join(case, "drives", letter.lower()), folder)
             env["KORVINEX_DRIVE_" + letter] = folder
+        pipes = [line.strip() for line in read_lines(os.path.join(case, "pipes"))]
+        for name in pipes:
+            os.mkfifo(case_path(scratch, name))
         stubs = os.path.join(scratch, "stubs")
         make_stubs(stubs, bin_dir)
         log = os.path.join(scratch, "screen.log")
@@ -191,10 +257,14 @@ def run_case(case, bin_dir, keep):
 
         program = (read_lines(os.path.join(case, "program")) or ["korvinex"])[0].strip()
         status_wanted = int((read_lines(os.path.join(case, "status")) or ["0"])[0])
+        command = [os.path.join(bin_dir, program)]
+        sizes = small_drive_sizes(case)
+        if sizes:
+            command, marker = small_drives_command(scratch, sizes, command)
         with open(keys_file, "rb") as stdin:
             try:
                 done = subprocess.run(
-                    [os.path.join(bin_dir, program)],
+                    command,
                     stdin=stdin,
                     stdout=subprocess.PIPE,
                     stderr=subprocess.PIPE,
@@ -208,6 +278,18 @@ def run_case(case, bin_dir, keep):
                 status = None
                 stderr = ""
                 failures.append("timed out after %d s" % TIMEOUT_SECONDS)
+            except FileNotFoundError:
+                status = None
+                stderr = "unshare not found"
+        if sizes:
+            if not os.path.exists(marker):
+                print(
+                    "skip %s: no small file system can be made here "
+                    "(a private mount namespace with tmpfs): %s"
+                    % (os.path.basename(case), stderr.strip()[-500:])
+                )
+                return SKIPPED
+            restore_small_drives(scratch, sizes)
 
         if status is not None and status != status_wanted:
             failures.append("exit status %s, expected %d" % (status, status_wanted))
@@ -236,6 +318,11 @@ def run_case(case, bin_dir, keep):
         for name in read_lines(os.path.join(case, "absent")):
             if os.path.exists(case_path(scratch, name.strip())):
                 failures.append("file should not exist: %s" % name.strip())
+
+        for name in pipes:
+            path = case_path(scratch, name)
+            if not (os.path.exists(path) and stat.S_ISFIFO(os.stat(path).st_mode)):
+                failures.append("named pipe gone: %s" % name)
 
         allowed = {line.strip() for line in read_lines(os.path.join(case, "leftover"))}
         # A work file the case expects, byte for byte, is meant to stay.
@@ -276,10 +363,10 @@ def main():
     parser.add_argument("--keep", action="store_true", help="keep the scratch folder")
     parser.add_argument("case", nargs="+", help="case folder(s)")
     args = parser.parse_args()
-    worst = 0
-    for case in args.case:
-        worst = max(worst, run_case(case, args.bin, args.keep))
-    return worst
+    results = [run_case(case, args.bin, args.keep) for case in args.case]
+    if any(result not in (0, SKIPPED) for result in results):
+        return 1
+    return SKIPPED if SKIPPED in results else 0
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -28,7 +29,8 @@ constexpr const char* kBreakRefused = "CONTROL C REFUSED";
 constexpr const char* kChainedMark = "KTERMCHK_CHAINED";
 
 // A job that draws its progress without reading keys, until the file named
-// by KTERMCHK_STOP exists (at most about 30 s).
+// by KTERMCHK_STOP exists (at most about 30 s); it then makes the file named
+// by KTERMCHK_DONE.
 void work(korvinex::Console& c) {
   const char* stop = std::getenv("KTERMCHK_STOP");
   for (int i = 1; i <= 6000; ++i) {
@@ -42,6 +44,9 @@ void work(korvinex::Console& c) {
   }
   c.moveCursor(7, 5);
   c.printAttr("WORK DONE           ", 0x0E);
+  if (const char* done = std::getenv("KTERMCHK_DONE")) {
+    if (std::FILE* mark = std::fopen(done, "w")) std::fclose(mark);
+  }
 }
 
 void dialogue() {

@@ -35,21 +35,49 @@ captureColours() { tm capture-pane -t t -e -p; }
 row() { capture | sed -n "${1}p"; }
 colourRow() { captureColours | sed -n "${1}p"; }
 
-# waitFor REGEX [SECONDS]: waits (20 s unless told) for a line of the pane
-# matching the extended regex.
-waitFor() {
+# waitUntil DESCRIPTION SECONDS COMMAND...: waits (at most SECONDS) until the
+# command succeeds; a failure names DESCRIPTION and shows the pane.
+waitUntil() {
+  what=$1
+  limit=$(($2 * 10))
+  shift 2
   tries=0
-  limit=$((${2:-20} * 10))
   while [ $tries -lt $limit ]; do
-    if capture | grep -Eq -- "$1"; then return 0; fi
+    if "$@"; then return 0; fi
     tries=$((tries + 1))
     sleep 0.1
   done
-  fail "timed out waiting for: $1"
+  fail "timed out waiting for: $what"
   echo "--- pane:"
   capture
   echo "---"
   return 1
+}
+
+paneShows() { capture | grep -Eq -- "$1"; }
+# rowShows N REGEX: row N of the pane matches the extended regex.
+rowShows() { row "$1" | grep -Eq -- "$2"; }
+
+# waitFor REGEX [SECONDS]: waits (20 s unless told) for a line of the pane
+# matching the extended regex.
+waitFor() { waitUntil "$1" "${2:-20}" paneShows "$1"; }
+
+# waitForFile PATH: waits (20 s) until the file exists.
+waitForFile() { waitUntil "file $1" 20 test -e "$1"; }
+
+# Bells: listenForBells starts counting the bells the pane rings,
+# waitForBells N waits until N have rung, stopListening ends the count.
+listenForBells() {
+  : >"$work/bells"
+  tm pipe-pane -t t -o "cat > '$work/bells'"
+}
+bellsRung() { [ "$(tr -cd '\007' <"$work/bells" | wc -c)" -ge "$1" ]; }
+waitForBells() { waitUntil "$1 bell(s)" 20 bellsRung "$1"; }
+stopListening() { tm pipe-pane -t t; }
+
+# normalScreen LABEL: the program has given the alternate screen back.
+normalScreen() {
+  [ "$(tm display-message -t t -p '#{alternate_on}')" = 0 ] || fail "after $1: still on the alternate screen"
 }
 
 # modesSane LABEL: echo, icanon, isig and icrnl on, as a shell expects.

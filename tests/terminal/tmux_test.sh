@@ -2,8 +2,9 @@
 # Drives the terminal check program in a real terminal (tmux, 80x25): the
 # frame glyphs, the bar colours, refused keys and key sequences, a line with
 # its editing keys, a too-small window (at a question and during a job), a
-# child shell (the DOS escape), a chain, a fatal signal, Ctrl-C ending the
-# program or refused, and the shell's terminal modes afterwards.
+# child shell, a chain, a fatal signal, Ctrl-C ending the program or refused,
+# a terminal that cannot place the cursor, and after each end the last screen
+# left readable and the shell's terminal modes.
 # Usage: tmux_test.sh PROGRAM. Exits 77 (skipped) when tmux is missing.
 set -u
 
@@ -31,7 +32,7 @@ coloursBefore() {
 cursorColumn() { tm display-message -t t -p '#{cursor_x}'; }
 
 tm new-session -d -s t -x 80 -y 25 \
-  "env -i PATH=/usr/bin:/bin HOME='$work' LANG=C.UTF-8 TERM=screen PS1='READY\$ ' COMSPEC=/bin/sh KORVINEX_HOME='$work/bin' KTERMCHK_STOP='$work/stop' sh -i" ||
+  "env -i PATH=/usr/bin:/bin HOME='$work' LANG=C.UTF-8 TERM=screen PS1='READY\$ ' COMSPEC=/bin/sh KORVINEX_HOME='$work/bin' KTERMCHK_STOP='$work/stop' KTERMCHK_DONE='$work/done' sh -i" ||
   { echo "FAIL: tmux did not start"; exit 1; }
 size=$(tm display-message -t t -p '#{pane_width}x#{pane_height}')
 [ "$size" = "80x25" ] || fail "pane is $size, not 80x25"
@@ -53,17 +54,15 @@ coloursBefore 1 '╔' 1 || fail "bright frame not bold: $(colourRow 1 | cat -v)"
 
 # Key sequences this terminal's description does not know (an xterm's HOME,
 # CTRL and UP, a console's F1) are refused keys, not ESC and letters: ESC
-# would end the program here.
+# would end the program here. A refused key after them stays visible, the
+# cursor backed up onto it.
 for sequence in '\033OH' '\033[1;5A' '\033[[A'; do
   tm send-keys -t t -l "$(printf "$sequence")"
 done
-sleep 0.5
-capture | grep -q '^EXIT=' && { fail "an unknown key sequence was taken as ESC"; exit 1; }
-row 24 | grep -q '^CONTINUE? (Y/N) -----===> *Esc=Menu$' || fail "unknown key sequence shown: $(row 24)"
-
-# A refused key stays visible, the cursor backed up onto it.
 tm send-keys -t t x
-waitFor '===>x' || exit 1
+waitFor '===>x|^EXIT=' || exit 1
+capture | grep -q '^EXIT=' && { fail "an unknown key sequence was taken as ESC"; exit 1; }
+row 24 | grep -q '^CONTINUE? (Y/N) -----===>x *Esc=Menu$' || fail "unknown key sequence shown: $(row 24)"
 [ "$(cursorColumn)" = 25 ] || fail "cursor after the refused key at column $(cursorColumn), not 25"
 
 # A window too small asks to be enlarged, then the screen comes back.
@@ -75,18 +74,24 @@ tm resize-window -t t -x 80 -y 25
 waitFor 'CONTINUE\? \(Y/N\)' || exit 1
 row 1 | grep -q '^╔═*╗$' || fail "frame not redrawn after enlarging: $(row 1)"
 
-# A window made too small while a job draws without reading keys: the job
-# shows the request and waits, and goes on with its screen when the window
-# is enlarged.
+# A window made too small while a job draws without reading keys: the request
+# shows and the job goes on to its end; the question after it waits, and a
+# key typed while the request shows is refused with the bell, not taken as
+# the answer once the window is enlarged.
 tm send-keys -t t W
 waitFor 'WORKING [0-9]' || exit 1
 tm resize-window -t t -x 60 -y 20
 waitFor 'Please enlarge' || exit 1
-tm resize-window -t t -x 80 -y 25
-waitFor 'WORKING [0-9]' || exit 1
-row 1 | grep -q '^╔═*╗$' || fail "frame not redrawn during the job: $(row 1)"
 : >"$work/stop"
+waitForFile "$work/done" || exit 1
+listenForBells
+tm send-keys -t t y
+waitForBells 1 || exit 1
+stopListening
+tm resize-window -t t -x 80 -y 25
 waitFor 'WORK DONE' || exit 1
+row 1 | grep -q '^╔═*╗$' || fail "frame not redrawn after the job: $(row 1)"
+row 24 | grep -q '^CONTINUE? (Y/N) -----===>W *Esc=Menu$' || fail "a key typed while small was taken: $(row 24)"
 
 # The DOS escape: the shell gets the terminal as it expects it, and the
 # screen comes back afterwards.
@@ -102,14 +107,17 @@ done
 tm send-keys -t t y
 waitFor 'YOUR NAME ---------===> *\+RETURN$' || exit 1
 # BACKSPACE takes one character back, ESC clears the line and is not echoed.
-tm send-keys -t t Ann BSpace n Escape
-sleep 0.3
-row 24 | grep -q '^YOUR NAME ---------===> *+RETURN$' || fail "ESC did not clear the line: $(row 24)"
-tm send-keys -t t Bob Enter
+tm send-keys -t t Ann BSpace n Escape Bob
+waitFor 'YOUR NAME ---------===>[^ ]' || exit 1
+row 24 | grep -q '^YOUR NAME ---------===>Bob *+RETURN$' || fail "ESC did not clear the line: $(row 24)"
+tm send-keys -t t Enter
 waitFor 'ANSWER: Y NAME: Bob' || exit 1
 tm send-keys -t t q
 waitFor '^EXIT=0$' || exit 1
-capture | grep -q '╔' && fail "the program's screen stayed after it ended"
+# The last screen stays readable above the shell's prompt.
+normalScreen dialogue
+capture | grep -q 'ANSWER: Y NAME: Bob' || fail "the last screen went with the program"
+capture | grep -q '^╚═*╝$' || fail "the last screen's frame went with the program"
 modesSane dialogue
 
 # --- A chain: the next program takes over without the shell screen between -----
@@ -133,6 +141,7 @@ tm send-keys -t t "clear; '$program'; echo EXIT=\$?" Enter
 waitFor 'CONTINUE\? \(Y/N\)' || exit 1
 tm send-keys -t t C-c
 waitFor '^EXIT=130$' || exit 1
+normalScreen ctrl-c
 modesSane ctrl-c
 
 # --- A fatal signal: the terminal restored before the program dies -------------
@@ -143,7 +152,8 @@ if command -v pgrep >/dev/null 2>&1; then
   programPid=$(pgrep -P "$shellPid" | head -n 1)
   [ -n "$programPid" ] && kill -TERM "$programPid"
   waitFor '^EXIT=143$' || exit 1
-  capture | grep -q '╔' && fail "the program's screen stayed after SIGTERM"
+  normalScreen sigterm
+  capture | grep -q '^CONTINUE? (Y/N) -----===>' || fail "the last screen went with SIGTERM"
   modesSane sigterm
 else
   echo "pgrep not installed: the fatal-signal check is left out"
@@ -164,5 +174,14 @@ waitFor 'ANSWER: N NAME: Eve' || exit 1
 tm send-keys -t t q
 waitFor '^EXIT=0$' || exit 1
 modesSane refused
+
+# --- A terminal that cannot place the cursor is refused, as an unknown one ------
+for type in dumb no-such-terminal; do
+  tm send-keys -t t "clear; TERM=$type '$program'; echo EXIT=\$?" Enter
+  waitFor '^EXIT=' || exit 1
+  capture | grep -q "cannot use this terminal (TERM=$type)" || fail "TERM=$type not refused: $(capture | head -3)"
+  capture | grep -q '^EXIT=1$' || fail "TERM=$type: not status 1"
+done
+modesSane dumb
 
 verdict "terminal checks passed"

@@ -1,0 +1,13 @@
+// KORVINE6: reports, labels and added fields (main-menu options 4 and 5).
+#include "common/program_main.h"
+#include "reports/report_session.h"
+#include "reports/start_up.h"
+
+int main() {
+  korvinex::NamesUsed namesUsed(korvinex::korvine6::kNamesUsed);
+  korvinex::ProgramInfo info;
+  info.name = "KORVINE6";
+  info.barAttribute = 0x17;
+  info.namesUsed = &namesUsed;
+  return korvinex::programMain(info, [&namesUsed] { korvinex::korvine6::runKorvine6(namesUsed); });
+}

@@ -1,0 +1,163 @@
+#include "reports/report_engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string_view>
+
+#include "common/answers.h"
+#include "common/bad_record.h"
+#include "common/console.h"
+#include "common/dos.h"
+#include "common/errors.h"
+#include "common/record_file.h"
+#include "reports/disk_output.h"
+#include "reports/input_records.h"
+#include "reports/line_listing.h"
+
+namespace korvinex::korvine6 {
+
+namespace {
+
+constexpr std::string_view kFreeMemory = "MFRE=";
+constexpr std::string_view kReturnToContinue = "RETURN TO CONTINUE ";
+constexpr std::string_view kAbortedByEsc = "ABORTED BY TOUCHING ESC -- ";
+constexpr std::string_view kAborted = "ABORTED";
+constexpr std::string_view kEndOfInput = "End of input file(s) <RETURN> to continue -===>";
+
+constexpr int kInputChannel = 1;
+constexpr int kInputBuffer = 10;
+constexpr int kPauseMs = 2000;
+
+void showFreeMemory() {
+  Console& c = console();
+  PrintStatements& out = c.screen();
+  out.text(kFreeMemory);
+  out.number(static_cast<double>(largestFreeBlock()), false);
+  out.newLine();
+  out.text(kReturnToContinue);
+  c.readLineInput();
+  out.newLine();
+}
+
+// The output set-up, up to the open output and the first headings. When the
+// disk file cannot be made, the set-up starts again from its question.
+void setUpOutput(ReportRun& run) {
+  Console& c = console();
+  if (run.session.memoryDisplay) showFreeMemory();
+  for (;;) {
+    run.diskName = askDiskOutputName();
+    run.toPrinter = false;
+    run.pauseForPaper = false;
+    run.title.clear();
+    setUpLineListing(run);
+    if (!run.toDisk()) {
+      run.out = run.toPrinter ? &c.printer() : &c.screen();
+      break;
+    }
+    if (openDiskReport(run.diskName, false)) {
+      run.out = &c.file(kDiskReportChannel);
+      break;
+    }
+  }
+  const ReportDesign& d = run.design;
+  run.totals.assign(d.items.size(), 0);
+  run.totalPlaces.assign(d.items.size(), kPlacesNotSet);
+  run.longest.assign(static_cast<size_t>(run.session.fieldCount), 0);
+  startLineListing(run);
+}
+
+// The report's output is given back: the printer job ends, the disk file
+// is put in place under its name.
+void endOutput(ReportRun& run) {
+  if (run.toPrinter) closePrinterJob();
+  if (run.toDisk()) closeFile(kDiskReportChannel);
+}
+
+// The keyboard is looked at between records, but not more often than a
+// person could notice: on a fast file a look per record would cost more
+// than the record itself.
+class EscapePoll {
+ public:
+  bool pressed() {
+    const auto now = std::chrono::steady_clock::now();
+    if (looked_ && now - last_ < kInterval) return false;
+    looked_ = true;
+    last_ = now;
+    Console& c = console();
+    bool escape = false;
+    while (c.keyWaiting()) escape = c.readKey() == kKeyEscape || escape;
+    return escape;
+  }
+
+ private:
+  static constexpr std::chrono::milliseconds kInterval{10};
+  bool looked_ = false;
+  std::chrono::steady_clock::time_point last_;
+};
+
+void abortReport(ReportRun& run) {
+  Console& c = console();
+  if (run.toDisk()) {
+    run.out->text(kAborted);
+    run.out->newLine();
+  }
+  endOutput(run);
+  c.screen().text(kAborted);
+  c.screen().newLine();
+  c.promptBar();
+  printInBar(kAbortedByEsc);
+  c.delayMs(kPauseMs);
+}
+
+bool selected(ReportSession& session, const Record& record, int32_t number) {
+  if (!session.selecting()) return true;
+  return isIncluded(session.selection,
+                    passesTest(session.selection, session.lists, record, number));
+}
+
+}  // namespace
+
+ReportOutcome runReport(ReportSession& session, ReportDesign& design) {
+  Console& c = console();
+  ReportRun run(session, design);
+  setUpOutput(run);
+  session.lists.records.restart();
+  EscapePoll escape;
+
+  InputRecords records(session.job, kInputChannel, kInputBuffer);
+  Record record;
+  while (records.next(record)) {
+    run.recordNumber = records.number();
+    if (!records.aligned()) {
+      records.close();
+      endOutput(run);
+      showMisalignedRecord(run.recordNumber);
+      return {};
+    }
+    trimLastField(record.back());
+    for (size_t i = 0; i < record.size(); ++i)
+      run.longest[i] = std::max(run.longest[i], static_cast<int32_t>(record[i].size()));
+    if (!selected(session, record, run.recordNumber)) continue;
+    if (!beforeListingRecord(run)) {
+      records.close();
+      endOutput(run);
+      return {};
+    }
+    if (escape.pressed()) {
+      records.close();
+      abortReport(run);
+      return {};
+    }
+    printListingRecord(run, record);
+  }
+  printTotalsLine(run);
+  endOutput(run);
+  if (run.toDisk()) return {};
+  c.moveCursor(kRows - 1, 0);
+  c.clearToLineEnd();
+  c.printNormal(kEndOfInput);
+  c.readLineInput();
+  return {.askedEndOfInput = true};
+}
+
+}  // namespace korvinex::korvine6

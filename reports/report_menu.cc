@@ -1,0 +1,194 @@
+#include "reports/report_menu.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "common/answers.h"
+#include "common/console.h"
+#include "common/dos.h"
+#include "common/errors.h"
+#include "common/record_file.h"
+#include "common/text_order.h"
+#include "reports/item_selection.h"
+#include "reports/line_listing.h"
+#include "reports/prompt_headings.h"
+#include "reports/record_display.h"
+#include "reports/report_design.h"
+#include "reports/report_engine.h"
+
+namespace korvinex::korvine6 {
+
+namespace {
+
+struct MenuLine {
+  int row;
+  std::string_view text;
+};
+
+constexpr std::array<MenuLine, 11> kMenuLines = {{
+    {2, "       R  - RECALL A PREVIOUSLY STORED REPORT FORMAT"},
+    {4, "       S  - STANDARD QUICK OUTPUT TO SCREEN   Line Listing....No Headings"},
+    {6, "       P  - STANDARD QUICK OUTPUT TO PRINTER  Line Listing..With Headings"},
+    {8, "       DS - DESIGNED OUTPUT TO SCREEN         Line Listing..With Headings"},
+    {10, "       DP - DESIGNED OUTPUT TO PRINTER        Line Listing..With Headings"},
+    {12, "       L  - LABELS or ENVELOPES   (Use QVLAYOUT for 3 or 4 across labels)"},
+    {14, "      LFP - LABEL FORMAT TO PRINTER    Blanks Print.......Can Use Prompts"},
+    {16, "      LFS - LABEL FORMAT TO SCREEN     Blanks Print.......Can Use Prompts"},
+    {18, "      TBF - TABULAR BLOCK FORMAT       Tabular with word wrap"},
+    {20, "   RETURN - RETURN TO MAIN MENU"},
+    {22, "            TOUCHING ESC WILL ABORT ANY CONTINUOUS PRINT PROCESS"},
+}};
+constexpr std::string_view kAskChoice = "Please enter your choice  -----------------===>";
+constexpr std::array<std::string_view, 9> kChoices = {"S",  "P",  "L", "LFP", "LFS",
+                                                      "DS", "DP", "R", "TBF"};
+constexpr std::array<std::string_view, 5> kNotBuiltYet = {"R", "L", "LFP", "LFS", "TBF"};
+constexpr std::string_view kNotBuilt = " IS NOT BUILT YET -- BACK TO THE REPORT MENU";
+
+// The preparation questions.
+constexpr std::string_view kAskSpacing = "Single or Double spaced (S/D) -------------===>";
+constexpr std::string_view kAskRecordNumbers = "PRINT RELATIVE RECORD NUMBER? (Y/N) -------===>";
+
+// The dialogue after a report.
+constexpr std::string_view kHitReturn = "HIT RETURN TO CONTINUE --------------------------===>";
+constexpr std::string_view kListToPrinter = "P=LIST TO PRINTER    (RETURN=CONTINUE PROGRAM) --===>";
+constexpr std::string_view kDifferentListing = "GENERATE A DIFFERENT LISTING FOR THIS FILE? ==>";
+
+constexpr std::string_view kMainProgram = "KORVINEX.EXE";
+constexpr int kFrameHeight = 21;
+constexpr int kFrameWidth = 79;
+constexpr uint8_t kFrameAttribute = 2;
+constexpr int kQuickWidth = 78;
+constexpr int kQuickWidthWithRecordNumbers = 72;
+constexpr int kPauseMs = 2000;
+
+void drawMenu() {
+  Console& c = console();
+  c.clearScreen();
+  for (const MenuLine& line : kMenuLines) {
+    c.moveCursor(line.row, 0);
+    c.printNormal(line.text);
+  }
+  c.drawBox(0, 0, kFrameHeight, kFrameWidth, kFrameAttribute);
+}
+
+[[noreturn]] void backToMainMenu() {
+  closeAllFiles();
+  chainTo(kMainProgram);
+}
+
+// Reads answers until one is a menu choice; MON and MOF switch the memory
+// display on the way and are refused as choices.
+std::string_view askChoice(ReportSession& session) {
+  Console& c = console();
+  for (;;) {
+    c.promptBarReturn();
+    printInBar(kAskChoice);
+    c.rememberCursor();
+    const std::string answer = c.readLineInput();
+    if (answer == "MON") session.memoryDisplay = true;
+    if (answer == "MOF") session.memoryDisplay = false;
+    if (answer.empty()) backToMainMenu();
+    const std::string_view choice = menuChoice(toUpper(answer));
+    if (!choice.empty()) return choice;
+    c.beep();
+  }
+}
+
+void sayNotBuilt(std::string_view choice) {
+  Console& c = console();
+  c.promptBar();
+  printInBar(std::string(choice) + std::string(kNotBuilt));
+  c.delayMs(kPauseMs);
+}
+
+void designFor(std::string_view choice, ReportDesign& design) {
+  if (choice == "S") design.kind = ReportKind::QuickScreen;
+  if (choice == "P") design.kind = ReportKind::QuickPrinter;
+  if (choice == "DS" || choice == "DP") {
+    design.kind = ReportKind::Designed;
+    design.designedDevice = choice[1];
+  }
+}
+
+// The preparation questions of the line listings, in the order the user
+// meets them, then the items.
+void prepare(ReportSession& session, ReportDesign& design) {
+  design.printerWidth = kQuickWidth;
+  if (design.kind == ReportKind::QuickPrinter || design.designed()) {
+    design.headingsFromPrompts = askPromptFileForHeadings(session, design);
+  }
+  if (design.designed() && design.designedDevice == 'P') {
+    design.spacing = askKey(kAskSpacing, "SD");
+  }
+  design.recordNumbers = askKey(kAskRecordNumbers, "YN");
+  if (design.printsRecordNumbers()) design.printerWidth = kQuickWidthWithRecordNumbers;
+  if (design.printerListing()) askPaperWidth(design);
+  selectItems(session, design);
+}
+
+// Runs the report, and again on the printer while a designed report is
+// asked for there.
+void runAndOfferReprint(ReportSession& session, ReportDesign& design) {
+  for (;;) {
+    const ReportOutcome outcome = runReport(session, design);
+    if (!design.designed()) {
+      // Only a designed report has a printer form to run again in: after
+      // any other kind a P at the end of the input counts as RETURN.
+      if (!outcome.askedEndOfInput) askLine(kHitReturn);
+      return;
+    }
+    if (toUpper(askLine(kListToPrinter)) != "P") return;
+    design.designedDevice = 'P';
+    askPaperWidth(design);
+  }
+}
+
+void reportCycle(ReportSession& session, std::string_view choice) {
+  ReportDesign design;
+  session.displayPrinterAsked = false;
+  for (std::string_view notBuilt : kNotBuiltYet) {
+    if (choice == notBuilt) {
+      sayNotBuilt(choice);
+      return;
+    }
+  }
+  showRecordDisplay(session);
+  designFor(choice, design);
+  prepare(session, design);
+  runAndOfferReprint(session, design);
+  if (askKey(kDifferentListing, "YN") == 'N') backToMainMenu();
+}
+
+// What a report left open when ESC took the user back: nothing of it may
+// stay for the next one.
+void closeLeftovers() {
+  abandonOutputs();
+  try {
+    closeAllFiles();
+  } catch (const RuntimeError&) {
+  }
+}
+
+}  // namespace
+
+std::string_view menuChoice(std::string_view answer) {
+  for (std::string_view choice : kChoices) {
+    if (answer == choice) return choice;
+  }
+  return {};
+}
+
+void reportMenu(ReportSession& session) {
+  for (;;) {
+    drawMenu();
+    const std::string_view choice = askChoice(session);
+    try {
+      reportCycle(session, choice);
+    } catch (const BackToMenu&) {
+      closeLeftovers();
+    }
+  }
+}
+
+}  // namespace korvinex::korvine6

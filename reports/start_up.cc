@@ -1,0 +1,64 @@
+#include "reports/start_up.h"
+
+#include <string>
+
+#include "common/answers.h"
+#include "common/console.h"
+#include "common/dos.h"
+#include "common/job_parameters.h"
+#include "common/prompt_file.h"
+#include "common/record_file.h"
+#include "common/selection.h"
+#include "common/work_files.h"
+#include "reports/report_menu.h"
+#include "reports/report_session.h"
+
+namespace korvinex::korvine6 {
+
+namespace {
+
+constexpr char kFullBlock = '\xDB';  // the frames are solid bands
+constexpr int kHandOffChannel = 19;
+constexpr int kHandOffItems = 39;
+constexpr std::string_view kAddFieldsNotBuilt =
+    "ADDING FIELDS (OPTION 5) IS NOT BUILT YET -- BACK TO THE MAIN MENU";
+constexpr int kPauseMs = 2000;
+
+JobParameters readHandOff() {
+  openFile(kHandOffChannel, kHandOffFile, 0, 1);
+  JobParameters job = readJobLine(kHandOffChannel, kHandOffItems);
+  deleteFile(kHandOffChannel);
+  return job;
+}
+
+}  // namespace
+
+void runKorvine6(NamesUsed& namesUsed) {
+  Console& c = console();
+  c.initVideo();
+  c.initTimer();
+  c.setBoxChars(std::string(6, kFullBlock));
+
+  ReportSession session;
+  session.job = readHandOff();
+  const JobParameters& job = session.job;
+  session.fieldCount = job.fieldCount;
+  namesUsed = {job.inputFile, job.mergeFile, job.outputFile, job.rejectFile, std::string()};
+  session.namesUsed = &namesUsed;
+  session.priorPromptFiles = readPromptHistory();
+  session.selection = selectionCriteriaOf(job, kReportFill);
+  if (session.selection.comparator == "LS") {
+    session.lists = prepareLists(
+        session.selection, readComparisonValues(onWorkDrive(job.workDrive, kComparisonValuesFile)));
+  }
+  if (job.option == "5") {
+    c.promptBar();
+    printInBar(kAddFieldsNotBuilt);
+    c.delayMs(kPauseMs);
+    closeAllFiles();
+    chainTo("KORVINEX.EXE");
+  }
+  reportMenu(session);
+}
+
+}  // namespace korvinex::korvine6

@@ -1,0 +1,143 @@
+#include "select_sort/shared/key_lines.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "select_sort/shared/work_slices.h"
+
+namespace korvinex {
+namespace {
+
+// Lines made by one worker at a time.
+constexpr size_t kBytesPerSlice = 1 << 20;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool parseKeyLines(std::string_view bytes, KeyLines& lines) {
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p < end) {
+    // Up to 9 digits: the number fits and reads as readIntegerItem reads it.
+    int32_t number = 0;
+    const char* digits = p;
+    while (p < end && isDigit(*p) && p - digits < 9) number = number * 10 + (*p++ - '0');
+    if (p == digits || p >= end || *p != ',') return false;
+    ++p;
+    const char* text = p;
+    const char* textEnd = nullptr;
+    if (p < end && *p == '"') {
+      text = ++p;
+      while (p < end && *p != '"' && *p != '\r' && *p != '\n') ++p;
+      if (p >= end || *p != '"') return false;
+      textEnd = p++;
+    } else {
+      while (p < end && *p != '"' && *p != ',' && *p != '\r' && *p != '\n') ++p;
+      textEnd = p;
+    }
+    if (end - p < 2 || p[0] != '\r' || p[1] != '\n') return false;
+    p += 2;
+    lines.recordNumbers.push_back(number);
+    lines.texts.append(text, textEnd);
+    lines.starts.push_back(static_cast<uint32_t>(lines.texts.size()));
+  }
+  return true;
+}
+
+bool MappedKeyFile::open(std::string_view dosName) {
+  if (!file_.open(dosName, true)) return false;
+  data_ = file_.data().data();
+  end_ = file_.data().size();
+  at_ = linesRead_ = 0;
+  return true;
+}
+
+size_t MappedKeyFile::endOfLines(size_t at, size_t count, size_t& found) const {
+  found = 0;
+  if (count == 0 || at >= end_) return at;
+  // The line ends are counted by the workers, a slice each; then the slice
+  // that holds the count-th one is searched.
+  const std::string_view rest(data_ + at, end_ - at);
+  const size_t slices = std::max<size_t>(1, std::min(workerCount(), rest.size() / kBytesPerSlice));
+  std::vector<size_t> ends(slices, 0);
+  runInSlices(slices, 1, [&](size_t, size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k) {
+      const size_t from = rest.size() * k / slices;
+      const size_t to = rest.size() * (k + 1) / slices;
+      ends[k] = static_cast<size_t>(std::count(rest.begin() + from, rest.begin() + to, '\n'));
+    }
+  });
+  for (size_t k = 0; k < slices; ++k) {
+    if (found + ends[k] < count) {
+      found += ends[k];
+      continue;
+    }
+    size_t p = rest.size() * k / slices;
+    for (;;) {
+      p = rest.find('\n', p) + 1;
+      if (++found == count) return at + p;
+    }
+  }
+  if (found < count && !rest.empty() && rest.back() != '\n')
+    ++found;  // a last line without its end
+  return end_;
+}
+
+size_t MappedKeyFile::skipLines(size_t count) {
+  size_t found = 0;
+  at_ = endOfLines(at_, count, found);
+  linesRead_ += found;
+  return found;
+}
+
+bool MappedKeyFile::readLines(size_t count, KeyLines& lines) {
+  size_t found = 0;
+  const size_t to = endOfLines(at_, count, found);
+  if (found == 0) return true;
+  const std::string_view bytes(data_ + at_, to - at_);
+  if (bytes.back() != '\n') return false;
+
+  // Slices cut at line ends, parsed each on its own, joined in order.
+  std::vector<size_t> cuts{0};
+  const size_t slices = std::max<size_t>(1, std::min(workerCount(), bytes.size() / kBytesPerSlice));
+  for (size_t k = 1; k < slices; ++k) {
+    const size_t guess = std::max(cuts.back(), bytes.size() * k / slices);
+    const size_t lf = bytes.find('\n', guess);
+    if (lf == std::string_view::npos || lf + 1 >= bytes.size()) break;
+    cuts.push_back(lf + 1);
+  }
+  cuts.push_back(bytes.size());
+  std::vector<KeyLines> parts(cuts.size() - 1);
+  std::vector<char> good(parts.size(), 0);
+  runInSlices(parts.size(), 1, [&](size_t, size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k) {
+      parts[k].recordNumbers.reserve((cuts[k + 1] - cuts[k]) / 16);
+      good[k] = parseKeyLines(bytes.substr(cuts[k], cuts[k + 1] - cuts[k]), parts[k]) ? 1 : 0;
+    }
+  });
+  for (char g : good) {
+    if (!g) return false;
+  }
+  size_t total = lines.size();
+  size_t textBytes = lines.texts.size();
+  for (const KeyLines& part : parts) {
+    total += part.size();
+    textBytes += part.texts.size();
+  }
+  lines.recordNumbers.reserve(total);
+  lines.starts.reserve(total + 1);
+  lines.texts.reserve(textBytes);
+  for (const KeyLines& part : parts) {
+    const auto base = static_cast<uint32_t>(lines.texts.size());
+    lines.recordNumbers.insert(lines.recordNumbers.end(), part.recordNumbers.begin(),
+                               part.recordNumbers.end());
+    lines.texts += part.texts;
+    for (size_t k = 1; k < part.starts.size(); ++k) lines.starts.push_back(base + part.starts[k]);
+  }
+  at_ = to;
+  linesRead_ += found;
+  return true;
+}
+
+}  // namespace korvinex

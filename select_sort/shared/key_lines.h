@@ -1,0 +1,62 @@
+// The key lines of "ZXYXWORX.$$$" and of the run files, read fast: the file
+// is mapped, split at its line ends and parsed by the workers. Only lines of
+// the simple form the programs write are taken (a record number of digits,
+// a comma, a key quoted or bare without quotes, commas or line ends inside,
+// CR LF); for such lines this gives exactly the record number and text that
+// readIntegerItem and readItem give. Anything else is refused, and the
+// caller reads through the channel instead.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "select_sort/shared/mapped_file.h"
+
+namespace korvinex {
+
+// Key lines as read: record numbers and the key texts laid end to end (key
+// k is texts[starts[k], starts[k + 1])).
+struct KeyLines {
+  std::vector<int32_t> recordNumbers;
+  std::string texts;
+  std::vector<uint32_t> starts{0};
+
+  size_t size() const { return recordNumbers.size(); }
+  std::string_view text(size_t k) const {
+    return std::string_view(texts).substr(starts[k], starts[k + 1] - starts[k]);
+  }
+};
+
+// Parses whole lines of the simple form, appending to lines; false (lines
+// then hold what came before the refused line) at the first other line.
+bool parseKeyLines(std::string_view bytes, KeyLines& lines);
+
+// A file of key or run lines mapped for reading; its data end at the first
+// Ctrl-Z.
+class MappedKeyFile {
+ public:
+  // Maps the file (a DOS name); false when it cannot be opened.
+  bool open(std::string_view dosName);
+  // Passes over up to count lines (each ending at LF); returns how many.
+  size_t skipLines(size_t count);
+  // Reads up to count lines into lines. False when one of them is not of
+  // the simple form or the data end inside a line; nothing is consumed then.
+  bool readLines(size_t count, KeyLines& lines);
+  // Lines consumed so far.
+  size_t linesRead() const { return linesRead_; }
+
+ private:
+  // The end of up to count lines from at, and how many there were.
+  size_t endOfLines(size_t at, size_t count, size_t& found) const;
+
+  MappedFile file_;
+  const char* data_ = nullptr;
+  size_t end_ = 0;
+  size_t at_ = 0;
+  size_t linesRead_ = 0;
+};
+
+}  // namespace korvinex

@@ -1,0 +1,122 @@
+#include "select_sort/shared/key_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/errors.h"
+#include "common/record_file.h"
+#include "common/testing/test_support.h"
+
+namespace korvinex {
+namespace {
+
+using testing::ScratchDirectory;
+using testing::writeHostFile;
+
+struct Read {
+  int32_t number;
+  std::string text;
+};
+
+Read throughChannel(const std::string& bytes) {
+  writeHostFile("K.$$$", bytes);
+  openFile(3, "K.$$$", 0, 5);
+  Read r{readIntegerItem(3), readItem(3)};
+  closeFile(3);
+  return r;
+}
+
+// Every line the fast reader takes reads exactly as through the channel;
+// the forms the programs write are all taken.
+TEST(KeyLines, AcceptedLinesReadAsTheChannelReadsThem) {
+  ScratchDirectory scratch;
+  struct Case {
+    std::string line;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"17,\"SMITH#####1017\"\r\n", true},
+      {"1,\"A,B  1001#\"\r\n", true},  // a comma inside quotes
+      {"2,\"\"\r\n", true},
+      {"3,250.000000011\r\n", true},
+      {"4,-3.5\r\n", true},
+      {"5, 7\r\n", true},  // a bare key keeps its blank
+      {"000123456,\"X\"\r\n", true},
+      {"1,\"AB\"C##1001\"\r\n", false},  // a quote inside a key
+      {"1,\"ABC\"\n", false},            // no CR
+      {"1,\"AB\rC\"\r\n", false},        // a CR inside a key
+      {"1,AB\rC\r\n", false},
+      {"1,\"ABC\" \r\n", false},        // something after the closing quote
+      {"1,A,B\r\n", false},             // a third item
+      {"1234567890,\"X\"\r\n", false},  // too many digits to be sure
+      {" 1,\"X\"\r\n", false},
+      {"1,\"X\"", false},  // no line end
+  };
+  for (const Case& c : cases) {
+    writeHostFile("K.$$$", c.line);
+    MappedKeyFile file;
+    ASSERT_TRUE(file.open("K.$$$"));
+    KeyLines lines;
+    const bool taken = file.readLines(1, lines);
+    EXPECT_EQ(taken, c.taken) << c.line;
+    if (!taken) {
+      EXPECT_EQ(lines.size(), 0u);
+      EXPECT_EQ(file.linesRead(), 0u);
+      continue;
+    }
+    ASSERT_EQ(lines.size(), 1u) << c.line;
+    const Read expected = throughChannel(c.line);
+    EXPECT_EQ(lines.recordNumbers[0], expected.number) << c.line;
+    EXPECT_EQ(lines.text(0), expected.text) << c.line;
+  }
+}
+
+TEST(KeyLines, CountsSkipsAndEnds) {
+  ScratchDirectory scratch;
+  std::string bytes;
+  for (int k = 1; k <= 5; ++k) bytes += std::to_string(k) + ",\"K" + std::to_string(k) + "\"\r\n";
+  writeHostFile("K.$$$", bytes +
+                             "\x1a"
+                             "9,\"after the end\"\r\n");
+  MappedKeyFile file;
+  ASSERT_TRUE(file.open("K.$$$"));
+  EXPECT_EQ(file.skipLines(0), 0u);
+  EXPECT_EQ(file.skipLines(1), 1u);
+  KeyLines lines;
+  ASSERT_TRUE(file.readLines(2, lines));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines.text(1), "K3");
+  ASSERT_TRUE(file.readLines(10, lines));
+  ASSERT_EQ(lines.size(), 4u);  // appended; the Ctrl-Z ends the data
+  EXPECT_EQ(lines.recordNumbers.back(), 5);
+  EXPECT_EQ(file.linesRead(), 5u);
+  ASSERT_TRUE(file.readLines(10, lines));
+  EXPECT_EQ(lines.size(), 4u);
+  MappedKeyFile missing;
+  EXPECT_FALSE(missing.open("NONE.$$$"));
+}
+
+// A file large enough for several workers is cut at line ends only.
+TEST(KeyLines, LargeFilesAreCutAtLineEnds) {
+  ScratchDirectory scratch;
+  std::string bytes;
+  for (int k = 1; k <= 300000; ++k) {
+    bytes += std::to_string(k) + ",\"KEY" + std::string(k % 23, '#') + std::to_string(k) + "\"\r\n";
+  }
+  writeHostFile("K.$$$", bytes);
+  MappedKeyFile file;
+  ASSERT_TRUE(file.open("K.$$$"));
+  KeyLines lines;
+  ASSERT_TRUE(file.readLines(250000, lines));
+  ASSERT_EQ(lines.size(), 250000u);
+  ASSERT_TRUE(file.readLines(250000, lines));
+  ASSERT_EQ(lines.size(), 300000u);
+  for (int k = 1; k <= 300000; k += 997) {
+    ASSERT_EQ(lines.recordNumbers[k - 1], k);
+    ASSERT_EQ(lines.text(k - 1), "KEY" + std::string(k % 23, '#') + std::to_string(k));
+  }
+}
+
+}  // namespace
+}  // namespace korvinex
