@@ -1,36 +1,44 @@
 #!/bin/sh
-# bench/sort.sh (run by bench/run.sh sort): option 1 on a 1,000,000-record
-# mailing list, sorted on field 2 (20 characters, ascending), from the
-# hand-off file KORVINEX leaves to the finished output file, against
+# bench/sort.sh (run by bench/run.sh sort): option 1 on mailing lists of
+# 1,000,000 and 5,000,000 records, sorted on field 2 (20 characters,
+# ascending), from the hand-off file KORVINEX leaves to the finished output
+# file, against
 #   LC_ALL=C sort -t, -k2,2 -s
-# on the same file; then the peak memory of the programs on a 5,000,000-record
-# sort. SORT_RECORDS and SORT_BIG_RECORDS change the sizes.
+# on the same file, one after the other in the same round. Each round also
+# runs the three programs one at a time (the next one a stand-in) for where
+# the time goes and the peak memory of each: KORVINE1 is the key pass,
+# KORVINE2 the sort passes, KORVINE3 the merge and the output stage.
+#   SORT_SIZES   record counts (default "1000000 5000000")
+#   SORT_ROUNDS  rounds per size (default 3); the median ratio is reported
 set -eu
 . "$(dirname "$0")/lib/common.sh"
 
-records=${SORT_RECORDS:-1000000}
-big=${SORT_BIG_RECORDS:-5000000}
+sizes=${SORT_SIZES:-1000000 5000000}
+rounds=${SORT_ROUNDS:-3}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvinex-sort-bench.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
 # A program folder in which the real modules chain each other and a
-# stand-in KORVINEX ends the job where the main menu would show again.
-# With a LOG, every program runs under /usr/bin/time and appends its peak
-# memory; a program's figure takes in the programs it chains to.
+# stand-in KORVINEX ends the job where the main menu would show again. With
+# ALONE, the program named runs alone: every other one is a stand-in that
+# ends at once, and it runs under /usr/bin/time, its wall time and peak
+# memory going to the file TIMES.
 programs() {
   home=$1
-  log=${2:-}
+  alone=${2:-}
+  times=${3:-}
+  rm -rf "$home"
   mkdir -p "$home"
-  for p in korvine1 korvine2 korvine3; do
-    if [ -n "$log" ]; then
-      printf '#!/bin/sh\nexec /usr/bin/time -a -o "%s" -f "%s %%M" "%s"\n' "$log" "$p" "$bin/$p" >"$home/$p"
+  for q in korvine1 korvine2 korvine3 korvinex; do
+    if [ -z "$alone" ] && [ $q != korvinex ]; then
+      printf '#!/bin/sh\nexec "%s"\n' "$bin/$q" >"$home/$q"
+    elif [ "$alone" = $q ]; then
+      printf '#!/bin/sh\nexec /usr/bin/time -o "%s" -f "%%e %%M" "%s"\n' "$times" "$bin/$q" >"$home/$q"
     else
-      printf '#!/bin/sh\nexec "%s"\n' "$bin/$p" >"$home/$p"
+      printf '#!/bin/sh\nexit 0\n' >"$home/$q"
     fi
-    chmod +x "$home/$p"
+    chmod +x "$home/$q"
   done
-  printf '#!/bin/sh\nexit 0\n' >"$home/korvinex"
-  chmod +x "$home/korvinex"
 }
 
 # Sets up a job folder for FILE as KORVINEX leaves it for option 1: line 1
@@ -39,44 +47,66 @@ job() {
   dir=$1
   file=$2
   count=$3
+  rm -rf "$dir"
   mkdir -p "$dir"
   ln -sf "$file" "$dir/MAIL.TXT"
   printf '"1","MAIL.TXT","",%s,%s,7,2,"C","","",0,"","","","","","OUT.TXT","","N",0,"A",20,0,0,0,0,0,0,"","S","","C:","2",0,"","","","","",""\r\n' \
     "$count" "$(longest "$file")" >"$dir/ZXYXUESX.\$\$\$"
 }
 
-run_job() {
-  (cd "$1" && KORVINEX_CONSOLE=script KORVINEX_HOME="$2" "$2/korvine1" </dev/null >/dev/null)
+# Runs PROGRAM from HOME in the job folder.
+run_in() {
+  (cd "$1" && KORVINEX_CONSOLE=script KORVINEX_HOME="$2" "$2/$3" </dev/null >/dev/null)
+}
+
+finished() {
   if [ ! -s "$1/OUT.TXT" ] || ls "$1" | grep -q '\$\$\$$'; then
     echo "sort.sh: the job did not finish cleanly in $1" >&2
     exit 1
   fi
 }
 
-file=$(data_file "$records")
-programs "$scratch/bin"
-job "$scratch/job" "$file" "$records"
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-start=$(now)
-run_job "$scratch/job" "$scratch/bin"
-ours=$(echo "$(now) - $start" | bc)
+echo "option 1, field 2, 20 characters, ascending; $(nproc) cores, up to 8 workers"
+echo "             whole job           one program at a time: s (peak MB)"
+printf '%-9s %7s %7s %6s   %-15s %-15s %-15s %s\n' records ours sort ratio \
+  KORVINE1 KORVINE2 KORVINE3 "sort (peak MB)"
+summary=""
+for records in $sizes; do
+  file=$(data_file "$records")
+  ratios=$scratch/ratios
+  : >"$ratios"
+  round=1
+  while [ "$round" -le "$rounds" ]; do
+    programs "$scratch/bin"
+    job "$scratch/job" "$file" "$records"
+    /usr/bin/time -o "$scratch/ours.time" -f "%e" \
+      sh -c 'cd "$1" && KORVINEX_CONSOLE=script KORVINEX_HOME="$2" "$2/korvine1" </dev/null >/dev/null' \
+      job "$scratch/job" "$scratch/bin"
+    ours=$(cat "$scratch/ours.time")
+    finished "$scratch/job"
 
-start=$(now)
-LC_ALL=C sort -t, -k2,2 -s "$file" >"$scratch/sorted.txt"
-theirs=$(echo "$(now) - $start" | bc)
+    /usr/bin/time -o "$scratch/sort.time" -f "%e %M" \
+      sh -c 'LC_ALL=C sort -t, -k2,2 -s "$1" >"$2"' sort "$file" "$scratch/sorted.txt"
+    theirs=$(awk '{ print $1 }' "$scratch/sort.time")
+    rm -f "$scratch/sorted.txt"
 
-echo "option 1, $records records, field 2, 20 characters, ascending"
-printf '  KORVINE1 to output file  %8.3f s\n' "$ours"
-printf '  LC_ALL=C sort -k2,2 -s   %8.3f s\n' "$theirs"
-printf '  ratio                    %8.2f (target at most 1.5)\n' "$(echo "$ours / $theirs" | bc -l)"
-rm -f "$scratch/sorted.txt" "$scratch/job/OUT.TXT"
-
-file=$(data_file "$big")
-log=$scratch/memory.log
-programs "$scratch/bin-memory" "$log"
-job "$scratch/big" "$file" "$big"
-start=$(now)
-run_job "$scratch/big" "$scratch/bin-memory"
-elapsed=$(echo "$(now) - $start" | bc)
-echo "option 1, $big records: $(printf '%.1f' "$elapsed") s; peak memory (each figure takes in the programs chained after it):"
-awk '{ printf "  from %-9s %7.1f MB%s\n", toupper($1), $2 / 1024, ($2 < 1048576 ? "" : "  OVER 1 GB") }' "$log"
+    job "$scratch/alone" "$file" "$records"
+    stages=""
+    for program in korvine1 korvine2 korvine3; do
+      programs "$scratch/bin-alone" $program "$scratch/$program.time"
+      run_in "$scratch/alone" "$scratch/bin-alone" $program
+      stages="$stages$(awk '{ printf "%6.2f (%4.0f)    ", $1, $2 / 1024 }' "$scratch/$program.time")"
+    done
+    finished "$scratch/alone"
+    ratio=$(echo "$ours / $theirs" | bc -l)
+    echo "$ratio" >>"$ratios"
+    printf '%-9s %7.2f %7.2f %6.2f  %s %s\n' "$records" "$ours" "$theirs" "$ratio" "$stages" \
+      "$(awk '{ printf "(%.0f)", $2 / 1024 }' "$scratch/sort.time")"
+    round=$((round + 1))
+  done
+  summary="$summary$(printf '  %s records: median ratio %.2f over %s rounds' "$records" "$(median <"$ratios")" "$rounds")
+"
+done
+printf 'ours / sort (target at most 1.0):\n%s' "$summary"

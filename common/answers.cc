@@ -44,6 +44,14 @@ std::string askLine(std::string_view prompt) {
   return readBarAnswer();
 }
 
+int32_t askNumberInRange(std::string_view prompt, int32_t low, int32_t high) {
+  for (;;) {
+    const int32_t value = wholeNumber(askLine(prompt));
+    if (value >= low && value <= high) return value;
+    console().beep();
+  }
+}
+
 std::string readBarAnswer() {
   Console& c = console();
   std::string answer = c.readLineInput();

@@ -31,6 +31,10 @@ char askKey(std::string_view prompt, std::string_view allowed);
 // promptBarReturn, the prompt, rememberCursor, then readBarAnswer.
 std::string askLine(std::string_view prompt);
 
+// askLine until the answer's whole number lies in LOW..HIGH (text counts
+// 0); other answers get the bell and the question again.
+int32_t askNumberInRange(std::string_view prompt, int32_t low, int32_t high);
+
 // Reads a line answer at the cursor; what follows it (a refusal) starts on
 // the next row, as after the DOS line input, where clearBottomLine and
 // clearFromRemembered take it away again.

@@ -31,5 +31,12 @@ TEST(OneKeyAnswers, EscAbandonsAndRefusedKeysRing) {
   EXPECT_EQ(screen.bells(), 2);
 }
 
+TEST(LineAnswers, ANumberInItsRange) {
+  testing::ScratchDirectory dir;
+  ScriptedConsole screen("0\r67\rx\r66\r");
+  EXPECT_EQ(askNumberInRange("LINES (1-66) ===>", 1, 66), 66);
+  EXPECT_EQ(screen.bells(), 3);
+}
+
 }  // namespace
 }  // namespace korvinex

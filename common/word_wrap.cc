@@ -31,25 +31,59 @@ constexpr int kBoxTextRow = 4, kBoxTextColumn = 5;
 
 bool breaksAfter(char c) { return c == ' ' || c == '-' || c == '/'; }
 
+// The length of the first piece of VALUE in ROOM (at least 1) characters:
+// all of it when it fits, else up to the rightmost blank, hyphen or slash
+// within ROOM, else ROOM.
+size_t pieceLength(std::string_view value, size_t room) {
+  if (value.size() <= room) return value.size();
+  for (size_t i = room; i > 0; --i) {
+    if (breaksAfter(value[i - 1])) return i;
+  }
+  return room;
+}
+
+size_t roomOf(int room) { return static_cast<size_t>(std::max(room, 1)); }
+
 }  // namespace
 
 std::vector<std::string_view> wrapValue(std::string_view value, int room) {
-  const size_t width = static_cast<size_t>(std::max(room, 1));
+  const size_t width = roomOf(room);
   std::vector<std::string_view> pieces;
   while (value.size() > width) {
-    std::string_view piece = value.substr(0, width);
-    size_t end = width;
-    for (size_t i = width; i > 0; --i) {
-      if (breaksAfter(piece[i - 1])) {
-        end = i;
-        break;
-      }
-    }
-    pieces.push_back(value.substr(0, end));
-    value.remove_prefix(end);
+    const size_t length = pieceLength(value, width);
+    pieces.push_back(value.substr(0, length));
+    value.remove_prefix(length);
   }
   pieces.push_back(value);
   return pieces;
+}
+
+void printWrapped(PrintStatements& out, int tab, std::string_view lead, std::string_view value,
+                  int valueAt, int width) {
+  const size_t room = roomOf(width - valueAt);
+  // Each line is one print statement with its line end, made without a
+  // heap allocation when it is short: a report prints millions of them.
+  char shortLine[128];
+  std::string longLine;
+  bool first = true;
+  do {
+    const size_t length = pieceLength(value, room);
+    const std::string_view before = first ? lead : std::string_view();
+    const size_t size = before.size() + length + 2;
+    char* line = shortLine;
+    if (size > sizeof shortLine) {
+      longLine.resize(size);
+      line = longLine.data();
+    }
+    before.copy(line, before.size());
+    value.copy(line + before.size(), length);
+    line[size - 2] = '\r';
+    line[size - 1] = '\n';
+    out.tab(first ? tab : valueAt);
+    out.text(std::string_view(line, size));
+    value.remove_prefix(length);
+    first = false;
+  } while (!value.empty());
 }
 
 int askTotalLineWidth(int used) {

@@ -9,12 +9,22 @@
 
 namespace korvinex {
 
+class PrintStatements;
+
 // The pieces VALUE is printed in, ROOM characters at most each: a value that
 // fits is one piece (an empty value one empty piece); otherwise every piece
 // but the last ends just after the rightmost blank, hyphen or slash within
 // its ROOM characters, or is cut at ROOM when it holds none. A room below 1
 // is taken as 1, so the wrap always ends.
 std::vector<std::string_view> wrapValue(std::string_view value, int room);
+
+// Prints a value in a line of total width WIDTH: at print position TAB the
+// lead (a prompt and ": ", or nothing) and the value, wrapped (wrapValue)
+// into pieces of WIDTH - VALUEAT characters, VALUEAT being the print
+// position where the value starts; every further piece goes on a line of
+// its own at VALUEAT. An empty value prints the lead alone.
+void printWrapped(PrintStatements& out, int tab, std::string_view lead, std::string_view value,
+                  int valueAt, int width);
 
 // Clears the screen, shows in a box what the width of a printout with
 // USED positions for tab, prompt, ":" and a blank leaves for data, and asks

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/dos.h"
 #include "common/testing/scripted_console.h"
 
 namespace korvinex {
@@ -39,6 +40,30 @@ TEST(WordWrap, PiecesBreakAfterTheLastBlankHyphenOrSlash) {
     EXPECT_EQ(std::vector<std::string>(got.begin(), got.end()), c.pieces)
         << c.value << " in " << c.room;
   }
+}
+
+// What the record printing of data entry and the label formats print:
+// prompt print length 10 at tab 1 in a width of 40 leaves 27 for the value,
+// whose further pieces start under its first character.
+TEST(WordWrap, PrintedAtTheTabWithFurtherPiecesUnderTheValue) {
+  testing::ScratchDirectory dir;
+  setenv("KORVINEX_PRINTER", "out.prn", 1);
+  {
+    ScriptedConsole screen("");
+    PrintStatements& out = screen.console().printer();
+    printWrapped(out, 1, "COMMENTS  : ", "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG AGAIN", 13,
+                 40);
+    printWrapped(out, 3, "EMPTY     : ", "", 15, 40);
+    printWrapped(out, 5, "", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", 5, 40);  // no prompt: 35
+    closePrinterJob();
+  }
+  unsetenv("KORVINEX_PRINTER");
+  EXPECT_EQ(testing::readHostFile("out.prn"),
+            "COMMENTS  : THE QUICK BROWN FOX JUMPS \r\n"
+            "            OVER THE LAZY DOG AGAIN\r\n"
+            "  EMPTY     : \r\n"
+            "    ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678\r\n"
+            "    9\r\n");
 }
 
 TEST(WordWrap, TotalLineWidthWithinItsRange) {

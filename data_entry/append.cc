@@ -9,6 +9,8 @@
 #include "data_entry/entry.h"
 #include "data_entry/naming.h"
 #include "data_entry/questions.h"
+#include "data_entry/restart_file.h"
+#include "data_entry/update.h"
 
 namespace korvinex::korvine4 {
 
@@ -66,7 +68,8 @@ void runAppendJob(EntryJob& job) {
   showFreeMemory(job);
   openAtTheEnd(job);
   job.added = 0;
-  if (job.fromOtherOption) {
+  // Coming from option 9 the prompts are set; only the screens are asked.
+  if (job.promptsKnown) {
     askFieldsPerScreen(job);
   } else {
     setUpPrompts(job);
@@ -75,9 +78,13 @@ void runAppendJob(EntryJob& job) {
   endEntry(job);
   if (job.fileKind != "R") throw BackToMenu{};
   if (askKeyOrMenu(kAskUpdateNow, "YN") == 'N') throw BackToMenu{};
-  // Updating in place follows with its own job; until then the answer
-  // returns to KORVINEX like N.
-  throw BackToMenu{};
+  // A key index built earlier in this run is freed by a restart first; the
+  // new run goes straight to the index question.
+  if (job.indexBuilt) {
+    askFieldsPerScreen(job);
+    restartForNewIndex(job);
+  }
+  runUpdateJob(job);
 }
 
 }  // namespace korvinex::korvine4

@@ -5,6 +5,7 @@
 
 #include "common/answers.h"
 #include "common/console.h"
+#include "common/number_text.h"
 #include "common/record_file.h"
 #include "common/text_order.h"
 #include "common/word_wrap.h"
@@ -26,8 +27,12 @@ constexpr std::string_view kNumericComma = "COMMAS NOT ALLOWED IN NUMERIC LAST F
 
 // The review screen.
 constexpr std::string_view kTooLong = "RECORD TOO LONG FOR YOUR FIXED LENGTH FILE. REDUCE BY ";
+constexpr std::string_view kMisaligned =
+    "RECORD DOES NOT SPLIT INTO ITS FIELDS - SHOWN, NOT WRITTEN BACK";
 constexpr std::string_view kRecord = "Record ";
+constexpr std::string_view kOf = " of ";
 constexpr std::string_view kContinued = " (continued)";
+constexpr std::string_view kContinuedUpdate = " (contin.)";
 constexpr std::string_view kAskMoreFields =
     "Enter field # to change or <RETURN> for more fields ----===>";
 constexpr std::string_view kAskReview =
@@ -43,11 +48,6 @@ constexpr int kHintRow = 22;
 constexpr int kChangeRow = 23;
 
 PrintStatements& screen() { return console().screen(); }
-
-void line(std::string_view text) {
-  screen().text(text);
-  screen().newLine();
-}
 
 // A typed value that the record line could not give back, or none.
 std::string_view refusalOf(const EntryJob& job, int field, const std::string& text) {
@@ -77,7 +77,7 @@ bool typeRecord(EntryJob& job) {
     out.text(kAddedTo);
     out.number(job.recordCount, true);
   }
-  line(kEndEntryNote);
+  printLine(kEndEntryNote);
   for (int i = 1; i <= job.fieldCount; ++i) {
     const size_t k = static_cast<size_t>(i - 1);
     for (;;) {
@@ -91,7 +91,7 @@ bool typeRecord(EntryJob& job) {
       if (text == kDitto) text = job.ditto[k];
       const std::string_view refusal = refusalOf(job, i, text);
       if (!refusal.empty()) {
-        line(refusal);
+        printLine(refusal);
         out.newLine();
         continue;
       }
@@ -103,12 +103,21 @@ bool typeRecord(EntryJob& job) {
   return true;
 }
 
-// "Record " and the number the record has or will have in the file.
+// "Record " and the number the record has or will have in the file; for
+// option 9 with the number of records and the search.
 void printHeader(const EntryJob& job, bool continued) {
   PrintStatements& out = screen();
   out.text(kRecord);
-  out.number(recordOnScreen(job), continued);
-  if (continued) out.text(kContinued);
+  if (job.option == '9') {
+    out.number(recordOnScreen(job), true);
+    out.text(kOf);
+    out.number(job.recordCount, true);
+    if (continued) out.text(kContinuedUpdate);
+    out.text(job.searchHeader);
+  } else {
+    out.number(recordOnScreen(job), continued);
+    if (continued) out.text(kContinued);
+  }
   out.newLine();
 }
 
@@ -179,16 +188,19 @@ bool lengthLimited(const EntryJob& job) { return job.option == '9' || job.fileKi
 
 enum class ReviewAnswer { Accept, Again };
 
-// The fields from the current group on, with the pauses of 10 or 20 fields;
-// Again when a field change or a print asks for the screen once more.
-ReviewAnswer showReview(EntryJob& job, int32_t excess) {
+// The fields from the current group on, with the pauses of 10 or 20 fields,
+// under the refusal of the last attempt to accept (TOPLINE); Again when a
+// field change or a print asks for the screen once more.
+ReviewAnswer showReview(EntryJob& job, const std::string& topLine) {
   Console& c = console();
   PrintStatements& out = screen();
   const int n = job.fieldCount;
   c.clearScreen();
-  if (excess > 0) {
-    out.text(kTooLong);
-    out.number(excess, false);
+  if (job.misaligned) {
+    out.text(kMisaligned);
+    out.newLine();
+  } else if (!topLine.empty()) {
+    out.text(topLine);
     out.newLine();
   }
   printHeader(job, false);
@@ -200,6 +212,10 @@ ReviewAnswer showReview(EntryJob& job, int32_t excess) {
       const std::string answer = askLine(kAskMoreFields);
       if (answer.empty()) break;
       if (const int k = fieldNumberIn(job, answer)) {
+        if (job.misaligned) {
+          c.beep();
+          continue;
+        }
         changeField(job, k);
         return ReviewAnswer::Again;
       }
@@ -217,6 +233,10 @@ ReviewAnswer showReview(EntryJob& job, int32_t excess) {
       return ReviewAnswer::Again;
     }
     if (const int k = fieldNumberIn(job, answer)) {
+      if (job.misaligned) {
+        c.beep();
+        continue;
+      }
       changeField(job, k);
       return ReviewAnswer::Again;
     }
@@ -230,14 +250,23 @@ std::string recordLine(const EntryJob& job) {
   return assembleRecordLine(job.values, job.lastField);
 }
 
-std::string reviewRecord(EntryJob& job) {
-  int32_t excess = 0;
+std::optional<std::string> reviewRecord(EntryJob& job) {
+  std::string topLine;
   for (;;) {
-    if (showReview(job, excess) == ReviewAnswer::Again) continue;
+    if (showReview(job, topLine) == ReviewAnswer::Again) continue;
+    // An unchanged record stays as it is in the file, however its rebuilt
+    // line would look; a misaligned one would lose or shift fields.
+    if (job.option == '9' && (!job.changed || job.misaligned)) return std::nullopt;
     std::string line = recordLine(job);
     const int32_t length = static_cast<int32_t>(line.size());
     if (lengthLimited(job) && length > job.recordLength) {
-      excess = length - job.recordLength;
+      topLine = std::string(kTooLong) + displayNumberText(length - job.recordLength, false);
+      continue;
+    }
+    // A value kept from the file as it was (ASIS) is tested here: a comma in
+    // a numeric last field would split it when the line is read again.
+    if (!recordLineReadsBack(job.values, job.lastField)) {
+      topLine = kNumericComma;
       continue;
     }
     return line;
@@ -246,13 +275,13 @@ std::string reviewRecord(EntryJob& job) {
 
 void enterRecords(EntryJob& job) {
   const size_t n = static_cast<size_t>(job.fieldCount);
-  job.ditto.resize(n);
   for (;;) {
     job.values.assign(n, std::string());
     job.changed = false;
     job.groupStart = 1;
     if (!typeRecord(job)) return;
-    const std::string line = reviewRecord(job);
+    // Options 6 and 7 always have a line to write.
+    const std::string line = *reviewRecord(job);
     writeLineThrough(kDataChannel, line);
     // A new file takes the place of an old one of its name with its first
     // record; the records after it go straight into it.
@@ -264,6 +293,7 @@ void enterRecords(EntryJob& job) {
 void endEntry(EntryJob& job) {
   closeFile(kDataChannel);
   job.recordCount += job.added;
+  job.added = 0;  // counted now; the next job starts from the new count
   askPromptStore(job);
 }
 

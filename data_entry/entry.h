@@ -4,6 +4,7 @@
 // option 9 shows its records on the same review screen.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "data_entry/entry_job.h"
@@ -14,10 +15,12 @@ namespace korvinex::korvine4 {
 // in the data file (open on kDataChannel) before the next is asked.
 void enterRecords(EntryJob& job);
 
-// The review screen of the record in job.values until RETURN accepts it:
-// returns its record line, which fits the record length where the file has
-// one. Field changes and prints are made on the way.
-std::string reviewRecord(EntryJob& job);
+// The review screen of the record in job.values until RETURN accepts it,
+// field changes and prints made on the way. Returns the record line to
+// write: one that fits the record length where the file has one and reads
+// back as its values. Option 9 writes only a changed record that splits
+// into its fields: for any other none is returned, untested.
+std::optional<std::string> reviewRecord(EntryJob& job);
 
 // The record line of job.values by the record-line rule.
 std::string recordLine(const EntryJob& job);

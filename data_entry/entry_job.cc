@@ -27,6 +27,7 @@ void recordHistoryQuietly(const EntryJob& job) {
 
 int32_t recordOnScreen(const EntryJob& job) {
   if (job.option == '6') return job.added + 1;
+  if (job.option == '9') return job.currentRecord;
   return job.recordCount + job.added + 1;
 }
 

@@ -64,14 +64,17 @@ struct EntryJob {
   int fieldsPerScreen = 20;
   bool promptsKnown = false;
 
-  // --- Entry ---
-  int32_t added = 0;       // records added in this job
-  Record values;           // the record on screen
-  Record ditto;            // what "=" recalls for each field
-  Record firstRecord;      // the first record of the file (options 7 and 9)
-  FieldTable listEntries;  // what the field list shows for each field
-  bool changed = false;    // a field change started on the record on screen
-  int groupStart = 1;      // the field the review screen starts with
+  // --- Entry and update ---
+  int32_t added = 0;          // records added in this job
+  int32_t currentRecord = 0;  // option 9: the record last shown, 0 at the start
+  Record values;              // the record on screen
+  Record ditto;               // what "=" recalls for each field
+  Record firstRecord;         // the first record of the file (options 7 and 9)
+  FieldTable listEntries;     // what the field list shows for each field
+  bool changed = false;       // a field change started on the record on screen
+  bool misaligned = false;    // option 9: the record does not split into its fields
+  std::string searchHeader;   // option 9: what the review header shows of the search
+  int groupStart = 1;         // the field the review screen starts with
 
   // --- The run ---
   std::vector<Abbreviation> abbreviations;
@@ -79,7 +82,8 @@ struct EntryJob {
   bool printerCheck = true;
   PrintDefinition print;
   bool memoryMonitor = false;
-  bool fromOtherOption = false;             // entered through the switch between 7 and 9
+  bool indexBuilt = false;                  // the last index question of this run built a key index
+  bool restarted = false;                   // this run came from the restart that frees the index
   std::vector<std::string> historyAtStart;  // the prompt-file history as read at start
   std::string lastPromptName;               // the name last typed at a prompt-file question
   NamesUsed namesUsed;                      // what the error screen lists

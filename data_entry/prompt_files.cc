@@ -72,28 +72,23 @@ void showAt(int row, int column, std::string_view text) {
   c.printNormal(text);
 }
 
-void line(std::string_view text) {
-  screen().text(text);
-  screen().newLine();
-}
-
 // Step 2 and 3: the data file, the history, the hints.
 void showPriorPromptFiles(const EntryJob& job) {
   Console& c = console();
   PrintStatements& out = screen();
   c.clearScreen();
   out.tab(kListPosition);
-  line(std::string(kDataFileIs) + job.dataFile);
+  printLine(std::string(kDataFileIs) + job.dataFile);
   const std::vector<std::string>& history = job.historyAtStart;
   if (!history.empty()) {
     out.newLine();
     out.newLine();
-    line(kPriorListed);
+    printLine(kPriorListed);
     out.newLine();
     for (size_t i = 0; i < history.size(); ++i) {
       out.tab(kListPosition);
       out.number(static_cast<double>(i + 1), true);
-      line(std::string(kHistorySeparator) + history[i]);
+      printLine(std::string(kHistorySeparator) + history[i]);
     }
     out.newLine();
   }
@@ -165,7 +160,7 @@ bool runPromptFileDialogue(EntryJob& job) {
       continue;
     }
     if (job.option != '6' && typesDiffer(file.lastFieldType, job.fileLastFieldType)) {
-      line(kTypeWarning);
+      printLine(kTypeWarning);
       c.delayMs(kPauseMs);
     }
     job.prompts = file.prompts;
@@ -248,10 +243,10 @@ void askPromptStore(EntryJob& job) {
       writePromptFile(name, typeLetter(job.lastField), job.displayPrompts);
     } catch (const RuntimeError& error) {
       if (!isFileNameCode(error.code)) throw;
-      line(kStoreFailed);
-      line(kStoreFailedHint);
+      printLine(kStoreFailed);
+      printLine(kStoreFailedHint);
       out.tab(kListPosition);
-      line(name);
+      printLine(name);
       out.newLine();
       out.text(kTouchReturn);
       c.readLineInput();

@@ -90,14 +90,20 @@ char askKeyOnClearedRow(std::string_view prompt, std::string_view allowed) {
   return readKeyAnswer(allowed, EscKey::Refused);
 }
 
-int askNumberInRange(std::string_view prompt, int low, int high) {
-  for (;;) {
-    const int value = wholeNumber(askLine(prompt));
-    if (value >= low && value <= high) return value;
-    console().beep();
-  }
+bool isEndEntry(std::string_view answer) { return toUpper(answer) == "ENDENTRY"; }
+
+void printLine(std::string_view text) {
+  PrintStatements& out = console().screen();
+  out.text(text);
+  out.newLine();
 }
 
-bool isEndEntry(std::string_view answer) { return toUpper(answer) == "ENDENTRY"; }
+void showOnBarRow(std::string_view text) {
+  Console& c = console();
+  c.moveCursor(kBarRow, 0);
+  c.clearToLineEnd();
+  c.clearBelow();
+  c.printNormal(text);
+}
 
 }  // namespace korvinex::korvine4

@@ -26,11 +26,14 @@ char askKeyOnBar(std::string_view prompt, std::string_view allowed);
 // A one-key question on a cleared row 23, without a bar: ESC is refused.
 char askKeyOnClearedRow(std::string_view prompt, std::string_view allowed);
 
-// A line question with "+RETURN" whose answer's whole number must lie in
-// LOW..HIGH (text counts 0); other answers get the bell and the question again.
-int askNumberInRange(std::string_view prompt, int low, int high);
 
 // The answer "ENDENTRY" in any case.
 bool isEndEntry(std::string_view answer);
+
+// A line of text and its line end through the screen's print statements.
+void printLine(std::string_view text);
+// A message where the question stood: row 23 and below cleared, the text
+// at its start.
+void showOnBarRow(std::string_view text);
 
 }  // namespace korvinex::korvine4

@@ -139,18 +139,7 @@ void printRecordLines(const EntryJob& job, PrintStatements& p, const std::string
   }
   for (int i = 0; i < job.fieldCount; ++i) {
     const size_t k = static_cast<size_t>(i);
-    bool first = true;
-    for (std::string_view piece : wrapValue(job.values[k], print.width - valueAt)) {
-      if (first) {
-        p.tab(print.tab);
-        p.text(job.displayPrompts[k] + ": ");
-      } else {
-        p.tab(valueAt);
-      }
-      p.text(piece);
-      p.newLine();
-      first = false;
-    }
+    printWrapped(p, print.tab, job.displayPrompts[k] + ": ", job.values[k], valueAt, print.width);
   }
   if (!comment.empty()) {
     p.tab(print.tab);

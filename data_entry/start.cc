@@ -15,6 +15,8 @@
 #include "data_entry/entry.h"
 #include "data_entry/naming.h"
 #include "data_entry/questions.h"
+#include "data_entry/restart_file.h"
+#include "data_entry/update.h"
 
 namespace korvinex::korvine4 {
 
@@ -35,10 +37,12 @@ void prepareScreen() {
   installBreakGuard();
 }
 
-// The seven items of the hand-off, which is deleted once read.
+// The seven items of the hand-off, which is deleted once read; without
+// one, the job state the restart left.
 void readJob(EntryJob& job) {
   const int channel = takeChannel();
   if (!openIfPresent(channel, kHandOffFile, 0, 1)) {
+    if (readRestartFile(job)) return;
     // Started neither by KORVINEX nor by itself.
     setLastErrorCode("OE");
     throw RuntimeError{"OE"};
@@ -50,6 +54,8 @@ void readJob(EntryJob& job) {
     // A hand-off cut short: what it held is taken, the rest stays empty.
   }
   deleteFile(channel);
+  // A restart file left by a run that ended on the way is no part of this job.
+  removeFile(kRestartFile);
   job.option = p.option.empty() ? '\0' : p.option[0];
   job.fileKind = p.inputForm;
   job.dataFile = p.inputFile;
@@ -102,12 +108,12 @@ std::vector<Abbreviation> readAbbreviations() {
   Record entry;
   bool whole = true;
   try {
-    for (;;) {
-      readLine(channel, line);
+    // Blank lines after the last entry are no entries.
+    RecordLines lines(channel);
+    while (lines.next(line)) {
       if (!splitRecordLine(line, 2, entry)) whole = false;
       table.push_back({entry[0], entry[1]});
     }
-  } catch (const EndOfFile&) {
   } catch (...) {
     closeQuietly(channel);
     throw;
@@ -142,12 +148,17 @@ void runKorvine4(EntryJob& job) {
   if (job.fieldCount < 1 || job.fieldCount > kMaxFields) throw BackToMenu{};
   const size_t n = static_cast<size_t>(job.fieldCount);
   job.firstRecord.assign(n, std::string());
+  job.values.assign(n, std::string());
+  job.ditto.assign(n, std::string());
   switch (job.option) {
     case '6':
       runCreateJob(job);
     case '7':
       readFirstRecord(job);
       runAppendJob(job);
+    case '9':
+      readFirstRecord(job);
+      runUpdateJob(job);
     default:
       throw BackToMenu{};
   }

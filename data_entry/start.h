@@ -15,8 +15,9 @@ namespace korvinex::korvine4 {
 // The whole run: the start in its order, then the job of the option.
 void runKorvine4(EntryJob& job);
 
-// The abbreviation table of "globals": one entry of two items per line; a
-// line with another number of items leaves the table unused (none at all).
+// The abbreviation table of "globals": one entry of two items per line
+// (blank lines after the last are none); a line with another number of
+// items leaves the table unused (none at all).
 std::vector<Abbreviation> readAbbreviations();
 
 // The first item of "qvlptnum.cde" as an integer, or 0.

@@ -27,6 +27,8 @@ TEST(Start, AbbreviationTable) {
       {"", {}},
       {"NY,NEW YORK\r\nCA,\"CALIFORNIA, USA\"\r\n",
        {{"NY", "NEW YORK"}, {"CA", "CALIFORNIA, USA"}}},
+      // Blank lines after the last entry are none.
+      {"NY,NEW YORK\r\n\r\n\r\n", {{"NY", "NEW YORK"}}},
       // A line of another count: the table is not used at all, as when the
       // file ended before its entries.
       {"NY,NEW YORK\r\nCA\r\nTX,TEXAS\r\n", {}},

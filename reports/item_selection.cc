@@ -98,12 +98,7 @@ int askField(const ReportSession& session, int k, std::string& answer) {
 }
 
 int32_t askWidth(int k) {
-  Console& c = console();
-  for (;;) {
-    const int32_t width = wholeNumber(askLine(withNumber(kAskWidth, k, kAskWidthEnd)));
-    if (width >= kLeastWidth && width <= kMaxTextLength) return width;
-    c.beep();
-  }
+  return askNumberInRange(withNumber(kAskWidth, k, kAskWidthEnd), kLeastWidth, kMaxTextLength);
 }
 
 // A typed heading: a double quote would end it early in a stored format.
@@ -141,6 +136,7 @@ int itemMaximum(const ReportSession& session, const ReportDesign& design) {
       break;
     case ReportKind::LabelFormat:
       if (design.labelFormatDevice == 'S') most = kLabelFormatScreenItems;
+      if (design.tabularBlock) most = design.blockItems;
       break;
     default:
       break;

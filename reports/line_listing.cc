@@ -24,7 +24,6 @@ constexpr std::string_view kAskCharacters =
 constexpr std::string_view kCharactersRefused = "SORRY... MUST BE BETWEEN 40 AND 256";
 constexpr std::string_view kScreenTitle = "REPORT TITLE: ";
 constexpr std::string_view kPrinterTitle = "REPORT TITLE:";
-constexpr std::string_view kAskPause = "Pause for paper/label/envelope changes (Y/N) -===>";
 constexpr std::string_view kPrinterOn = "Turn PRINTER ON, position paper & hit RETURN -===>";
 constexpr std::string_view kNewPage =
     "Insert new page in printer and touch <RETURN> --------- ===>";
@@ -208,10 +207,7 @@ void setUpLineListing(ReportRun& run) {
     return;
   }
   if (!run.toDisk()) {
-    // On the prompt line without a hint: ESC is no way out here.
-    c.promptBar();
-    printInBar(kAskPause);
-    run.pauseForPaper = readKeyAnswer("YN", EscKey::Refused) == 'Y';
+    run.pauseForPaper = askPaperPause();
     askPrinterOn();
     run.toPrinter = true;
   }

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/answers.h"
 #include "common/console.h"
 
 namespace korvinex::korvine6 {
@@ -9,6 +10,7 @@ namespace korvinex::korvine6 {
 namespace {
 
 constexpr std::string_view kPrinterNotReady = "PRINTER NOT READY";
+constexpr std::string_view kAskPause = "Pause for paper/label/envelope changes (Y/N) -===>";
 constexpr int kPauseMs = 2000;
 
 }  // namespace
@@ -21,6 +23,12 @@ bool printerReadyOrSaySo() {
   c.printBlink(kPrinterNotReady);
   c.delayMs(kPauseMs);
   return false;
+}
+
+bool askPaperPause() {
+  console().promptBar();
+  printInBar(kAskPause);
+  return readKeyAnswer("YN", EscKey::Refused) == 'Y';
 }
 
 void askUntilPrinterReady(const std::function<void()>& ask) {

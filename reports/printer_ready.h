@@ -1,6 +1,7 @@
-// The printer questions of the reports ("turn the printer on", "insert a new
-// page") are answered before the printer is written to: a destination that
-// cannot take the job is said at once, and the question asked again.
+// The printer questions of the reports: the paper pause, and the questions
+// ("turn the printer on", "insert a new page") after which the printer is
+// written to, where a destination that cannot take the job is said at once
+// and the question asked again.
 #pragma once
 
 #include <functional>
@@ -10,6 +11,10 @@ namespace korvinex::korvine6 {
 // True when the printer is ready; otherwise "PRINTER NOT READY" blinks on
 // the bottom row for a pause.
 bool printerReadyOrSaySo();
+
+// "Pause for paper/label/envelope changes (Y/N)", on the prompt line
+// without a hint: only Y or N, ESC refused like any other key.
+bool askPaperPause();
 
 // Runs ASK (the question and its answer; it may leave with BackToMenu) until
 // the printer is ready after it: otherwise "PRINTER NOT READY" blinks on the

@@ -222,14 +222,7 @@ void askPromptPrintLength(ReportSession& session, ReportDesign& design) {
       out.text(kLongestIs);
       out.number(session.longestPrompt, true);
       out.text(kCharacters);
-      for (;;) {
-        const int32_t length = wholeNumber(askLine(kAskPrintLength));
-        if (length >= 0 && length <= kLongestPrintLength) {
-          design.promptPrintLength = length;
-          break;
-        }
-        c.beep();
-      }
+      design.promptPrintLength = askNumberInRange(kAskPrintLength, 0, kLongestPrintLength);
     }
     session.formattedPrompts.clear();
     for (const std::string& prompt : session.prompts)

@@ -73,14 +73,8 @@ void printRecord(ReportSession& session, const InputRecords& records, const Reco
   }
   writeRecordLine(c.printer(), session, records.number());
   printFieldList(c.printer(), record);
-  for (;;) {
-    const int32_t lines = wholeNumber(askLine(kAdvancePaper));
-    if (lines >= 1 && lines <= kMaxAdvance) {
-      for (int32_t i = 0; i < lines; ++i) c.printer().newLine();
-      break;
-    }
-    c.beep();
-  }
+  const int32_t lines = askNumberInRange(kAdvancePaper, 1, kMaxAdvance);
+  for (int32_t i = 0; i < lines; ++i) c.printer().newLine();
   closePrinterJob();
 }
 

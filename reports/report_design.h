@@ -56,6 +56,7 @@ struct ReportDesign {
   int printerWidth = 0;    // characters across: shown while designing, not stored
   int columnsByPaper = 0;  // 3, 4 or 5 for 8, 11 or 14 inch paper
   int pageLength = 0;      // 66 or 51
+  int blockItems = 0;      // the tabular block format: 3 (80 columns) or 5 (132); not stored
   std::vector<ReportItem> items;
   // Decimal places per field (index 0 is field 1): 0..4, or kPlacesNotSet.
   std::vector<int> places;
@@ -68,6 +69,9 @@ struct ReportDesign {
   // The line listings that go to the printer: "P" and "DP".
   bool printerListing() const {
     return kind == ReportKind::QuickPrinter || (designed() && designedDevice == 'P');
+  }
+  bool labelFormatOnScreen() const {
+    return kind == ReportKind::LabelFormat && labelFormatDevice == 'S';
   }
   int placesOf(int field) const {
     return field >= 1 && field <= static_cast<int>(places.size())

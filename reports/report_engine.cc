@@ -1,7 +1,6 @@
 #include "reports/report_engine.h"
 
 #include <algorithm>
-#include <chrono>
 #include <string_view>
 
 #include "common/answers.h"
@@ -10,8 +9,10 @@
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/record_file.h"
+#include "common/work_files.h"
 #include "reports/disk_output.h"
 #include "reports/input_records.h"
+#include "reports/labels.h"
 #include "reports/line_listing.h"
 
 namespace korvinex::korvine6 {
@@ -44,26 +45,37 @@ void showFreeMemory() {
 void setUpOutput(ReportRun& run) {
   Console& c = console();
   if (run.session.memoryDisplay) showFreeMemory();
+  const ReportDesign& d = run.design;
   for (;;) {
-    run.diskName = askDiskOutputName();
+    if (d.tabularBlock) {
+      c.clearScreen();
+      run.diskName = kBlockReportFile;
+    } else {
+      run.diskName = askDiskOutputName();
+    }
     run.toPrinter = false;
     run.pauseForPaper = false;
     run.title.clear();
-    setUpLineListing(run);
+    if (d.lineListing()) {
+      setUpLineListing(run);
+    } else {
+      setUpLabels(run);
+    }
     if (!run.toDisk()) {
       run.out = run.toPrinter ? &c.printer() : &c.screen();
       break;
     }
-    if (openDiskReport(run.diskName, false)) {
+    if (openDiskReport(run.diskName, d.tabularBlock)) {
       run.out = &c.file(kDiskReportChannel);
       break;
     }
+    // The block format has no question to ask again: the menu follows.
+    if (d.tabularBlock) throw BackToMenu{};
   }
-  const ReportDesign& d = run.design;
   run.totals.assign(d.items.size(), 0);
   run.totalPlaces.assign(d.items.size(), kPlacesNotSet);
   run.longest.assign(static_cast<size_t>(run.session.fieldCount), 0);
-  startLineListing(run);
+  if (d.lineListing()) startLineListing(run);
 }
 
 // The report's output is given back: the printer job ends, the disk file
@@ -73,31 +85,10 @@ void endOutput(ReportRun& run) {
   if (run.toDisk()) closeFile(kDiskReportChannel);
 }
 
-// The keyboard is looked at between records, but not more often than a
-// person could notice: on a fast file a look per record would cost more
-// than the record itself.
-class EscapePoll {
- public:
-  bool pressed() {
-    const auto now = std::chrono::steady_clock::now();
-    if (looked_ && now - last_ < kInterval) return false;
-    looked_ = true;
-    last_ = now;
-    Console& c = console();
-    bool escape = false;
-    while (c.keyWaiting()) escape = c.readKey() == kKeyEscape || escape;
-    return escape;
-  }
-
- private:
-  static constexpr std::chrono::milliseconds kInterval{10};
-  bool looked_ = false;
-  std::chrono::steady_clock::time_point last_;
-};
-
 void abortReport(ReportRun& run) {
   Console& c = console();
-  if (run.toDisk()) {
+  // The block format's work file holds blocks only.
+  if (run.toDisk() && !run.design.tabularBlock) {
     run.out->text(kAborted);
     run.out->newLine();
   }
@@ -117,6 +108,18 @@ bool selected(ReportSession& session, const Record& record, int32_t number) {
 
 }  // namespace
 
+bool EscapePoll::pressed() {
+  if (looked_ && ++calls_ % kCallsPerClock != 0) return false;
+  const auto now = std::chrono::steady_clock::now();
+  if (looked_ && now - last_ < kInterval) return false;
+  looked_ = true;
+  last_ = now;
+  Console& c = console();
+  bool escape = false;
+  while (c.keyWaiting()) escape = c.readKey() == kKeyEscape || escape;
+  return escape;
+}
+
 ReportOutcome runReport(ReportSession& session, ReportDesign& design) {
   Console& c = console();
   ReportRun run(session, design);
@@ -132,13 +135,16 @@ ReportOutcome runReport(ReportSession& session, ReportDesign& design) {
       records.close();
       endOutput(run);
       showMisalignedRecord(run.recordNumber);
+      // The block format goes straight on to its printing: the message
+      // must stay long enough to be read.
+      if (design.tabularBlock) c.delayMs(kPauseMs);
       return {};
     }
     trimLastField(record.back());
     for (size_t i = 0; i < record.size(); ++i)
       run.longest[i] = std::max(run.longest[i], static_cast<int32_t>(record[i].size()));
     if (!selected(session, record, run.recordNumber)) continue;
-    if (!beforeListingRecord(run)) {
+    if (design.lineListing() && !beforeListingRecord(run)) {
       records.close();
       endOutput(run);
       return {};
@@ -148,9 +154,15 @@ ReportOutcome runReport(ReportSession& session, ReportDesign& design) {
       abortReport(run);
       return {};
     }
-    printListingRecord(run, record);
+    if (design.lineListing()) {
+      printListingRecord(run, record);
+    } else if (!printLabelRecord(run, record)) {
+      records.close();
+      endOutput(run);
+      return {};
+    }
   }
-  printTotalsLine(run);
+  if (design.lineListing()) printTotalsLine(run);
   endOutput(run);
   if (run.toDisk()) return {};
   c.moveCursor(kRows - 1, 0);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +31,12 @@ struct ReportRun {
   bool pauseForPaper = false;
   std::string title;
   bool wideColumns = false;  // quick printer listings with fewer items than columns
+
+  // Labels and label formats.
+  int tab = 1;  // labels: asked as the report starts; label formats: the design's
+  bool promptsWithData = false;
+  int linesBetween = 1;
+  int copies = 1;
 
   int page = 0;           // the page whose headings were printed last
   int pageLines = 0;      // lines printed on the printer page
@@ -56,5 +63,22 @@ struct ReportOutcome {
 // file's fields (said on the screen, the report stopped there as END stops
 // it). Questions that leave for the report menu throw BackToMenu.
 ReportOutcome runReport(ReportSession& session, ReportDesign& design);
+
+// The keyboard looked at between records or blocks for ESC, but not more
+// often than a person could notice: on a fast file a look per record would
+// cost more than the record itself. The first look is never skipped, so an
+// ESC typed before the output starts stops it at once.
+class EscapePoll {
+ public:
+  // Reads the keys typed meanwhile: true when one was ESC.
+  bool pressed();
+
+ private:
+  static constexpr std::chrono::milliseconds kInterval{10};
+  static constexpr unsigned kCallsPerClock = 64;  // the clock costs a record too
+  bool looked_ = false;
+  unsigned calls_ = 0;
+  std::chrono::steady_clock::time_point last_;
+};
 
 }  // namespace korvinex::korvine6

@@ -11,11 +11,13 @@
 #include "common/record_file.h"
 #include "common/text_order.h"
 #include "reports/item_selection.h"
+#include "reports/label_format.h"
 #include "reports/line_listing.h"
 #include "reports/prompt_headings.h"
 #include "reports/record_display.h"
 #include "reports/report_design.h"
 #include "reports/report_engine.h"
+#include "reports/tabular_block.h"
 
 namespace korvinex::korvine6 {
 
@@ -42,7 +44,7 @@ constexpr std::array<MenuLine, 11> kMenuLines = {{
 constexpr std::string_view kAskChoice = "Please enter your choice  -----------------===>";
 constexpr std::array<std::string_view, 9> kChoices = {"S",  "P",  "L", "LFP", "LFS",
                                                       "DS", "DP", "R", "TBF"};
-constexpr std::array<std::string_view, 5> kNotBuiltYet = {"R", "L", "LFP", "LFS", "TBF"};
+constexpr std::array<std::string_view, 1> kNotBuiltYet = {"R"};
 constexpr std::string_view kNotBuilt = " IS NOT BUILT YET -- BACK TO THE REPORT MENU";
 
 // The preparation questions.
@@ -60,6 +62,8 @@ constexpr int kFrameWidth = 79;
 constexpr uint8_t kFrameAttribute = 2;
 constexpr int kQuickWidth = 78;
 constexpr int kQuickWidthWithRecordNumbers = 72;
+constexpr int kScreenLineWidth = 78;  // a label format on the screen
+constexpr int kBlockLineWidth = 24;  // a tabular block field: ": " and 21 characters of data, tab 1
 constexpr int kPauseMs = 2000;
 
 void drawMenu() {
@@ -109,21 +113,46 @@ void designFor(std::string_view choice, ReportDesign& design) {
     design.kind = ReportKind::Designed;
     design.designedDevice = choice[1];
   }
+  if (choice == "L") design.kind = ReportKind::Labels;
+  if (choice == "LFP" || choice == "LFS" || choice == "TBF") {
+    design.kind = ReportKind::LabelFormat;
+    design.labelFormatDevice = choice == "LFS" ? 'S' : 'P';
+    design.tabularBlock = choice == "TBF";
+  }
 }
 
-// The preparation questions of the line listings, in the order the user
-// meets them, then the items.
+// The preparation questions, in the order the user meets them, then the
+// items.
 void prepare(ReportSession& session, ReportDesign& design) {
+  const bool labelFormat = design.kind == ReportKind::LabelFormat;
   design.printerWidth = kQuickWidth;
-  if (design.kind == ReportKind::QuickPrinter || design.designed()) {
-    design.headingsFromPrompts = askPromptFileForHeadings(session, design);
+  if (design.kind == ReportKind::QuickPrinter || design.designed() || labelFormat) {
+    const bool accepted = askPromptFileForHeadings(session, design);
+    design.headingsFromPrompts = accepted && !labelFormat;
   }
-  if (design.designed() && design.designedDevice == 'P') {
-    design.spacing = askKey(kAskSpacing, "SD");
+  if (design.kind != ReportKind::Labels) {
+    if (design.designed() && design.designedDevice == 'P') {
+      design.spacing = askKey(kAskSpacing, "SD");
+    }
+    if (design.tabularBlock) {
+      design.recordNumbers = 'N';
+    } else {
+      design.recordNumbers = askKey(kAskRecordNumbers, "YN");
+      if (design.printsRecordNumbers()) design.printerWidth = kQuickWidthWithRecordNumbers;
+    }
+    if (design.tabularBlock) {
+      design.tab = 1;
+      design.totalLineWidth = kBlockLineWidth;
+      askBlockWidth(design);
+    } else if (design.labelFormatOnScreen()) {
+      design.tab = 1;
+      design.totalLineWidth = kScreenLineWidth;
+    } else if (labelFormat) {
+      askLabelFormatLayout(design);
+    } else if (design.printerListing()) {
+      askPaperWidth(design);
+    }
   }
-  design.recordNumbers = askKey(kAskRecordNumbers, "YN");
-  if (design.printsRecordNumbers()) design.printerWidth = kQuickWidthWithRecordNumbers;
-  if (design.printerListing()) askPaperWidth(design);
   selectItems(session, design);
 }
 
@@ -156,6 +185,14 @@ void reportCycle(ReportSession& session, std::string_view choice) {
   showRecordDisplay(session);
   designFor(choice, design);
   prepare(session, design);
+  if (design.tabularBlock) {
+    // The first pass: the menu runs the second before it shows again.
+    runReport(session, design);
+    session.pendingBlockHeadings.emplace();
+    for (const ReportItem& item : design.items)
+      session.pendingBlockHeadings->push_back(item.heading);
+    return;
+  }
   runAndOfferReprint(session, design);
   if (askKey(kDifferentListing, "YN") == 'N') backToMainMenu();
 }
@@ -181,6 +218,11 @@ std::string_view menuChoice(std::string_view answer) {
 
 void reportMenu(ReportSession& session) {
   for (;;) {
+    if (session.pendingBlockHeadings) {
+      const std::vector<std::string> headings = std::move(*session.pendingBlockHeadings);
+      session.pendingBlockHeadings.reset();
+      printBlockReport(headings);
+    }
     drawMenu();
     const std::string_view choice = askChoice(session);
     try {

@@ -3,6 +3,7 @@
 // for headings, the memory display switch and the record shown last.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ struct ReportSession {
   FieldTable shownRecord;      // the record last shown in the record display
   // The record display asked to turn the printer on in this design.
   bool displayPrinterAsked = false;
+
+  // A tabular block format's first pass is done: the column headings of its
+  // second pass, printed before the report menu shows again.
+  std::optional<std::vector<std::string>> pendingBlockHeadings;
 
   NamesUsed* namesUsed = nullptr;
 };

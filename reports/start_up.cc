@@ -49,7 +49,14 @@ void runKorvine6(NamesUsed& namesUsed) {
         session.selection, readComparisonValues(onWorkDrive(job.workDrive, kComparisonValuesFile)));
   }
   if (job.option == "5") addFields(session);
-  reportMenu(session);
+  try {
+    reportMenu(session);
+  } catch (...) {
+    // The program is left (a chain, the error screen): a block format's work
+    // file that waits for its printing, or was being printed, has no reader.
+    removeFile(kBlockReportFile);
+    throw;
+  }
 }
 
 }  // namespace korvinex::korvine6

@@ -38,6 +38,18 @@ void writeHostFile(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
+ProgramHome::ProgramHome(const std::string& dir, std::initializer_list<const char*> programs) {
+  std::filesystem::create_directories(dir);
+  for (const char* program : programs) {
+    const std::string path = dir + "/" + program;
+    writeHostFile(path, "#!/bin/sh\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  }
+  setenv("KORVINEX_HOME", dir.c_str(), 1);
+}
+
+ProgramHome::~ProgramHome() { unsetenv("KORVINEX_HOME"); }
+
 int openRefusingWrites(const char* path, int flags) {
   if ((flags & O_ACCMODE) != O_RDONLY) {
     errno = EACCES;

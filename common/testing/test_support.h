@@ -1,6 +1,7 @@
 // Helpers shared by the unit tests: a fresh temporary directory to work in.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 namespace korvinex::testing {
@@ -15,6 +16,15 @@ class ScratchDirectory {
  private:
   std::string path_;
   std::string previous_;
+};
+
+// A program directory of stand-ins for the named programs ("korvinex", ...)
+// in DIR, so that chainTo finds them; KORVINEX_HOME points there until the
+// object goes.
+class ProgramHome {
+ public:
+  ProgramHome(const std::string& dir, std::initializer_list<const char*> programs);
+  ~ProgramHome();
 };
 
 // Whole contents of a host file, and writing one.

@@ -1,6 +1,9 @@
 #include "select_sort/korvine1/key_pass.h"
 
 #include <array>
+#include <charconv>
+#include <utility>
+#include <vector>
 
 #include "common/bad_record.h"
 #include "common/console.h"
@@ -11,8 +14,10 @@
 #include "common/record_file.h"
 #include "select_sort/korvine1/hand_off.h"
 #include "select_sort/korvine1/key_forms.h"
+#include "select_sort/korvine1/record_blocks.h"
 #include "select_sort/korvine1/review.h"
 #include "select_sort/korvine1/show_line.h"
+#include "select_sort/shared/work_slices.h"
 
 namespace korvinex::korvine1 {
 
@@ -34,6 +39,10 @@ constexpr const char* kWaitForMenu = "Please wait for main menu to re-appear";
 // row reused once the screen is full, so the frame and its count stay put.
 constexpr int kFirstMessageRow = 18;
 constexpr int kMessagePauseMs = 2000;
+// The bytes of input lines in one worker's block.
+constexpr size_t kBlockBytes = 256 * 1024;
+
+KeyPassReading reading = KeyPassReading::InBlocks;
 
 // Counters that run over both input files.
 struct PassState {
@@ -84,26 +93,187 @@ void removeWorkFiles(const Korvine1Job& job) {
   throw ProgramEnd{0};
 }
 
-// The marker of the record: "*" excluded, "#" included, empty without a
-// selection kind.
+// The marker of a field or record-position test: "*" excluded, "#"
+// included, empty without a selection kind.
+std::string testMarker(const Korvine1Job& job, SelectionLists& lists, const Record& record,
+                       int32_t recordNumber) {
+  const SelectionCriteria& criteria = job.selection;
+  if (criteria.kind != 'F' && criteria.kind != 'R') return std::string();
+  return isIncluded(criteria, passesTest(criteria, lists, record, recordNumber)) ? "#" : "*";
+}
+
+// The marker of the record, the interactive review's or the test's.
 std::string selectionMarker(const Korvine1Job& job, SelectionLists& lists, PassState& state,
                             const Record& record) {
-  const SelectionCriteria& criteria = job.selection;
-  switch (criteria.kind) {
-    case 'I': {
-      if (state.review.stopped) return "#";
-      ReviewOutcome outcome = reviewRecord(state.review, record, state.recordNumber, job);
-      if (outcome == ReviewOutcome::Quit) quitFromReview(job);
-      return outcome == ReviewOutcome::Exclude ? "*" : "#";
+  if (job.selection.kind != 'I') return testMarker(job, lists, record, state.recordNumber);
+  if (state.review.stopped) return "#";
+  ReviewOutcome outcome = reviewRecord(state.review, record, state.recordNumber, job);
+  if (outcome == ReviewOutcome::Quit) quitFromReview(job);
+  return outcome == ReviewOutcome::Exclude ? "*" : "#";
+}
+
+// The count of the file's records at the progress frame. The count
+// restarts with the second file: its first blanks out the first file's.
+void showRecordsProcessed(int32_t fileRecords) {
+  Console& con = console();
+  con.moveCursor(14, 35);
+  con.printNormal(fileRecords == 1 ? std::string("1         ") : std::to_string(fileRecords));
+}
+
+// --- A plain file in blocks ---------------------------------------------------
+//
+// Without the review, the memory monitor and the record-number list, a
+// record's key line depends on the record and its number alone. The workers
+// then make the key lines of a block of records each; the blocks' messages,
+// key lines, count and stop are applied in record order, so that the key
+// file and the screen are exactly those of the pass record by record.
+
+bool keysInBlocks(const Korvine1Job& job) {
+  const SelectionCriteria& s = job.selection;
+  return reading == KeyPassReading::InBlocks && s.kind != 'I' && !job.memoryMonitor &&
+         !(s.comparator == "LS" && s.listKind == 'R');
+}
+
+// The key line writeItems (option 2: writeLine) writes for a key.
+void appendKeyLine(std::string& out, const Korvine1Job& job, int32_t keyCount,
+                   std::string_view key) {
+  if (job.option != '2') {
+    char digits[16];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, keyCount).ptr);
+    out += ",\"";
+    out += key;
+    out += '"';
+  } else {
+    out += key;
+  }
+  out += "\r\n";
+}
+
+// Where a block ends the pass: at a line too long to read ("OM"), at a
+// misaligned record, or at one key more than the record count.
+enum class BlockStop { None, LineTooLong, Misaligned, TooManyKeys };
+
+struct KeyBlock {
+  KeyBlock(std::string_view input, int32_t first, const PassState& state)
+      : lines(input), firstRecord(first), sequence(state.sequence), tie(state.tie) {}
+  std::string_view lines;
+  int32_t lineCount = 0;
+  int32_t firstRecord;       // over both files
+  SequenceCounter sequence;  // as they stand before the first record
+  TieCode tie;
+  std::string keyLines;
+  std::vector<std::pair<int32_t, int>> shortDates;  // record number, fields
+  int32_t done = 0;                                 // records whose key lines are made
+  BlockStop stop = BlockStop::None;
+};
+
+void makeKeyLines(const Korvine1Job& job, SelectionLists& lists, KeyBlock& block) {
+  block.keyLines.reserve(block.lines.size() / 2);
+  Record record;
+  forEachLine(block.lines, [&](std::string_view line) {
+    const int32_t recordNumber = block.firstRecord + block.done;
+    if (line.size() > static_cast<size_t>(kMaxTextLength)) {
+      block.stop = BlockStop::LineTooLong;
+      return false;
     }
-    case 'F':
-    case 'R':
-      return isIncluded(criteria, passesTest(criteria, lists, record, state.recordNumber)) ? "#"
-                                                                                           : "*";
-    default:
-      return std::string();
+    if (!splitRecordLine(line, job.fieldCount, record)) {
+      block.stop = BlockStop::Misaligned;
+      return false;
+    }
+    trimLastField(record.back());
+    const int sequence = block.sequence.next();
+    const int tieCode = block.tie.next();
+    const std::string marker = testMarker(job, lists, record, recordNumber);
+    const int shortDates = job.option != '2' ? applyKeyForms(job, record) : 0;
+    if (shortDates > 0) block.shortDates.emplace_back(recordNumber, shortDates);
+    const std::string key = keyTextOf(job, record, sequence, tieCode, marker);
+    if (recordNumber > job.recordCount) {
+      block.stop = BlockStop::TooManyKeys;
+      return false;
+    }
+    appendKeyLine(block.keyLines, job, recordNumber, key);
+    ++block.done;
+    return true;
+  });
+}
+
+// False (nothing read) when the file is not plain or cannot be mapped.
+bool processInBlocks(const Korvine1Job& job, SelectionLists& lists, PassState& state,
+                     const std::string& name) {
+  RecordBlocks input;
+  if (!input.open(name)) return false;
+  const int32_t before = state.recordNumber;  // records of the files before this one
+  int32_t shown = 0;
+  auto showCount = [&](int32_t recordNumber) {
+    const int32_t fileRecords = recordNumber - before;
+    if (fileRecords == shown) return;
+    if (shown == 0) showRecordsProcessed(1);
+    if (fileRecords > 1) showRecordsProcessed(fileRecords);
+    shown = fileRecords;
+  };
+  std::vector<KeyBlock> round;
+  for (;;) {
+    round.clear();
+    for (size_t k = 0; k < workerCount(); ++k) {
+      const std::string_view lines = input.next(kBlockBytes);
+      if (lines.empty()) break;
+      round.emplace_back(lines, 0, state);
+    }
+    if (round.empty()) return true;
+    runInSlices(round.size(), 1, [&](size_t, size_t begin, size_t end) {
+      for (size_t k = begin; k < end; ++k)
+        round[k].lineCount = static_cast<int32_t>(lineCount(round[k].lines));
+    });
+    // Each block starts where the one before it ends.
+    int32_t next = state.recordNumber + 1;
+    SequenceCounter sequence = state.sequence;
+    TieCode tie = state.tie;
+    for (KeyBlock& block : round) {
+      block.firstRecord = next;
+      block.sequence = sequence;
+      block.tie = tie;
+      for (int32_t k = 0; k < block.lineCount; ++k) {
+        sequence.next();
+        tie.next();
+      }
+      next += block.lineCount;
+    }
+    runInSlices(round.size(), 1, [&](size_t, size_t begin, size_t end) {
+      for (size_t k = begin; k < end; ++k) makeKeyLines(job, lists, round[k]);
+    });
+    for (const KeyBlock& block : round) {
+      for (const auto& [recordNumber, count] : block.shortDates) {
+        showCount(recordNumber);
+        for (int k = 0; k < count; ++k)
+          showMessage(state, kInvalidDate + std::to_string(recordNumber));
+        state.dateMessages = true;
+      }
+      writeRaw(kKeyChannel, block.keyLines);
+      state.recordNumber += block.done;
+      state.keyCount += block.done;
+      state.sequence = block.sequence;
+      state.tie = block.tie;
+      const int32_t stopAt = block.firstRecord + block.done;
+      switch (block.stop) {
+        case BlockStop::None:
+          showCount(state.recordNumber);
+          break;
+        case BlockStop::LineTooLong:
+          showCount(state.recordNumber);
+          throw RuntimeError{"OM"};
+        case BlockStop::Misaligned:
+          showCount(stopAt);
+          stopForBadRecords(job, stopAt);
+        case BlockStop::TooManyKeys:
+          showCount(stopAt);
+          stopForBadRecords(job, 0);
+      }
+    }
+    input.releaseRead();
   }
 }
+
+// --- Record by record ---------------------------------------------------------
 
 void processRecord(const Korvine1Job& job, SelectionLists& lists, PassState& state,
                    Record& record) {
@@ -129,8 +299,11 @@ void processRecord(const Korvine1Job& job, SelectionLists& lists, PassState& sta
 
 void processFile(const Korvine1Job& job, SelectionLists& lists, PassState& state,
                  const std::string& name) {
-  Console& con = console();
   openFile(kInputChannel, name, 0, 26);
+  if (keysInBlocks(job) && processInBlocks(job, lists, state, name)) {
+    closeFile(kInputChannel);
+    return;
+  }
   RecordLines records(kInputChannel);
   int32_t fileRecords = 0;
   Record record;
@@ -139,11 +312,7 @@ void processFile(const Korvine1Job& job, SelectionLists& lists, PassState& state
     ++fileRecords;
     ++state.recordNumber;
     // The review draws its own screen; everywhere else the count shows.
-    if (job.selection.kind != 'I' || state.review.stopped) {
-      con.moveCursor(14, 35);
-      // The count restarts with the second file: blank out the first one's.
-      con.printNormal(fileRecords == 1 ? std::string("1         ") : std::to_string(fileRecords));
-    }
+    if (job.selection.kind != 'I' || state.review.stopped) showRecordsProcessed(fileRecords);
     if (!splitRecordLine(line, job.fieldCount, record)) stopForBadRecords(job, state.recordNumber);
     processRecord(job, lists, state, record);
   }
@@ -151,6 +320,8 @@ void processFile(const Korvine1Job& job, SelectionLists& lists, PassState& state
 }
 
 }  // namespace
+
+void setKeyPassReading(KeyPassReading how) { reading = how; }
 
 void stopForBadRecords(const Korvine1Job& job, int32_t recordNumber, BadRecord kind) {
   Console& con = console();

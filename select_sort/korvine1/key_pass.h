@@ -44,6 +44,15 @@ enum class BadRecord {
 [[noreturn]] void stopForBadRecords(const Korvine1Job& job, int32_t recordNumber,
                                     BadRecord kind = BadRecord::Misaligned);
 
+// How the pass reads an input file whose lines are all record lines (it
+// ends with a line end, its last line not blank): in blocks of records that
+// workers turn into key lines, applied in record order, when the job has no
+// review, memory monitor or record-number list; or record by record through
+// the channel, as every other file. Both give the same files and screens;
+// tests set the way.
+enum class KeyPassReading { InBlocks, RecordByRecord };
+void setKeyPassReading(KeyPassReading how);
+
 // Runs the pass and chains the next program; never returns. A record that
 // does not hold exactly the job's fields on its own line, or more key lines
 // than the record count, stops the job: the key-count screen, the work files

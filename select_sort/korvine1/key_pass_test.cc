@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "common/errors.h"
 #include "common/job_parameters.h"
 #include "common/record_file.h"
+#include "common/terminal.h"
 #include "common/testing/scripted_console.h"
 #include "select_sort/korvine1/start_up.h"
 
@@ -336,6 +338,108 @@ TEST_F(KeyPass, RecordNumbersGoPast32767) {
   // significant digits of the 5-digit numbers.
   EXPECT_NE(keys.find("\r\n32768,\"32768.00000"), std::string::npos);
   EXPECT_NE(keys.find("\r\n40000,\"40000.00000"), std::string::npos);
+}
+
+// What a pass leaves: its outcome, work files, screen log and last screen.
+struct PassResult {
+  std::string outcome, keys, handOff, log, screen;
+  bool operator==(const PassResult&) const = default;
+};
+
+// A plain file read in blocks by the workers gives exactly the key file, the
+// hand-off lines, the screen log and the last screen of the pass record by
+// record: messages, the count, every stop and the error in record order,
+// over several rounds of blocks and two files.
+TEST_F(KeyPass, BlocksOfRecordsEqualRecordByRecord) {
+  auto records = [](int count, int from, auto&& odd) {
+    std::string file;
+    for (int k = from; k < from + count; ++k) {
+      std::string date = k % 4001 == 5 ? "1/5/89" : "12/25/" + std::to_string(10 + k % 90);
+      std::string line = "\"Name " + std::to_string(k * 7919 % 10007) + ", Jr.\",Ab" +
+                         std::to_string(k % 13) + "," + date + "," + std::to_string(k % 997) +
+                         ".5" + (k % 5 == 0 ? "   " : "");
+      file += odd(k, line) + (k % 3 ? "\r\n" : "\n");
+    }
+    return file;
+  };
+  auto plain = [](int, const std::string& line) { return line; };
+  std::map<int, std::string> sort = sortJob("1", "1", "C", "A", "0", "L");
+  sort[2] = "BIG.TXT";
+  sort[3] = "MORE.TXT";
+  sort[4] = "40200";
+  sort[6] = "4";
+  std::map<int, std::string> numeric = sort;
+  numeric[7] = "4";
+  numeric[8] = "N";
+  numeric[21] = "D";
+  std::map<int, std::string> select = sort;
+  select.insert({{9, "F"}, {10, "E"}, {11, "2"}, {12, "C"}, {13, "AB1"}, {14, "GT"}, {23, "3"}});
+  select[1] = "3";
+  std::map<int, std::string> marks = select;
+  marks[1] = "2";
+  std::map<int, std::string> fewer = sort;
+  fewer[4] = "40100";  // one key too many in the second file
+  struct Case {
+    std::string name;
+    std::map<int, std::string> job;
+    std::function<std::string(int, const std::string&)> odd;
+    bool moreEndsWithoutLineEnd = false;  // the second file is read record by record
+  };
+  const std::vector<Case> cases = {
+      {"lesser fields", sort, plain},
+      {"numeric", numeric, plain},
+      {"sort and select", select, plain},
+      {"selection marks", marks, plain},
+      {"too many keys", fewer, plain},
+      {"second file record by record", sort, plain, true},
+      {"misaligned", sort,
+       [](int k, const std::string& line) { return k == 23456 ? line + ",x" : line; }},
+      {"blank line", sort,
+       [](int k, const std::string& line) { return k == 30001 ? "\r\n" + line : line; }},
+      {"CR in a line", sort,
+       [](int k, const std::string& line) { return k == 31000 ? "a\rb,c,d,e" : line; }},
+      {"line too long", sort,
+       [](int k, const std::string& line) {
+         return k == 17000 ? line + std::string(kMaxTextLength, ' ') : line;
+       }},
+  };
+  for (const Case& c : cases) {
+    PassResult results[2];
+    for (KeyPassReading how : {KeyPassReading::InBlocks, KeyPassReading::RecordByRecord}) {
+      writeHostFile("BIG.TXT", records(40000, 1, c.odd));
+      std::string more = records(200, 40001, c.odd);
+      if (c.moreEndsWithoutLineEnd) more.pop_back();
+      writeHostFile("MORE.TXT", more);
+      writeHostFile("work/MLTXSRTX.$$$", "1,9,3,8,2,4,\"D\",\"\"\r\n");
+      std::filesystem::remove("pass.log");
+      screen_.reset();
+      screen_ = std::make_unique<ScriptedConsole>(
+          "", ScriptedConsole::Options{
+                  .program = "KORVINE1", .screenLog = "pass.log", .logAttributes = true});
+      setKeyPassReading(how);
+      PassResult& r = results[how == KeyPassReading::InBlocks ? 0 : 1];
+      r.outcome = run(c.job);
+      setKeyPassReading(KeyPassReading::InBlocks);
+      closeAllFiles();
+      Console& con = screen_->console();
+      con.terminal().snapshot(con.model(), SnapshotReason::End);
+      r.screen = screen_->screenText() + std::to_string(con.cursorRow()) + "," +
+                 std::to_string(con.cursorColumn());
+      r.log = screen_->log();
+      if (std::filesystem::exists("work/ZXYXWORX.$$$")) r.keys = readHostFile("work/ZXYXWORX.$$$");
+      if (std::filesystem::exists("ZXYXUESX.$$$")) r.handOff = readHostFile("ZXYXUESX.$$$");
+      std::filesystem::remove("work/ZXYXWORX.$$$");
+    }
+    EXPECT_EQ(results[0].outcome, results[1].outcome) << c.name;
+    EXPECT_TRUE(results[0] == results[1]) << c.name << "\n"
+                                          << results[0].screen << "\n"
+                                          << results[1].screen;
+    // A finished sort pauses on its messages (a stop clears them first).
+    if (results[0].outcome == "KORVINE2.EXE") {
+      EXPECT_NE(results[0].log.find("INVALID DATE FORMAT IN INPUT RECORD 5\n"), std::string::npos)
+          << c.name;
+    }
+  }
 }
 
 int64_t diskIsFull(int, const char*, size_t, int64_t) { return -1; }

@@ -15,6 +15,7 @@ MergeCollation mergeCollation(char option, bool numeric) {
 }
 
 void HeadOrder::prepare(MergeHead& head) const {
+  if (collation_ == MergeCollation::FastSortText) head.packed = packCollation(head.line.key);
   if (collation_ == MergeCollation::FastSortReal || collation_ == MergeCollation::Number) {
     head.value = valueOfText(head.line.key);
     head.realOrder = realOrderKey(head.value);
@@ -24,7 +25,8 @@ void HeadOrder::prepare(MergeHead& head) const {
 int HeadOrder::compare(const MergeHead& a, const MergeHead& b) const {
   switch (collation_) {
     case MergeCollation::FastSortText:
-      return compareCollated(a.line.key, b.line.key);
+      if (a.packed != b.packed) return a.packed < b.packed ? -1 : 1;
+      return compareCollatedAfterPacked(a.line.key, b.line.key);
     case MergeCollation::FastSortReal:
       return a.realOrder < b.realOrder ? -1 : (a.realOrder > b.realOrder ? 1 : 0);
     case MergeCollation::Text:
@@ -57,19 +59,18 @@ void reinsertFirstHead(std::vector<MergeHead>& heads, const HeadOrder& order) {
   }
 }
 
-void mergeRuns(int runCount, const HeadOrder& order, const std::function<bool(int, RunLine&)>& next,
-               const std::function<void(const RunLine&)>& emit, HeadOrdering ordering) {
+void mergeHeads(int runCount, const HeadOrder& order,
+                const std::function<bool(int, MergeHead&)>& next,
+                const std::function<void(const RunLine&)>& emit, HeadOrdering ordering) {
   std::vector<MergeHead> heads(runCount);
   for (int run = 0; run < runCount; ++run) {
     heads[run].run = run;
-    if (!next(run, heads[run].line)) throw RuntimeError{"EF"};
-    order.prepare(heads[run]);
+    if (!next(run, heads[run])) throw RuntimeError{"EF"};
   }
   bubbleOrderHeads(heads, order);
   while (!heads.empty()) {
     emit(heads.front().line);
-    if (next(heads.front().run, heads.front().line)) {
-      order.prepare(heads.front());
+    if (next(heads.front().run, heads.front())) {
       if (ordering == HeadOrdering::FullBubbleSort) {
         bubbleOrderHeads(heads, order);
       } else {
@@ -80,6 +81,18 @@ void mergeRuns(int runCount, const HeadOrder& order, const std::function<bool(in
       heads.erase(heads.begin());
     }
   }
+}
+
+void mergeRuns(int runCount, const HeadOrder& order, const std::function<bool(int, RunLine&)>& next,
+               const std::function<void(const RunLine&)>& emit, HeadOrdering ordering) {
+  mergeHeads(
+      runCount, order,
+      [&](int run, MergeHead& head) {
+        if (!next(run, head.line)) return false;
+        order.prepare(head);
+        return true;
+      },
+      emit, ordering);
 }
 
 }  // namespace korvinex

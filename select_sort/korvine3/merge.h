@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
+#include <string_view>
 #include <vector>
+
+#include "select_sort/shared/fast_sort_collation.h"
 
 namespace korvinex {
 
@@ -22,16 +24,18 @@ enum class MergeCollation {
 
 MergeCollation mergeCollation(char option, bool numeric);
 
-// One line of a run file: the record number and the key as read.
+// One line of a run file: the record number and the key as read. The key
+// is the reader's: it stays valid until that run is read again.
 struct RunLine {
   int32_t recordNumber = 0;
-  std::string key;
+  std::string_view key;
 };
 
 // A head: the next line of one run, with the key's comparison form.
 struct MergeHead {
   RunLine line;
   int run = 0;  // 0-based index of the run it is read from
+  PackedCollation packed;
   int64_t realOrder = 0;
   double value = 0;
 };
@@ -59,6 +63,14 @@ void bubbleOrderHeads(std::vector<MergeHead>& heads, const HeadOrder& order);
 void reinsertFirstHead(std::vector<MergeHead>& heads, const HeadOrder& order);
 
 enum class HeadOrdering { FullBubbleSort, ReinsertChanged };
+
+// The merge loop: next(run, head) fills the head with the next line of run
+// 0.. and its key's comparison form (as prepare does), false at the run's
+// end; emit(line) receives every line in merged order. A run without any
+// line is RuntimeError{"EF"}.
+void mergeHeads(int runCount, const HeadOrder& order,
+                const std::function<bool(int, MergeHead&)>& next,
+                const std::function<void(const RunLine&)>& emit, HeadOrdering ordering);
 
 // Merges runCount runs. next(run, line) reads the next line of run 0.. into
 // line and returns false at the run's end; emit(line) receives every line in

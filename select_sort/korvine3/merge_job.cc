@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "common/work_files.h"
 #include "select_sort/korvine3/output_stage.h"
 #include "select_sort/shared/key_lines.h"
+#include "select_sort/shared/work_slices.h"
 
 namespace korvinex {
 namespace {
@@ -30,36 +33,137 @@ bool numericRunKeys(const MergeJob& job) { return job.option != "3" && job.keyTy
 // Run k of a merge is read on channel k + 1.
 int runChannel(int run) { return run + 1; }
 
-void openRuns(const MergeJob& job, const std::vector<int32_t>& runs) {
-  for (size_t k = 0; k < runs.size(); ++k) {
-    const int channel = runChannel(static_cast<int>(k));
-    openFile(channel, runName(job, runs[k]), 0, kRunBufferUnits);
-    setEndHandler(channel);
+// Lines of a run read from its mapped file, their keys' comparison forms
+// prepared: a block of them is made by a thread of the run's own while the
+// merge takes the block before.
+struct PreparedLines {
+  std::vector<MergeHead> heads;
+  bool odd = false;  // it ends at a line of another form
+};
+
+// The lines of one run, read ahead from the mapped file while they have the
+// simple form KORVINE2 writes, else through the run's channel, which then
+// goes on from the same line.
+class RunReader {
+ public:
+  // Opens the run on its channel ("OE" when it cannot be opened) and maps it.
+  RunReader(const std::string& name, int channel, const HeadOrder& order)
+      : channel_(channel), order_(order) {
+    openFile(channel_, name, 0, kRunBufferUnits);
+    setEndHandler(channel_);
+    if (mapped_.open(name)) {
+      useMapped_ = true;
+      readAhead();
+    }
   }
-}
+  ~RunReader() {
+    if (ahead_.valid()) ahead_.wait();
+  }
+  RunReader(const RunReader&) = delete;
+  RunReader& operator=(const RunReader&) = delete;
 
-void deleteRuns(size_t count) {
-  for (size_t k = 0; k < count; ++k) deleteFile(runChannel(static_cast<int>(k)));
-}
-
-bool readRunLine(int run, RunLine& line) {
-  const int channel = runChannel(run);
-  try {
-    line.recordNumber = readIntegerItem(channel);
-    readItem(channel, line.key);
+  // The next line into head, with its comparison form; false at the end.
+  bool next(MergeHead& head) {
+    if (useMapped_ && taken_ == ready_.heads.size() && !ready_.odd) {
+      if (!ahead_.valid()) return false;  // the end was met before
+      ready_ = ahead_.get();
+      taken_ = 0;
+      if (ready_.heads.empty() && !ready_.odd) return false;
+      if (!ready_.odd) readAhead();
+    }
+    if (useMapped_ && taken_ < ready_.heads.size()) {
+      const MergeHead& line = ready_.heads[taken_++];
+      head.line = line.line;
+      head.packed = line.packed;
+      head.realOrder = line.realOrder;
+      head.value = line.value;
+      return true;
+    }
+    if (useMapped_) {
+      // A line of another form: the channel goes on from it.
+      useMapped_ = false;
+      try {
+        for (size_t k = 0; k < mapped_.linesRead(); ++k) readLine(channel_);
+      } catch (const EndOfFile&) {
+        return false;
+      }
+      mapped_ = MappedKeyFile();
+    }
+    try {
+      head.line.recordNumber = readIntegerItem(channel_);
+      readItem(channel_, key_);
+    } catch (const EndOfFile&) {
+      return false;
+    }
+    head.line.key = key_;
+    order_.prepare(head);
     return true;
-  } catch (const EndOfFile&) {
-    return false;
   }
-}
+
+  // Deletes the run file (after its last line is read).
+  void remove() {
+    if (ahead_.valid()) ahead_.wait();
+    mapped_ = MappedKeyFile();
+    deleteFile(channel_);
+  }
+
+ private:
+  static constexpr size_t kLinesAhead = 1 << 14;
+
+  // The next block of lines, made by a thread of its own.
+  void readAhead() {
+    ahead_ = std::async(std::launch::async, [this] {
+      PreparedLines lines;
+      lines.heads.reserve(kLinesAhead);
+      MergeHead head;
+      while (lines.heads.size() < kLinesAhead) {
+        if (!mapped_.readLine(head.line.recordNumber, head.line.key)) {
+          lines.odd = !mapped_.atEnd();
+          break;
+        }
+        order_.prepare(head);
+        lines.heads.push_back(head);
+      }
+      return lines;
+    });
+  }
+
+  int channel_;
+  const HeadOrder& order_;
+  MappedKeyFile mapped_;  // only the thread reading ahead touches it meanwhile
+  bool useMapped_ = false;
+  PreparedLines ready_;
+  size_t taken_ = 0;
+  std::future<PreparedLines> ahead_;
+  std::string key_;
+};
+
+// The runs of one merge.
+class RunReaders {
+ public:
+  RunReaders(const MergeJob& job, const std::vector<int32_t>& runs, const HeadOrder& order) {
+    for (size_t k = 0; k < runs.size(); ++k) {
+      readers_.push_back(std::make_unique<RunReader>(runName(job, runs[k]),
+                                                     runChannel(static_cast<int>(k)), order));
+    }
+  }
+  int count() const { return static_cast<int>(readers_.size()); }
+  bool next(int run, MergeHead& head) { return readers_[static_cast<size_t>(run)]->next(head); }
+  void removeAll() {
+    for (auto& reader : readers_) reader->remove();
+  }
+
+ private:
+  std::vector<std::unique_ptr<RunReader>> readers_;
+};
 
 // A line of a longer run, in the form KORVINE2 writes: option 1 numeric keys
 // as bare number text, every other key quoted.
 void writeRunLine(int channel, const RunLine& line, bool numericKeys) {
   if (numericKeys) {
-    writeLine(channel, std::to_string(line.recordNumber) + "," + line.key);
+    writeLine(channel, std::to_string(line.recordNumber) + "," + std::string(line.key));
   } else {
-    writeItems(channel, {line.recordNumber, line.key});
+    writeItems(channel, {line.recordNumber, std::string(line.key)});
   }
 }
 
@@ -69,28 +173,46 @@ T& entry(std::vector<T>& table, size_t k) {
   return table[k];
 }
 
-// Emits one merged line into the tables.
-void emitIntoTables(MergeResults& results, int32_t recordNumber, std::string_view key) {
-  const int32_t p = ++results.positionCounter;
-  int32_t& slot = entry(results.order, static_cast<size_t>(p));
-  slot = recordNumber;
-  if (recordNumber >= 1) entry(results.position, static_cast<size_t>(recordNumber)) = p;
-  if (!key.empty() && key.back() == '*') slot = 0;
-}
+// The merge itself only appends record numbers to the order table: the
+// position table is written all over, and those writes would keep the merge
+// waiting, so the workers fill it afterwards (finishTables).
+struct MergedOrder {
+  MergeResults& results;
+  int32_t first;                  // the position counter before the merge
+  std::vector<int32_t> excluded;  // the positions whose key ends with "*"
 
-// A single run is the merged order itself: its lines go into the tables as
-// they stand, read from the mapped file when they have the simple form.
-// False (nothing emitted) when they must be read through the channel.
-bool emitSingleRun(MergeResults& results, const std::string& name) {
-  MappedKeyFile run;
-  KeyLines lines;
-  if (!run.open(name) || !run.readLines(SIZE_MAX, lines)) return false;
-  if (lines.size() == 0) throw RuntimeError{"EF"};
-  for (size_t k = 0; k < lines.size(); ++k) {
-    emitIntoTables(results, lines.recordNumbers[k], lines.text(k));
+  explicit MergedOrder(MergeResults& r) : results(r), first(r.positionCounter) {}
+
+  void add(int32_t recordNumber, std::string_view key) {
+    const int32_t p = ++results.positionCounter;
+    entry(results.order, static_cast<size_t>(p)) = recordNumber;
+    if (!key.empty() && key.back() == '*') excluded.push_back(p);
   }
-  removeFile(name);
-  return true;
+};
+
+// The tables as the merged lines would leave them one by one: record r >= 1
+// gets its position (the last one, were a record number met twice; the
+// table grows for a record beyond it), and an excluded position holds 0.
+void finishTables(const MergedOrder& merged) {
+  constexpr size_t kRecordsPerSlice = 1 << 15;
+  MergeResults& results = merged.results;
+  const auto from = results.order.begin() + merged.first + 1;
+  const auto to = results.order.begin() + results.positionCounter + 1;
+  const int32_t highest = from == to ? 0 : *std::max_element(from, to);
+  if (highest >= 1 && results.position.size() <= static_cast<size_t>(highest)) {
+    results.position.resize(static_cast<size_t>(highest) + 1);
+  }
+  // Each worker takes a range of record numbers and goes through the whole
+  // merged order, so that a record met twice keeps its later position.
+  runInSlices(results.position.size(), kRecordsPerSlice, [&](size_t, size_t begin, size_t end) {
+    for (auto at = from; at != to; ++at) {
+      const int32_t r = *at;
+      if (r >= 1 && static_cast<size_t>(r) >= begin && static_cast<size_t>(r) < end) {
+        results.position[static_cast<size_t>(r)] = static_cast<int32_t>(at - results.order.begin());
+      }
+    }
+  });
+  for (int32_t p : merged.excluded) results.order[static_cast<size_t>(p)] = 0;
 }
 
 }  // namespace
@@ -131,25 +253,26 @@ void mergeRunFiles(MergeResults& results, HeadOrdering ordering) {
         longer.push_back(group.front());
         continue;
       }
-      openRuns(job, group);
+      RunReaders readers(job, group, order);
       createFile(outChannel, runName(job, nextRun), 0, kRunBufferUnits);
-      mergeRuns(
-          static_cast<int>(group.size()), order, readRunLine,
+      mergeHeads(
+          readers.count(), order, [&](int run, MergeHead& head) { return readers.next(run, head); },
           [&](const RunLine& line) { writeRunLine(outChannel, line, numericRunKeys(job)); },
           ordering);
       closeFile(outChannel);
-      deleteRuns(group.size());
+      readers.removeAll();
       longer.push_back(nextRun++);
     }
     runs = std::move(longer);
   }
 
-  if (runs.size() == 1 && emitSingleRun(results, runName(job, runs.front()))) return;
-  openRuns(job, runs);
-  mergeRuns(
-      static_cast<int>(runs.size()), order, readRunLine,
-      [&](const RunLine& line) { emitIntoTables(results, line.recordNumber, line.key); }, ordering);
-  deleteRuns(runs.size());
+  RunReaders readers(job, runs, order);
+  MergedOrder merged(results);
+  mergeHeads(
+      readers.count(), order, [&](int run, MergeHead& head) { return readers.next(run, head); },
+      [&](const RunLine& line) { merged.add(line.recordNumber, line.key); }, ordering);
+  readers.removeAll();
+  finishTables(merged);
 }
 
 void readSelectionMarks(MergeResults& results) {

@@ -79,6 +79,45 @@ TEST(MergeJob, MergesRunsIntoTheTablesAndDeletesThem) {
   EXPECT_FALSE(fs::exists("ZXYXMX2.$$$"));
 }
 
+// The tables are those the merged lines give one by one, also for a record
+// number 0, one met twice and one beyond the record count.
+TEST(MergeJob, OddRecordNumbersFillTheTablesLineByLine) {
+  ScratchDirectory scratch;
+  writeHostFile("ZXYXMX1.$$$", "5,\"A#\"\r\n0,\"B*\"\r\n5,\"C*\"\r\n9,\"D#\"\r\n");
+  MergeResults r = sortJob("3", "A", "C", 4, 1);
+  mergeRunFiles(r, HeadOrdering::ReinsertChanged);
+  EXPECT_EQ(r.positionCounter, 4);
+  EXPECT_EQ(r.order, (std::vector<int32_t>{0, 5, 0, 0, 9}));
+  EXPECT_EQ(r.position, (std::vector<int32_t>{0, 0, 0, 0, 0, 3, 0, 0, 0, 4}));
+}
+
+// Runs are read ahead in blocks of lines while the merge takes the block
+// before; a line of another form (a bare LF here) in a later block hands the
+// rest of its run to the channel. The merged order is the one order of the
+// distinct keys.
+TEST(MergeJob, RunsReadAheadAcrossBlocksAndOntoTheChannel) {
+  ScratchDirectory scratch;
+  const int runs = 3;
+  const int perRun = 40000;
+  for (int run = 0; run < runs; ++run) {
+    std::string text;
+    for (int k = 0; k < perRun; ++k) {
+      const int record = k * runs + run + 1;
+      text += std::to_string(record) + ",\"K" + std::to_string(1000000 + record) + "\"" +
+              (run == 1 && k == 25000 ? "\n" : "\r\n");
+    }
+    writeHostFile("ZXYXMX" + std::to_string(run + 1) + ".$$$", text);
+  }
+  MergeResults r = sortJob("1", "A", "C", runs * perRun, runs);
+  mergeRunFiles(r, HeadOrdering::ReinsertChanged);
+  ASSERT_EQ(r.positionCounter, runs * perRun);
+  for (int p = 1; p <= r.positionCounter; ++p) {
+    ASSERT_EQ(r.order[p], p);
+    ASSERT_EQ(r.position[p], p);
+  }
+  EXPECT_TRUE(fs::is_empty("."));
+}
+
 // One run is the order itself, whether its lines are read from the mapped
 // file or (for a line of another form) through the channel.
 TEST(MergeJob, SingleRunGivesItsOwnOrder) {

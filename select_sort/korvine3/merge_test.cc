@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <random>
 #include <string>
 #include <vector>
@@ -82,6 +83,7 @@ TEST(Merge, ReinsertingTheChangedHeadGivesTheBubbleSortOrder) {
     const int runCount = 1 + static_cast<int>(random() % 20);
     const int distinct = 1 + static_cast<int>(random() % 12);  // many equal keys
     Runs runs(runCount);
+    std::deque<std::string> keys;  // the texts the run lines view
     int32_t record = 0;
     for (auto& run : runs) {
       const int length = 1 + static_cast<int>(random() % 40);
@@ -94,7 +96,7 @@ TEST(Merge, ReinsertingTheChangedHeadGivesTheBubbleSortOrder) {
         } else {
           key = std::string(1, "aAbB-c "[v % 7]) + std::to_string(v / 7);
         }
-        lines.push_back({++record, key});
+        lines.push_back({++record, keys.emplace_back(key)});
       }
       // Each run in the order the merge compares.
       std::vector<MergeHead> heads;

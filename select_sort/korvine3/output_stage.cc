@@ -219,26 +219,36 @@ void InputRecords::addFile(std::string_view dosName, bool fixedLength) {
   file.fixedLength = fixedLength;
 
   // A line starts at the beginning and after every LF before the end of the
-  // data. The workers find them, a slice of the file each.
+  // data. The workers find them, a slice of the file each: first how many,
+  // then where, straight into the index (so that it is never held twice).
   const uint64_t index = static_cast<uint64_t>(files_.size()) << 56;
   constexpr size_t kBytesPerSlice = 1 << 20;
   const size_t slices = std::clamp<size_t>(file.end / kBytesPerSlice, 1, workerCount());
-  std::vector<std::vector<uint64_t>> found(slices);
-  runInSlices(slices, 1, [&](size_t, size_t begin, size_t end) {
-    for (size_t k = begin; k < end; ++k) {
-      const size_t from = file.end * k / slices;
-      const size_t to = file.end * (k + 1) / slices;
-      if (k == 0 && file.end > 0) found[k].push_back(index);
-      for (size_t at = from; at < to;) {
-        const void* lf = std::memchr(file.data + at, '\n', to - at);
-        if (!lf) break;
-        at = static_cast<size_t>(static_cast<const char*>(lf) - file.data) + 1;
-        if (at < file.end) found[k].push_back(index | at);
-      }
+  auto forEachStart = [&](size_t k, auto&& start) {
+    const size_t from = file.end * k / slices;
+    const size_t to = file.end * (k + 1) / slices;
+    if (k == 0 && file.end > 0) start(index);
+    for (size_t at = from; at < to;) {
+      const void* lf = std::memchr(file.data + at, '\n', to - at);
+      if (!lf) break;
+      at = static_cast<size_t>(static_cast<const char*>(lf) - file.data) + 1;
+      if (at < file.end) start(index | at);
     }
+  };
+  std::vector<size_t> firsts(slices + 1, 0);
+  runInSlices(slices, 1, [&](size_t, size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k) forEachStart(k, [&](uint64_t) { ++firsts[k + 1]; });
   });
   const size_t firstOfFile = starts_.size();
-  for (const auto& part : found) starts_.insert(starts_.end(), part.begin(), part.end());
+  firsts[0] = firstOfFile;
+  for (size_t k = 0; k < slices; ++k) firsts[k + 1] += firsts[k];
+  starts_.resize(firsts[slices]);
+  runInSlices(slices, 1, [&](size_t, size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k) {
+      size_t at = firsts[k];
+      forEachStart(k, [&](uint64_t start) { starts_[at++] = start; });
+    }
+  });
   // Blank lines after the last record are no records (RecordLines), so that
   // the records of a second file keep the numbers the key pass gave them.
   while (starts_.size() > firstOfFile) {

@@ -28,6 +28,22 @@ uint64_t collatedPrefix(std::string_view text) {
   return prefix;
 }
 
+PackedCollation packCollation(std::string_view text) {
+  return {collatedPrefix(text), collatedPrefix(text.size() > 10 ? text.substr(10) : "")};
+}
+
+int compareCollatedAfterPacked(std::string_view a, std::string_view b) {
+  constexpr size_t kPacked = 20;
+  const size_t shorter = std::min(a.size(), b.size());
+  for (size_t k = kPacked; k < shorter; ++k) {
+    const int va = collationValue(static_cast<unsigned char>(a[k]));
+    const int vb = collationValue(static_cast<unsigned char>(b[k]));
+    if (va != vb) return va < vb ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
 int64_t realOrderKey(double value) {
   if (value == 0 || std::isnan(value)) return 0;
   if (std::isinf(value)) return value < 0 ? INT64_MIN + 1 : INT64_MAX;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <string_view>
 
@@ -35,6 +36,22 @@ int compareCollated(std::string_view a, std::string_view b);
 // missing values as 0: collatedPrefix(a) < collatedPrefix(b) implies a < b,
 // and equal prefixes leave the order to the rest of the texts.
 uint64_t collatedPrefix(std::string_view text);
+
+// The first 20 collation values of a text packed into two words (the
+// collatedPrefix of its first ten characters and of the ten after them).
+// Unequal packed forms order their texts; equal ones leave the order to
+// compareCollatedAfterPacked. Sorting and merging compare these first, so
+// that most comparisons never touch the texts.
+struct PackedCollation {
+  uint64_t high = 0;
+  uint64_t low = 0;
+  friend auto operator<=>(const PackedCollation&, const PackedCollation&) = default;
+};
+PackedCollation packCollation(std::string_view text);
+
+// compareCollated(a, b) for two texts whose packed forms are equal: the
+// collation values after the first 20, then the lengths.
+int compareCollatedAfterPacked(std::string_view a, std::string_view b);
 
 // A number that orders reals as the fast sort does: by sign, then decimal
 // exponent, then the 12 most significant of the 14 digits a real holds (the

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 namespace korvinex {
 namespace {
 
@@ -41,6 +44,30 @@ TEST(Collation, ComparesValueByValueThenLength) {
     if (c.sign < 0) {
       EXPECT_LE(collatedPrefix(c.a), collatedPrefix(c.b)) << c.a;
     }
+  }
+}
+
+// The packed form and the comparison after it order every pair of texts as
+// compareCollated does: texts around 20 characters long, alike in their
+// first values, of punctuation (value 0) and letters in either case.
+TEST(Collation, PackedFormThenTheRestIsTheCollatedOrder) {
+  std::mt19937 random(5);
+  const std::string alphabet = "aA#- 0Z";
+  auto text = [&] {
+    std::string t(18 + random() % 6, 'A');
+    for (char& c : t) {
+      if (random() % 4 == 0) c = alphabet[random() % alphabet.size()];
+    }
+    return t;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    const std::string a = text();
+    const std::string b = round % 3 ? text() : a.substr(0, a.size() - random() % 3);
+    const int expected = compareCollated(a, b);
+    const PackedCollation pa = packCollation(a);
+    const PackedCollation pb = packCollation(b);
+    const int got = pa != pb ? (pa < pb ? -1 : 1) : compareCollatedAfterPacked(a, b);
+    ASSERT_EQ((got > 0) - (got < 0), (expected > 0) - (expected < 0)) << a << " vs " << b;
   }
 }
 

@@ -10,36 +10,48 @@ namespace {
 
 // Lines made by one worker at a time.
 constexpr size_t kBytesPerSlice = 1 << 20;
+// The bytes read line by line after which their memory is given back.
+constexpr size_t kGiveBackBytes = 16 << 20;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
+bool parseKeyLine(const char*& at, const char* end, int32_t& recordNumber, std::string_view& text) {
+  const char* p = at;
+  // Up to 9 digits: the number fits and reads as readIntegerItem reads it.
+  int32_t number = 0;
+  const char* digits = p;
+  while (p < end && isDigit(*p) && p - digits < 9) number = number * 10 + (*p++ - '0');
+  if (p == digits || p >= end || *p != ',') return false;
+  ++p;
+  const char* from = p;
+  const char* to = nullptr;
+  if (p < end && *p == '"') {
+    from = ++p;
+    while (p < end && *p != '"' && *p != '\r' && *p != '\n') ++p;
+    if (p >= end || *p != '"') return false;
+    to = p++;
+  } else {
+    while (p < end && *p != '"' && *p != ',' && *p != '\r' && *p != '\n') ++p;
+    to = p;
+  }
+  if (end - p < 2 || p[0] != '\r' || p[1] != '\n') return false;
+  at = p + 2;
+  recordNumber = number;
+  text = std::string_view(from, static_cast<size_t>(to - from));
+  return true;
+}
+
 bool parseKeyLines(std::string_view bytes, KeyLines& lines) {
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
+  int32_t number = 0;
+  std::string_view text;
   while (p < end) {
-    // Up to 9 digits: the number fits and reads as readIntegerItem reads it.
-    int32_t number = 0;
-    const char* digits = p;
-    while (p < end && isDigit(*p) && p - digits < 9) number = number * 10 + (*p++ - '0');
-    if (p == digits || p >= end || *p != ',') return false;
-    ++p;
-    const char* text = p;
-    const char* textEnd = nullptr;
-    if (p < end && *p == '"') {
-      text = ++p;
-      while (p < end && *p != '"' && *p != '\r' && *p != '\n') ++p;
-      if (p >= end || *p != '"') return false;
-      textEnd = p++;
-    } else {
-      while (p < end && *p != '"' && *p != ',' && *p != '\r' && *p != '\n') ++p;
-      textEnd = p;
-    }
-    if (end - p < 2 || p[0] != '\r' || p[1] != '\n') return false;
-    p += 2;
+    if (!parseKeyLine(p, end, number, text)) return false;
     lines.recordNumbers.push_back(number);
-    lines.texts.append(text, textEnd);
+    lines.texts += text;
     lines.starts.push_back(static_cast<uint32_t>(lines.texts.size()));
   }
   return true;
@@ -49,7 +61,7 @@ bool MappedKeyFile::open(std::string_view dosName) {
   if (!file_.open(dosName, true)) return false;
   data_ = file_.data().data();
   end_ = file_.data().size();
-  at_ = linesRead_ = 0;
+  at_ = given_ = linesRead_ = 0;
   return true;
 }
 
@@ -82,6 +94,21 @@ size_t MappedKeyFile::endOfLines(size_t at, size_t count, size_t& found) const {
   if (found < count && !rest.empty() && rest.back() != '\n')
     ++found;  // a last line without its end
   return end_;
+}
+
+bool MappedKeyFile::readLine(int32_t& recordNumber, std::string_view& key) {
+  if (at_ >= end_) return false;
+  const char* p = data_ + at_;
+  if (!parseKeyLine(p, data_ + end_, recordNumber, key)) return false;
+  at_ = static_cast<size_t>(p - data_);
+  ++linesRead_;
+  if (at_ - given_ >= kGiveBackBytes) giveBackRead();
+  return true;
+}
+
+void MappedKeyFile::giveBackRead() {
+  file_.dropBefore(at_);
+  given_ = at_;
 }
 
 size_t MappedKeyFile::skipLines(size_t count) {
@@ -137,6 +164,7 @@ bool MappedKeyFile::readLines(size_t count, KeyLines& lines) {
   }
   at_ = to;
   linesRead_ += found;
+  giveBackRead();
   return true;
 }
 

@@ -30,12 +30,18 @@ struct KeyLines {
   }
 };
 
+// Parses one line of the simple form at p (before end): its record number
+// and key text (a view into the bytes); p is moved past its line end. False
+// for any other line, p then unmoved.
+bool parseKeyLine(const char*& p, const char* end, int32_t& recordNumber, std::string_view& text);
+
 // Parses whole lines of the simple form, appending to lines; false (lines
 // then hold what came before the refused line) at the first other line.
 bool parseKeyLines(std::string_view bytes, KeyLines& lines);
 
 // A file of key or run lines mapped for reading; its data end at the first
-// Ctrl-Z.
+// Ctrl-Z. It is read from start to end, and only what is being read stays
+// resident.
 class MappedKeyFile {
  public:
   // Maps the file (a DOS name); false when it cannot be opened.
@@ -45,10 +51,18 @@ class MappedKeyFile {
   // Reads up to count lines into lines. False when one of them is not of
   // the simple form or the data end inside a line; nothing is consumed then.
   bool readLines(size_t count, KeyLines& lines);
+  // Reads the next line, line by line, when it has the simple form: its
+  // record number and key (a view into the mapped file). False at the end of
+  // the data or at a line of another form, which is not consumed.
+  bool readLine(int32_t& recordNumber, std::string_view& key);
+  // Every line consumed: the end of the data.
+  bool atEnd() const { return at_ >= end_; }
   // Lines consumed so far.
   size_t linesRead() const { return linesRead_; }
 
  private:
+  // The lines read will not be read again: their memory is given back.
+  void giveBackRead();
   // The end of up to count lines from at, and how many there were.
   size_t endOfLines(size_t at, size_t count, size_t& found) const;
 
@@ -56,6 +70,7 @@ class MappedKeyFile {
   const char* data_ = nullptr;
   size_t end_ = 0;
   size_t at_ = 0;
+  size_t given_ = 0;  // the memory before it is given back
   size_t linesRead_ = 0;
 };
 

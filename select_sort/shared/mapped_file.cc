@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/dos.h"
+#include "select_sort/shared/work_slices.h"
 
 namespace korvinex {
 
@@ -36,6 +39,15 @@ void MappedFile::release() {
   mapped_ = end_ = 0;
 }
 
+void MappedFile::dropBefore(size_t offset) { drop(0, offset); }
+
+void MappedFile::drop(size_t from, size_t to) {
+  const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t first = (from + page - 1) / page * page;
+  const size_t last = std::min(to, mapped_) / page * page;
+  if (last > first) madvise(const_cast<char*>(data_) + first, last - first, MADV_DONTNEED);
+}
+
 bool MappedFile::open(std::string_view dosName, bool sequential) {
   release();
   const int fd = ::open(hostPath(dosName).c_str(), O_RDONLY);
@@ -57,8 +69,23 @@ bool MappedFile::open(std::string_view dosName, bool sequential) {
     mapped_ = size;
   }
   ::close(fd);
-  const void* ctrlZ = data_ ? std::memchr(data_, 26, mapped_) : nullptr;
-  end_ = ctrlZ ? static_cast<size_t>(static_cast<const char*>(ctrlZ) - data_) : mapped_;
+  // The data end at the first Ctrl-Z. The workers search a slice each; the
+  // search maps every page, and for a reader from start to end (who gives
+  // pages back as it goes) they are given back slice by slice, so that the
+  // whole file is never resident at once.
+  const size_t slices = (mapped_ + kSearchSlice - 1) / kSearchSlice;
+  std::vector<size_t> ctrlZ(slices, mapped_);
+  runInSlices(slices, 1, [&](size_t, size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k) {
+      const size_t from = k * kSearchSlice;
+      const size_t to = std::min(mapped_, from + kSearchSlice);
+      if (const void* found = std::memchr(data_ + from, 26, to - from)) {
+        ctrlZ[k] = static_cast<size_t>(static_cast<const char*>(found) - data_);
+      }
+      if (sequential) drop(from, to);
+    }
+  });
+  end_ = ctrlZ.empty() ? 0 : *std::min_element(ctrlZ.begin(), ctrlZ.end());
   return true;
 }
 

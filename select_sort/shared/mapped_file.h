@@ -18,13 +18,23 @@ class MappedFile {
   MappedFile& operator=(const MappedFile&) = delete;
 
   // Maps the file (a DOS name); false when it cannot be opened or mapped.
-  // sequential: the file will be read from start to end.
+  // sequential: the file will be read from start to end, so that only what
+  // is being read need be resident.
   bool open(std::string_view dosName, bool sequential);
   // The data up to the end the channels see.
   std::string_view data() const { return {data_, end_}; }
+  // The data before offset will not be read again: the memory of its whole
+  // pages is given back, so that reading a large file start to end keeps
+  // little of it resident.
+  void dropBefore(size_t offset);
+
+  // The bytes one worker searches for the Ctrl-Z at a time.
+  static constexpr size_t kSearchSlice = size_t{1} << 20;
 
  private:
   void release();
+  // Gives back the memory of the whole pages in [from, to).
+  void drop(size_t from, size_t to);
 
   const char* data_ = nullptr;
   size_t mapped_ = 0;

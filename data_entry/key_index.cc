@@ -1,0 +1,479 @@
+#include "data_entry/key_index.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/answers.h"
+#include "common/console.h"
+#include "common/dos.h"
+#include "common/errors.h"
+#include "common/field_list.h"
+#include "common/field_parts.h"
+#include "common/number_text.h"
+#include "common/record_file.h"
+#include "common/text_order.h"
+#include "data_entry/questions.h"
+#include "data_entry/update.h"
+
+namespace korvinex::korvine4 {
+
+namespace {
+
+// The index question.
+constexpr std::string_view kAskNewIndex =
+    "DO YOU WISH TO CREATE A NEW INDEX ON A FIELD? (Y/N) ----===>";
+constexpr std::string_view kLastNameHint =
+    "Add 'L' to field # to index on last name of fullname field..";
+constexpr std::string_view kZipHint =
+    "Add 'Z' to field # to index on zip code of city, state zip..";
+constexpr std::string_view kAskIndexField =
+    "WHICH FIELD DO YOU WISH TO INDEX ON? -------------------===>";
+constexpr std::string_view kAskIndexType =
+    "IS THE FIELD CHARACTER OR NUMERIC TYPE? (C/N) ----------===>";
+
+// The build.
+constexpr std::string_view kAskIndexLength =
+    "NUMBER OF CHARACTERS OF FIELD FOR INDEX ENTRIES (1-60) -===>";
+constexpr std::string_view kBeingCreated = "INDEX ARRAY BEING CREATED FOR FIELD #";
+constexpr std::string_view kPleaseWait = " ..PLEASE WAIT";
+constexpr std::string_view kIndexedSoFar = "NUMBER INDEXED SO FAR = ";
+constexpr std::string_view kIndexedTotal = "NUMBER INDEXED TOTAL  = ";
+constexpr std::string_view kNotEnoughRam =
+    "NOT ENOUGH RAM FOR INDEX ... PLEASE WAIT FOR RAM CONSOLIDATION";
+constexpr std::string_view kFewerCharacters = " AND TRY FEWER NUMBER OF CHARACTERS FOR INDEX";
+constexpr std::string_view kClearing = "CLEARING INDEX ARRAY";
+constexpr std::string_view kNulling = "NULLING ";
+
+// The comparator menu.
+constexpr std::string_view kComparatorsTitle = "      COMPARATORS for SEARCH";
+constexpr std::array<std::string_view, 6> kComparatorLines = {
+    "      EQ - EQUAL TO",
+    "      GT - GREATER THAN",
+    "      GE - GREATER THAN OR EQUAL TO",
+    "      LT - LESS THAN",
+    "      LE - LESS THAN OR EQUAL TO",
+    "      BT - BETWEEN VALUES (INCLUSIVE OF LOWER AND UPPER LIMIT)",
+};
+constexpr std::array<std::string_view, 2> kContainsLines = {
+    "      CL - CONTAINS ALL OF THE ENTERED STRINGS",
+    "      CA - CONTAINS ANY OF THE ENTERED STRINGS",
+};
+constexpr std::string_view kAskComparator = "      Select a test COMPARATOR----===>";
+
+// The values.
+constexpr std::string_view kFor = "For ";
+constexpr std::string_view kLocating = "LOCATING";
+constexpr std::string_view kIndexMustTest = " the INDEX must test ";
+constexpr std::string_view kFieldAtLeast = " the field must test EQUAL TO or GREATER THAN?:";
+constexpr std::string_view kFieldAtMost = " the field must test EQUAL TO or LESS THAN?:";
+constexpr std::string_view kSearchTypeAll = "STRING SEARCH TYPE = ALL";
+constexpr std::string_view kSearchTypeAny = "STRING SEARCH TYPE = ANY";
+constexpr std::string_view kFirstPattern =
+    "ENTER STRING PATTERN #1 NOT LONGER THAN INDEX LENGTH (DASHES)";
+constexpr std::string_view kNextPattern = "ENTER PATTERN #";
+constexpr std::string_view kNextPatternEnd = " OR <RETURN> IF NONE";
+constexpr std::string_view kLastPattern = "ENTER THE  LAST PATTERN OR  <RETURN> IF NONE";
+constexpr std::string_view kInvalidChoice = "INVALID CHOICE";
+constexpr std::string_view kPatternTooLong = "STRING PATTERN LONGER THAN KEY";
+
+// The search and its header.
+constexpr std::string_view kKeyNotFound = "END OF FILE - KEY NOT FOUND";
+constexpr std::string_view kHeaderComparator = " COMPARATOR=>";
+constexpr std::string_view kHeaderField = "  INDEX FIELD=> ";
+constexpr std::string_view kHeaderType = "  TYPE=>";
+constexpr std::string_view kNone = "NONE";
+
+constexpr int kPatternCount = 5;
+constexpr int kProgressEvery = 100;
+constexpr int kHintRow = 21;
+constexpr int kBarRow = 23;
+constexpr int kBuildTextRow = 10, kBuildTextColumn = 5, kProgressRow = 15;
+constexpr int kBoxTop = 8, kBoxHeight = 5, kBoxWidth = 79, kBoxAttribute = 2;
+constexpr int kPauseMs = 2000;
+constexpr int kBuildBufferUnits = 128;  // the most a channel takes
+// Memory has run short when the free memory is above 0 and below this.
+constexpr int64_t kShortMemory = 5000;
+// What an entry costs besides its characters (its end in the table).
+constexpr int64_t kEntryOverhead = sizeof(size_t);
+
+FreeMemoryFunction freeMemoryFunction = nullptr;
+
+int64_t freeMemory() { return freeMemoryFunction ? freeMemoryFunction() : largestFreeBlock(); }
+
+PrintStatements& screen() { return console().screen(); }
+
+std::string_view entryOf(const KeyIndex& index, int32_t e) {
+  const size_t from = e > 1 ? index.ends[static_cast<size_t>(e - 2)] : 0;
+  return std::string_view(index.text).substr(from, index.ends[static_cast<size_t>(e - 1)] - from);
+}
+
+// The key of one record's field, stored as entry filled + 1.
+void addEntry(KeyIndex& index, std::string_view field) {
+  ++index.filled;
+  if (index.type == 'N') {
+    index.values.push_back(valueOfText(field));
+    return;
+  }
+  const size_t length = static_cast<size_t>(index.length);
+  if (index.qualifier == 0) {
+    const size_t size = std::min(field.size(), length);
+    const size_t from = index.text.size();
+    index.text.append(field.data(), size);
+    char* key = index.text.data() + from;
+    for (size_t i = 0; i < size; ++i) key[i] = toUpper(key[i]);
+  } else {
+    const std::string upper = toUpper(field);
+    const std::string part = index.qualifier == 'L' ? lastNamePart(upper) : zipPart(upper);
+    index.text.append(std::string_view(part).substr(0, length));
+  }
+  index.ends.push_back(index.text.size());
+}
+
+// Whether the free memory is above 0 and below 5000 bytes after an entry:
+// memory has run short. Measuring costs system calls, so the free memory is
+// measured again only once the entries since the last measure could have
+// taken half of what lay above the threshold then (at every entry as
+// memory grows short, and with the monitor on, which shows it).
+class MemoryWatch {
+ public:
+  // GROWN: the bytes the entries have taken so far.
+  bool isShort(int64_t grown, bool monitor) {
+    if (!monitor && measured_ && (grown - grownAtMeasure_) * 2 < free_ - kShortMemory) return false;
+    measured_ = true;
+    grownAtMeasure_ = grown;
+    free_ = freeMemory();
+    return free_ > 0 && free_ < kShortMemory;
+  }
+  int64_t lastMeasure() const { return free_; }
+
+ private:
+  bool measured_ = false;
+  int64_t grownAtMeasure_ = 0;
+  int64_t free_ = 0;
+};
+
+// The bytes the entries of INDEX take.
+int64_t indexBytes(const KeyIndex& index) {
+  if (index.type == 'N') return static_cast<int64_t>(index.values.size() * sizeof(double));
+  return static_cast<int64_t>(index.text.size()) +
+         static_cast<int64_t>(index.ends.size()) * kEntryOverhead;
+}
+
+// The build ran short: the messages, every entry emptied, the prompts shown,
+// the data file fixed-length again.
+void giveUpIndex(const EntryJob& job, KeyIndex& index) {
+  Console& c = console();
+  PrintStatements& out = screen();
+  out.newLine();
+  printLine(kNotEnoughRam);
+  printLine(kFewerCharacters);
+  c.delayMs(kPauseMs);
+  index.field = 0;
+  index.type = 'C';
+  index.qualifier = 0;
+  printLine(kClearing);
+  if (job.memoryMonitor) {
+    for (int32_t e = 1; e <= index.filled; ++e) {
+      out.text(kNulling);
+      out.number(static_cast<double>(freeMemory()), false);
+      out.newLine();
+    }
+  }
+  index = KeyIndex{};
+  c.clearScreen();
+  printFieldList(out, job.prompts);
+  closeFile(kDataChannel);
+  openFixedLength(job);
+}
+
+// Reads the records line by line into the index: entry e is record e, for
+// at most the job's number of records. False when memory ran short.
+bool buildIndex(const EntryJob& job, KeyIndex& index) {
+  Console& c = console();
+  PrintStatements& out = screen();
+  if (index.type == 'C') index.length = askNumberInRange(kAskIndexLength, 1, kMaxIndexLength);
+  // The records are read one after another where seekRecord finds them,
+  // through a large buffer: entry e is record e, also past a record that
+  // holds a stray line end, which reading by lines would shift.
+  closeFile(kDataChannel);
+  openFile(kDataChannel, job.dataFile, job.recordLength + 2, kBuildBufferUnits);
+  setEndHandler(kDataChannel);
+  const int32_t records = std::max(job.recordCount, 0);
+  if (index.type == 'N') {
+    index.values.reserve(static_cast<size_t>(records));
+  } else {
+    index.ends.reserve(static_cast<size_t>(records));
+    index.text.reserve(static_cast<size_t>(records) * static_cast<size_t>(index.length));
+  }
+  c.clearScreen();
+  c.moveCursor(kBuildTextRow, kBuildTextColumn);
+  out.text(kBeingCreated);
+  out.number(index.field, true);
+  out.text(kPleaseWait);
+  c.drawBox(kBoxTop, 0, kBoxHeight, kBoxWidth, kBoxAttribute);
+  std::string record;
+  const size_t fieldCount = static_cast<size_t>(job.fieldCount);
+  const size_t fieldIndex = static_cast<size_t>(index.field - 1);
+  MemoryWatch memory;
+  for (int32_t e = 1; e <= records; ++e) {
+    try {
+      readLine(kDataChannel, record);
+    } catch (const EndOfFile&) {
+      break;
+    }
+    const std::string_view field = recordField(record, fieldCount, fieldIndex);
+    addEntry(index, field);
+    if (e % kProgressEvery == 0) {
+      c.moveCursor(kProgressRow, kBuildTextColumn);
+      out.text(kIndexedSoFar);
+      out.number(e, false);
+    }
+    const bool isShort = memory.isShort(indexBytes(index), job.memoryMonitor);
+    if (job.memoryMonitor) {
+      out.newLine();
+      out.text(index.type == 'N' ? std::string(field) : std::string(entryOf(index, e)));
+      out.text(" ");
+      out.number(static_cast<double>(memory.lastMeasure()), false);
+    }
+    if (isShort) {
+      giveUpIndex(job, index);
+      return false;
+    }
+  }
+  c.moveCursor(kProgressRow, kBuildTextColumn);
+  out.text(kIndexedTotal);
+  out.number(records, false);
+  closeFile(kDataChannel);
+  openFixedLength(job);
+  return true;
+}
+
+// One value line of the search: the question, then the answer upper-cased.
+std::string askValue(std::string_view question) {
+  PrintStatements& out = screen();
+  out.text(kFor);
+  out.text(kLocating);
+  out.text(question);
+  std::string value = toUpper(console().readLineInput());
+  out.newLine();
+  return value;
+}
+
+std::string_view oneValueQuestion(std::string_view comparator) {
+  if (comparator == "EQ") return "EQUAL TO?:";
+  if (comparator == "GT") return "GREATER THAN?:";
+  if (comparator == "GE") return "GREATER THAN or EQUAL TO?:";
+  if (comparator == "LT") return "LESS THAN?:";
+  return "LESS THAN or EQUAL TO?:";
+}
+
+// CL and CA: up to five patterns, each typed under a ruler of the index
+// length.
+void askPatterns(const KeyIndex& index, SearchState& search) {
+  Console& c = console();
+  PrintStatements& out = screen();
+  const std::string ruler = " " + std::string(static_cast<size_t>(index.length), '-');
+  for (;;) {
+    search.patterns.clear();
+    out.newLine();
+    printLine(search.comparator == "CTALL" ? kSearchTypeAll : kSearchTypeAny);
+    bool again = false;
+    for (int k = 1; k <= kPatternCount;) {
+      if (k == 1) {
+        printLine(kFirstPattern);
+      } else if (k < kPatternCount) {
+        out.text(kNextPattern);
+        out.number(k, true);
+        printLine(kNextPatternEnd);
+      } else {
+        printLine(kLastPattern);
+      }
+      printLine(ruler);
+      out.text(" ");
+      std::string pattern = toUpper(c.readLineInput());
+      out.newLine();
+      if (pattern.empty()) {
+        if (k > 1) break;
+        c.printBlink(kInvalidChoice);
+        out.newLine();
+        again = true;
+        break;
+      }
+      if (static_cast<int>(pattern.size()) > index.length) {
+        printLine(kPatternTooLong);
+        continue;
+      }
+      search.patterns.push_back(std::move(pattern));
+      ++k;
+    }
+    if (!again) return;
+  }
+}
+
+// The comparator of two keys; MO and MX switch the memory monitor.
+std::string askComparator(EntryJob& job, const KeyIndex& index) {
+  Console& c = console();
+  for (;;) {
+    c.clearScreen();
+    showFreeMemory(job);
+    printLine(kComparatorsTitle);
+    for (std::string_view text : kComparatorLines) printLine(text);
+    if (index.type == 'C')
+      for (std::string_view text : kContainsLines) printLine(text);
+    for (;;) {
+      c.moveCursor(kBarRow, 0);
+      c.clearToLineEnd();
+      c.clearBelow();
+      c.printNormal(kAskComparator);
+      const std::string keys = toUpper(c.readKeys(2).text);
+      if (keys == "MO" || keys == "MX") {
+        job.memoryMonitor = keys == "MO";
+        break;
+      }
+      const bool character = index.type == 'C';
+      if (keys == "EQ" || keys == "GT" || keys == "GE" || keys == "LT" || keys == "LE" ||
+          keys == "BT")
+        return keys;
+      if (character && keys == "CL") return "CTALL";
+      if (character && keys == "CA") return "CTANY";
+      c.beep();
+    }
+  }
+}
+
+std::string cutToKey(const KeyIndex& index, std::string value) {
+  if (index.type == 'C' && static_cast<int>(value.size()) > index.length)
+    value.resize(static_cast<size_t>(index.length));
+  return value;
+}
+
+// The first L characters of an entry (all of a shorter one) against V.
+int comparePrefix(std::string_view entry, std::string_view v) {
+  return compareText(entry.substr(0, v.size()), v);
+}
+
+bool passes(const KeyIndex& index, const SearchState& s, int32_t e, double value, double lower,
+            double upper) {
+  const std::string& cmp = s.comparator;
+  if (index.type == 'N') {
+    const double x = index.values[static_cast<size_t>(e - 1)];
+    if (cmp == "EQ") return x == value;
+    if (cmp == "GT") return x > value;
+    if (cmp == "GE") return x >= value;
+    if (cmp == "LT") return x < value;
+    if (cmp == "LE") return x <= value;
+    return lower <= x && x <= upper;
+  }
+  const std::string_view entry = entryOf(index, e);
+  if (cmp == "EQ") return comparePrefix(entry, s.value) == 0;
+  if (cmp == "GT") return comparePrefix(entry, s.value) > 0;
+  if (cmp == "GE") return comparePrefix(entry, s.value) >= 0;
+  if (cmp == "LT") return comparePrefix(entry, s.value) < 0;
+  if (cmp == "LE") return comparePrefix(entry, s.value) <= 0;
+  if (cmp == "BT") return comparePrefix(entry, s.lower) >= 0 && comparePrefix(entry, s.upper) <= 0;
+  return containsTest(cmp == "CTALL" ? ContainsKind::All : ContainsKind::Any, s.patterns, entry);
+}
+
+}  // namespace
+
+void setFreeMemoryForTesting(FreeMemoryFunction freeMemory) { freeMemoryFunction = freeMemory; }
+
+void askForIndex(EntryJob& job, KeyIndex& index) {
+  Console& c = console();
+  PrintStatements& out = screen();
+  for (;;) {
+    index = KeyIndex{};
+    c.clearScreen();
+    showFreeMemory(job);
+    printFieldList(out, job.firstRecord);
+    char answer = 0;
+    for (;;) {
+      answer = askKeyOrMenu(kAskNewIndex, "YNZX");
+      if (answer != 'Z' && answer != 'X') break;
+      job.memoryMonitor = answer == 'Z';
+      c.beep();
+    }
+    job.indexBuilt = false;
+    if (answer == 'N') return;
+    c.moveCursor(kHintRow, 0);
+    c.printNormal(kLastNameHint);
+    c.moveCursor(kHintRow + 1, 0);
+    c.printNormal(kZipHint);
+    std::string field;
+    for (;;) {
+      field = toUpper(askLine(kAskIndexField));
+      index.field = wholeNumber(field);
+      if (index.field >= 1 && index.field <= job.fieldCount) break;
+      c.beep();
+    }
+    const char last = field.back();
+    if (last == 'L' || last == 'Z') {
+      index.qualifier = last;
+      index.type = 'C';
+    } else {
+      index.type = askKeyOrMenu(kAskIndexType, "CN");
+    }
+    if (buildIndex(job, index)) {
+      job.indexBuilt = true;
+      return;
+    }
+    c.delayMs(kPauseMs);
+  }
+}
+
+void askSearch(EntryJob& job, const KeyIndex& index, SearchState& search) {
+  Console& c = console();
+  search = SearchState{};
+  search.comparator = askComparator(job, index);
+  c.clearScreen();
+  if (search.comparator == "BT") {
+    search.lower = cutToKey(index, askValue(kFieldAtLeast));
+    search.upper = cutToKey(index, askValue(kFieldAtMost));
+  } else if (search.comparator == "CTALL" || search.comparator == "CTANY") {
+    askPatterns(index, search);
+  } else {
+    const std::string question =
+        std::string(kIndexMustTest) + std::string(oneValueQuestion(search.comparator));
+    for (;;) {
+      search.value = cutToKey(index, askValue(question));
+      if (search.comparator != "EQ" || !search.value.empty()) break;
+      c.beep();
+      c.clearScreen();
+    }
+  }
+}
+
+int32_t searchIndex(const KeyIndex& index, SearchState& search) {
+  const double value = valueOfText(search.value);
+  const double lower = valueOfText(search.lower);
+  const double upper = valueOfText(search.upper);
+  for (int32_t e = search.lastHit + 1; e > 0 && e <= index.filled; ++e) {
+    if (passes(index, search, e, value, lower, upper)) {
+      search.lastHit = e;
+      return e;
+    }
+  }
+  search.lastHit = 0;
+  showOnBarRow(kKeyNotFound);
+  console().delayMs(kPauseMs);
+  return 0;
+}
+
+std::string searchHeader(const KeyIndex& index, const SearchState& search) {
+  std::string header(kHeaderComparator);
+  header += search.comparator.empty() ? kNone : std::string_view(search.comparator);
+  header += kHeaderField;
+  if (index.field == 0) {
+    header += kNone;
+  } else {
+    header += displayNumberText(index.field, true);
+    header += kHeaderType;
+    header += index.type;
+  }
+  return header;
+}
+
+}  // namespace korvinex::korvine4

@@ -1,0 +1,82 @@
+// The job state across the restart that frees the key index.
+#include "data_entry/restart_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/errors.h"
+#include "common/record_file.h"
+#include "common/terminal.h"
+#include "common/testing/scripted_console.h"
+#include "common/testing/test_support.h"
+#include "common/work_files.h"
+
+namespace korvinex::korvine4 {
+namespace {
+
+using korvinex::testing::ProgramHome;
+using korvinex::testing::readHostFile;
+using korvinex::testing::ScratchDirectory;
+using korvinex::testing::ScriptedConsole;
+using korvinex::testing::writeHostFile;
+
+TEST(RestartFile, TheJobComesBackInTheNewRun) {
+  ScratchDirectory scratch;
+  ProgramHome home(scratch.path() + "/bin", {"korvine4"});
+  ScriptedConsole screen("", "KORVINE4", 0x17);
+  EntryJob job;
+  job.option = '7';
+  job.fileKind = "R";
+  job.dataFile = "B:\\DATA\\PARTS.DAT";
+  job.recordLength = 48;
+  job.recordCount = 100000;  // beyond 16 bits
+  job.fieldCount = 2;
+  job.fileLastFieldType = "N";
+  job.lastField = LastFieldType::Character;
+  job.prompts = {"PART NUMBER", "ON HAND"};
+  job.displayLength = 5;
+  job.fieldsPerScreen = 10;
+  job.longestPrompt = 11;
+  std::string chained;
+  try {
+    restartForNewIndex(job);
+  } catch (const ChainRequest& request) {
+    chained = request.program;
+  }
+  EXPECT_EQ(chained, "KORVINE4.EXE");
+  EXPECT_FALSE(breakRefused());
+  EXPECT_EQ(readHostFile(std::string(kRestartFile)),
+            "\"9\",\"R\",\"B:\\DATA\\PARTS.DAT\",48,100000,2,\"N\",\"C\",5,10,11\r\n"
+            "\"PART NUMBER\"\r\n\"ON HAND\"\r\n");
+
+  EntryJob next;
+  ASSERT_TRUE(readRestartFile(next));
+  EXPECT_EQ(next.option, '9');
+  EXPECT_EQ(next.dataFile, job.dataFile);
+  EXPECT_EQ(next.recordCount, 100000);
+  EXPECT_EQ(next.lastField, LastFieldType::Character);
+  EXPECT_EQ(next.displayPrompts, (std::vector<std::string>{"PART ", "ON HA"}));
+  EXPECT_EQ(next.fieldsPerScreen, 10);
+  EXPECT_EQ(next.longestPrompt, 11);
+  EXPECT_TRUE(next.restarted);
+  EXPECT_FALSE(readRestartFile(next));  // it was deleted
+}
+
+TEST(RestartFile, OneThatEndsEarlyIsRemoved) {
+  ScratchDirectory scratch;
+  writeHostFile(std::string(kRestartFile),
+                "\"9\",\"R\",\"A.DAT\",10,5,3,\"C\",\"C\",4,20,6\r\n\"X\"\r\n");
+  EntryJob job;
+  std::string code;
+  try {
+    readRestartFile(job);
+  } catch (const RuntimeError& error) {
+    code = error.code;
+  }
+  EXPECT_EQ(code, "EF");
+  EXPECT_FALSE(readRestartFile(job));
+}
+
+}  // namespace
+}  // namespace korvinex::korvine4
