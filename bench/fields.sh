@@ -16,39 +16,21 @@ records=${FIELDS_RECORDS:-1000000}
 small=${FIELDS_SMALL_RECORDS:-10000}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvinex-fields-bench.XXXXXX")
 trap '[ -n "${KEEP:-}" ] || rm -rf "$scratch"' EXIT
-
-# KORVINE6 as KORVINEX chains it, and a stand-in KORVINEX where the main
-# menu would show again.
-mkdir -p "$scratch/bin"
-printf '#!/bin/sh\nexit 0\n' >"$scratch/bin/korvinex"
-chmod +x "$scratch/bin/korvinex"
+job_line='"5","MAIL.TXT","",0,0,7,0,"","","",0,"","","","","","OUT.TXT","","",0,"",0,0,0,0,0,0,0,"","","","","",0,"","","","","",""'
+. "$(dirname "$0")/lib/report_job.sh"
 
 # The keys of each type: A, RETURN at the record display, fields 4 and 7,
 # RETURN, 2 places; B, three fields, numeric.
 printf 'A\r4\r7\r\r2' >"$scratch/total.keys"
 printf 'B3\rN' >"$scratch/blank.keys"
 
-# Runs option 5 with the KEYS on FILE in folder DIR, under /usr/bin/time when
-# LOG is given; the new file is DIR/OUT.TXT.
-run_job() {
-  dir=$1
-  file=$2
-  keys=$3
-  log=${4:-}
-  rm -rf "$dir"
-  mkdir -p "$dir"
-  ln -s "$file" "$dir/MAIL.TXT"
-  printf '"5","MAIL.TXT","",0,0,7,0,"","","",0,"","","","","","OUT.TXT","","",0,"",0,0,0,0,0,0,0,"","","","","",0,"","","","","",""\r\n' \
-    >"$dir/ZXYXUESX.\$\$\$"
-  if [ -n "$log" ]; then
-    (cd "$dir" && KORVINEX_CONSOLE=script KORVINEX_HOME="$scratch/bin" \
-      /usr/bin/time -o "$log" -f %M "$bin/korvine6" <"$keys" >/dev/null)
-  else
-    (cd "$dir" && KORVINEX_CONSOLE=script KORVINEX_HOME="$scratch/bin" \
-      "$bin/korvine6" <"$keys" >/dev/null)
-  fi
-  if [ ! -s "$dir/OUT.TXT" ] || ls "$dir" | grep -q '\$\$\$$'; then
-    echo "fields.sh: the job did not finish cleanly in $dir" >&2
+# fields_job DIR FILE KEYS [LOG]: option 5 in a fresh DIR; its new file is
+# DIR/OUT.TXT.
+fields_job() {
+  rm -rf "$1"
+  report_job "$@"
+  if [ ! -s "$1/OUT.TXT" ]; then
+    echo "fields.sh: the job wrote no file in $1" >&2
     exit 1
   fi
 }
@@ -61,7 +43,7 @@ compare() {
   program=$3
   shift 3
   start=$(now)
-  run_job "$scratch/job" "$file" "$keys"
+  fields_job "$scratch/job" "$file" "$keys"
   ours=$(echo "$(now) - $start" | bc)
   start=$(now)
   awk "$@" "$program" "$file" >"$scratch/awk.txt"
@@ -82,8 +64,7 @@ compare A "$scratch/total.keys" \
   -F,
 compare B "$scratch/blank.keys" '{ sub(/\r$/, ""); printf "%s,,,\r\n", $0 }'
 
-run_job "$scratch/small" "$(data_file "$small")" "$scratch/total.keys" "$scratch/small.mem"
-run_job "$scratch/large" "$file" "$scratch/total.keys" "$scratch/large.mem"
-printf '  peak memory of type A: %s records %7.1f MB, %s records %7.1f MB\n' \
-  "$small" "$(echo "$(cat "$scratch/small.mem") / 1024" | bc -l)" \
-  "$records" "$(echo "$(cat "$scratch/large.mem") / 1024" | bc -l)"
+fields_job "$scratch/small" "$(data_file "$small")" "$scratch/total.keys" "$scratch/small.mem"
+fields_job "$scratch/large" "$file" "$scratch/total.keys" "$scratch/large.mem"
+printf '  peak memory of type A: %s records %6.1f MB, %s records %6.1f MB\n' \
+  "$small" "$(megabytes "$scratch/small.mem")" "$records" "$(megabytes "$scratch/large.mem")"

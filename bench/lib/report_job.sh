@@ -1,6 +1,7 @@
-# Sourced by the report benchmarks (bench/report.sh, bench/labels.sh) after
-# common.sh: an option-4 job of KORVINE6 on a data file, driven by a key
-# script, from the hand-off file KORVINEX leaves to the end of the job.
+# Sourced by the report benchmarks (bench/report.sh, bench/labels.sh,
+# bench/fields.sh) after common.sh: an option-4 or option-5 job of KORVINE6
+# on a data file, driven by a key script, from the hand-off file KORVINEX
+# leaves to the end of the job.
 # Needs `scratch`, the benchmark's scratch folder.
 
 # KORVINE6 as KORVINEX chains it, and a stand-in KORVINEX where the main
@@ -9,10 +10,16 @@ mkdir -p "$scratch/bin"
 printf '#!/bin/sh\nexit 0\n' >"$scratch/bin/korvinex"
 chmod +x "$scratch/bin/korvinex"
 
-# report_job DIR FILE KEYS [LOG]: the job on FILE (linked as MAIL.TXT, no
-# selection) in folder DIR with the key script KEYS; the printer is
-# DIR/PRINTER.TXT. With LOG, KORVINE6 runs under /usr/bin/time and LOG gets
-# its peak memory in KB.
+# The hand-off line of the job: option 4 on MAIL.TXT without a selection,
+# unless the benchmark sets job_line before it calls report_job (option 5
+# names its output file there).
+if [ -z "${job_line:-}" ]; then
+  job_line='"4","MAIL.TXT","",0,0,7,0,"","","",0,"","","","","","","","",0,"",0,0,0,0,0,0,0,"","","","","",0,"","","","","",""'
+fi
+
+# report_job DIR FILE KEYS [LOG]: the job on FILE (linked as MAIL.TXT) in
+# folder DIR with the key script KEYS; the printer is DIR/PRINTER.TXT. With
+# LOG, KORVINE6 runs under /usr/bin/time and LOG gets its peak memory in KB.
 report_job() {
   dir=$1
   file=$2
@@ -20,8 +27,7 @@ report_job() {
   log=${4:-}
   mkdir -p "$dir"
   ln -sf "$file" "$dir/MAIL.TXT"
-  printf '"4","MAIL.TXT","",0,0,7,0,"","","",0,"","","","","","","","",0,"",0,0,0,0,0,0,0,"","","","","",0,"","","","","",""\r\n' \
-    >"$dir/ZXYXUESX.\$\$\$"
+  printf '%s\r\n' "$job_line" >"$dir/ZXYXUESX.\$\$\$"
   set -- env KORVINEX_CONSOLE=script KORVINEX_HOME="$scratch/bin" KORVINEX_PRINTER="$dir/PRINTER.TXT"
   if [ -n "$log" ]; then set -- "$@" /usr/bin/time -o "$log" -f %M; fi
   (cd "$dir" && "$@" "$bin/korvine6" <"$keys" >/dev/null)
