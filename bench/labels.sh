@@ -19,8 +19,8 @@ trap '[ -n "${KEEP:-}" ] || rm -rf "$scratch"' EXIT
 
 # The label format: RETURN at the record display, no prompt file, no record
 # numbers, tab 1, width 40, items 4, 5, 6, the disk file, 1 line between,
-# 1 copy; RETURN after the report, no other listing.
-printf 'LFP\r\r\r\rN1\r40\r4\r5\r6\r\rOUT.TXT\r1\r1\r\rN' >"$scratch/labels.keys"
+# 1 copy; RETURN after the report, no format stored, no other listing.
+printf 'LFP\r\r\r\rN1\r40\r4\r5\r6\r\rOUT.TXT\r1\r1\r\r\rN' >"$scratch/labels.keys"
 # The block format: no prompt file, 80 columns, items 4, 5, 6; the second
 # pass with no title; RETURN at the report menu.
 printf 'TBF\r\r\r\r80\r4\r5\r6\r\r\r\r' >"$scratch/block.keys"

@@ -19,8 +19,8 @@ trap '[ -n "${KEEP:-}" ] || rm -rf "$scratch"' EXIT
 
 # S, RETURN at the record display, no record numbers, items 4, 6 and 7J
 # (the third is the last a quick screen listing takes), the disk file,
-# RETURN after the report, no other listing.
-printf 'S\r\rN4\r6\r7J\rOUT.TXT\r\rN' >"$scratch/keys"
+# RETURN after the report, no format stored, no other listing.
+printf 'S\r\rN4\r6\r7J\rOUT.TXT\r\r\rN' >"$scratch/keys"
 
 file=$(data_file "$records")
 start=$(now)

@@ -48,8 +48,12 @@ TEST(AddedFields, NumericFieldIsAsWideAsItsRoundedValue) {
 
 TEST(AddedFields, LastNameIsTheLastWordBeforeTheComma) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"JOHN Q PUBLIC, JR", "PUBLIC"}, {"MARY JONES  ", "JONES"}, {"SMITH", ""},
-      {"SMITH, JOHN", ""},             {"", ""},                  {"   , X Y", ""},
+      {"JOHN Q PUBLIC, JR", "PUBLIC"},
+      {"MARY JONES  ", "JONES"},
+      {"SMITH", ""},
+      {"SMITH, JOHN", ""},
+      {"", ""},
+      {"   , X Y", ""},
   };
   for (const auto& [fullName, lastName] : cases) EXPECT_EQ(lastNameOf(fullName), lastName);
 }

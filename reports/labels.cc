@@ -8,6 +8,7 @@
 #include "common/text_order.h"
 #include "reports/label_format.h"
 #include "reports/printer_ready.h"
+#include "reports/prompt_headings.h"
 
 namespace korvinex::korvine6 {
 
@@ -80,7 +81,7 @@ void setUpLabels(ReportRun& run) {
     return;
   }
   run.promptsWithData =
-      !labels && run.session.promptsAccepted && askKey(kAskPromptsWithData, "YN") == 'Y';
+      !labels && labelFormatHasPrompts(run.session, d) && askKey(kAskPromptsWithData, "YN") == 'Y';
   if (labels) run.tab = run.toDisk() ? 1 : askNumberInRange(kAskLabelTab, 1, kMostTab);
   if (d.labelFormatOnScreen()) {
     run.pauseForPaper = true;

@@ -76,16 +76,16 @@ bool screenPaging(const ReportRun& run) {
   return onScreen && !run.toDisk() && !d.subtotals.scrolling;
 }
 
-// The headings of a numeric item end where its column ends.
-void alignNumericHeadings(ReportRun& run) {
+// The heading of a numeric item ends where its column ends. It is aligned
+// as it is printed, so that the design keeps the heading as it was given,
+// for a stored format.
+std::string printedHeading(const ReportRun& run, const ReportItem& item) {
+  std::string heading = item.heading;
+  if (!item.numeric()) return heading;
   const size_t column = run.design.quick() ? quickColumn(run) : kDesignedNumberColumn;
-  for (ReportItem& item : run.design.items) {
-    if (!item.numeric()) continue;
-    std::string& heading = item.heading;
-    heading.resize(heading.find_last_not_of(' ') + 1);
-    if (!heading.empty() && heading.size() < column)
-      heading.insert(0, column - heading.size(), ' ');
-  }
+  heading.resize(heading.find_last_not_of(' ') + 1);
+  if (!heading.empty() && heading.size() < column) heading.insert(0, column - heading.size(), ' ');
+  return heading;
 }
 
 void printHeadings(ReportRun& run) {
@@ -106,7 +106,7 @@ void printHeadings(ReportRun& run) {
   out.newLine();
   std::string line = margin;
   for (const ReportItem& item : d.items) {
-    appendFittedText(line, item.heading,
+    appendFittedText(line, printedHeading(run, item),
                      d.quick() ? quickColumn(run) : static_cast<size_t>(item.width));
     line += ' ';
   }
@@ -217,7 +217,6 @@ void setUpLineListing(ReportRun& run) {
 
 void startLineListing(ReportRun& run) {
   Console& c = console();
-  alignNumericHeadings(run);
   if (run.design.kind == ReportKind::QuickScreen) {
     if (!run.toDisk()) c.clearScreen();
     return;

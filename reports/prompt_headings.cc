@@ -235,6 +235,10 @@ void askPromptPrintLength(ReportSession& session, ReportDesign& design) {
   }
 }
 
+bool labelFormatHasPrompts(const ReportSession& session, const ReportDesign& design) {
+  return session.promptsAccepted || design.headingsFromPrompts;
+}
+
 bool askPromptFileForHeadings(ReportSession& session, ReportDesign& design) {
   if (!session.promptsAccepted && !askNewPromptFile(session)) return false;
   if (design.kind == ReportKind::LabelFormat) askPromptPrintLength(session, design);

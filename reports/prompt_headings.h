@@ -20,6 +20,10 @@ bool askPromptFileForHeadings(ReportSession& session, ReportDesign& design);
 // asked (0 to 30) and the prompts shown until they look right.
 void askPromptPrintLength(ReportSession& session, ReportDesign& design);
 
+// A label format has prompts to print with its data (session.formattedPrompts):
+// a prompt file was accepted, or the design was recalled with them.
+bool labelFormatHasPrompts(const ReportSession& session, const ReportDesign& design);
+
 // The field list's entries before the first item is chosen: with accepted
 // prompts, a label format's formatted prompts and ": ", or for the other
 // kinds each prompt filled with dots to the longest; without prompts, the

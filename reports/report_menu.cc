@@ -1,6 +1,7 @@
 #include "reports/report_menu.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,9 +15,11 @@
 #include "reports/label_format.h"
 #include "reports/line_listing.h"
 #include "reports/prompt_headings.h"
+#include "reports/recall_format.h"
 #include "reports/record_display.h"
 #include "reports/report_design.h"
 #include "reports/report_engine.h"
+#include "reports/store_format.h"
 #include "reports/tabular_block.h"
 
 namespace korvinex::korvine6 {
@@ -44,8 +47,6 @@ constexpr std::array<MenuLine, 11> kMenuLines = {{
 constexpr std::string_view kAskChoice = "Please enter your choice  -----------------===>";
 constexpr std::array<std::string_view, 9> kChoices = {"S",  "P",  "L", "LFP", "LFS",
                                                       "DS", "DP", "R", "TBF"};
-constexpr std::array<std::string_view, 1> kNotBuiltYet = {"R"};
-constexpr std::string_view kNotBuilt = " IS NOT BUILT YET -- BACK TO THE REPORT MENU";
 
 // The preparation questions.
 constexpr std::string_view kAskSpacing = "Single or Double spaced (S/D) -------------===>";
@@ -64,7 +65,6 @@ constexpr int kQuickWidth = 78;
 constexpr int kQuickWidthWithRecordNumbers = 72;
 constexpr int kScreenLineWidth = 78;  // a label format on the screen
 constexpr int kBlockLineWidth = 24;  // a tabular block field: ": " and 21 characters of data, tab 1
-constexpr int kPauseMs = 2000;
 
 void drawMenu() {
   Console& c = console();
@@ -97,13 +97,6 @@ std::string_view askChoice(ReportSession& session) {
     if (!choice.empty()) return choice;
     c.beep();
   }
-}
-
-void sayNotBuilt(std::string_view choice) {
-  Console& c = console();
-  c.promptBar();
-  printInBar(std::string(choice) + std::string(kNotBuilt));
-  c.delayMs(kPauseMs);
 }
 
 void designFor(std::string_view choice, ReportDesign& design) {
@@ -176,15 +169,15 @@ void runAndOfferReprint(ReportSession& session, ReportDesign& design) {
 void reportCycle(ReportSession& session, std::string_view choice) {
   ReportDesign design;
   session.displayPrinterAsked = false;
-  for (std::string_view notBuilt : kNotBuiltYet) {
-    if (choice == notBuilt) {
-      sayNotBuilt(choice);
-      return;
-    }
-  }
   showRecordDisplay(session);
-  designFor(choice, design);
-  prepare(session, design);
+  if (choice == "R") {
+    std::optional<ReportDesign> recalled = askRecalledFormat(session);
+    if (!recalled) return;
+    design = std::move(*recalled);
+  } else {
+    designFor(choice, design);
+    prepare(session, design);
+  }
   if (design.tabularBlock) {
     // The first pass: the menu runs the second before it shows again.
     runReport(session, design);
@@ -194,6 +187,7 @@ void reportCycle(ReportSession& session, std::string_view choice) {
     return;
   }
   runAndOfferReprint(session, design);
+  offerToStoreFormat(session, design);
   if (askKey(kDifferentListing, "YN") == 'N') backToMainMenu();
 }
 

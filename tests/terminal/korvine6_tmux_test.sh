@@ -62,6 +62,7 @@ row 1 | grep -q '^NAME41 ' || fail "last screen starts with: $(row 1)"
 row 5 | grep -q '^NAME45 ' || fail "last screen ends with: $(row 5)"
 
 tm send-keys -t t Enter
+answer 'FILE to STORE REPORT FORMAT' Enter
 answer 'GENERATE A DIFFERENT LISTING' N
 answer 'Select option \(1-11\)' Q Enter
 waitFor '^EXIT=0$' || exit 1
