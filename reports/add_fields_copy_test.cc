@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -126,11 +125,6 @@ TEST(AddedFields, BlankFieldsEndInQuotesForACharacterLastField) {
   EXPECT_EQ(blankFieldsAppendix(blank), ",,,");
 }
 
-int64_t refuseEveryWrite(int, const char*, size_t, int64_t) {
-  errno = ENOSPC;
-  return -1;
-}
-
 TEST(AddedFields, AFullDiskLeavesNoPartOfTheNewFile) {
   ScratchDirectory dir;
   std::string records;
@@ -145,7 +139,7 @@ TEST(AddedFields, AFullDiskLeavesNoPartOfTheNewFile) {
   AddedField running;
   running.type = AddedFieldType::Running;
   running.firstField = 2;
-  setDiskWriteForTesting(refuseEveryWrite);
+  setDiskWriteForTesting(testing::writeRefusedDiskFull);
   try {
     copyWithAddedField(job, running);
     ADD_FAILURE() << "the full disk was not reported";

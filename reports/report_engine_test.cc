@@ -20,11 +20,6 @@ using testing::ScratchDirectory;
 using testing::ScriptedConsole;
 using testing::writeHostFile;
 
-int64_t refuseEveryWrite(int, const char*, size_t, int64_t) {
-  errno = ENOSPC;
-  return -1;
-}
-
 ReportSession sessionOn(const std::string& input, int fields) {
   ReportSession session;
   session.job.option = "4";
@@ -67,7 +62,7 @@ TEST(ReportEngine, AFullDiskLeavesTheOldFileAndNoPartialReport) {
   ScriptedConsole screen("OUT.TXT\r", "KORVINE6", 0x17);
   ReportSession session = sessionOn("IN.TXT", 2);
   ReportDesign design = quickScreenListing();
-  setDiskWriteForTesting(refuseEveryWrite);
+  setDiskWriteForTesting(testing::writeRefusedDiskFull);
   try {
     runReport(session, design);
     ADD_FAILURE() << "the full disk was not reported";

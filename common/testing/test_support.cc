@@ -58,4 +58,9 @@ int openRefusingWrites(const char* path, int flags) {
   return ::open(path, flags);
 }
 
+int64_t writeRefusedDiskFull(int, const char*, size_t, int64_t) {
+  errno = ENOSPC;
+  return -1;
+}
+
 }  // namespace korvinex::testing

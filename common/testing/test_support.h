@@ -1,6 +1,8 @@
 // Helpers shared by the unit tests: a fresh temporary directory to work in.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -34,5 +36,9 @@ void writeHostFile(const std::string& path, const std::string& bytes);
 // An open(2) for setDiskOpenForTesting that refuses every opening for writing
 // with EACCES, as for a file the user may only read.
 int openRefusingWrites(const char* path, int flags);
+
+// A write for setDiskWriteForTesting that writes nothing: every write fails
+// with ENOSPC, as on a full disk.
+int64_t writeRefusedDiskFull(int fd, const char* data, size_t size, int64_t offset);
 
 }  // namespace korvinex::testing
