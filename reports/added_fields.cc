@@ -128,11 +128,7 @@ void showTypeMenu() {
 
 // A field number 1 to N; anything else gets the bell and the question again.
 int askFieldNumber(const ReportSession& session, std::string_view prompt) {
-  for (;;) {
-    const int32_t field = wholeNumber(askLine(prompt));
-    if (field >= 1 && field <= session.fieldCount) return field;
-    console().beep();
-  }
+  return askNumberInRange(prompt, 1, session.fieldCount);
 }
 
 int askPlaces() { return askKey(kAskPlaces, "01234") - '0'; }

@@ -46,14 +46,6 @@ constexpr int kHitsPosition = 35;
 constexpr int kMinimumPosition = 45;
 constexpr int kMaximumPosition = 60;
 
-int askCategoryField(const ReportSession& session) {
-  for (;;) {
-    const int32_t field = wholeNumber(askLine(kAskCategoryField));
-    if (field >= 1 && field <= session.fieldCount) return field;
-    console().beep();
-  }
-}
-
 // The categories, each read below the one before; a typed quote would cut
 // the category short in a stored format.
 std::vector<std::string> askCategories() {
@@ -151,7 +143,7 @@ void askSubtotalCategories(const ReportSession& session, ReportDesign& design,
   c.clearScreen();
   printFieldList(c.screen(), list);
   SubtotalDesign& subtotals = design.subtotals;
-  subtotals.categoryField = askCategoryField(session);
+  subtotals.categoryField = askNumberInRange(kAskCategoryField, 1, session.fieldCount);
   c.clearScreen();
   c.screen().text(kUpTo20);
   c.screen().newLine();
