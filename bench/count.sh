@@ -8,7 +8,7 @@ set -eu
 
 records=${COUNT_RECORDS:-1000000}
 bench=$KORVINEX_BUILD/bench/count_bench
-[ -x "$bench" ] || cmake --build "$KORVINEX_BUILD" --target count_bench >/dev/null
+[ -x "$bench" ] || cmake --build "$KORVINEX_BUILD" -j "$JOBS" --target count_bench >/dev/null
 data=$KORVINEX_BENCH_DATA
 variable=$data/count-variable-$records.dat
 fixed=$data/count-fixed-$records.dat

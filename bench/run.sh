@@ -6,8 +6,9 @@
 #   bench/run.sh            all of them, record first
 # Benchmark scripts find, in the environment: KORVINEX_BUILD (the build
 # folder, programs in its bin/), KORVINEX_BENCH_DATA (a folder for data files
-# kept between runs) and GEN_DATA (the mailing-list generator:
-# "$GEN_DATA" RECORDS FILE).
+# kept between runs), GEN_DATA (the mailing-list generator:
+# "$GEN_DATA" RECORDS FILE) and JOBS (the jobs a build runs at once; the
+# number of processors unless set, as in the Makefile).
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,7 +16,8 @@ root=$(dirname "$here")
 KORVINEX_BUILD=${KORVINEX_BUILD:-$root/build}
 KORVINEX_BENCH_DATA=${KORVINEX_BENCH_DATA:-$KORVINEX_BUILD/bench-data}
 GEN_DATA=$KORVINEX_BUILD/bench/gen_data
-export KORVINEX_BUILD KORVINEX_BENCH_DATA GEN_DATA
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+export KORVINEX_BUILD KORVINEX_BENCH_DATA GEN_DATA JOBS
 
 configure() {
   if [ ! -f "$KORVINEX_BUILD/CMakeCache.txt" ]; then
@@ -26,7 +28,7 @@ configure() {
 
 run_record() {
   configure
-  cmake --build "$KORVINEX_BUILD" --target gen_data record_bench >/dev/null
+  cmake --build "$KORVINEX_BUILD" -j "$JOBS" --target gen_data record_bench >/dev/null
   "$KORVINEX_BUILD/bench/record_bench" --data_dir="$KORVINEX_BENCH_DATA" "$@"
 }
 
@@ -34,7 +36,7 @@ run_script() {
   name=$1
   shift
   configure
-  cmake --build "$KORVINEX_BUILD" >/dev/null
+  cmake --build "$KORVINEX_BUILD" -j "$JOBS" >/dev/null
   sh "$here/$name.sh" "$@"
 }
 

@@ -69,11 +69,16 @@ constexpr int kBlockLineWidth = 24;  // a tabular block field: ": " and 21 chara
 void drawMenu() {
   Console& c = console();
   c.clearScreen();
-  for (const MenuLine& line : kMenuLines) {
-    c.moveCursor(line.row, 0);
-    c.printNormal(line.text);
-  }
   c.drawBox(0, 0, kFrameHeight, kFrameWidth, kFrameAttribute);
+  // The lines go over the frame from their first letter on, so that the
+  // frame keeps its left edge and the RETURN line on the frame's bottom row
+  // still shows.
+  for (const MenuLine& line : kMenuLines) {
+    const std::string_view text = line.text;
+    const size_t first = text.find_first_not_of(' ');
+    c.moveCursor(line.row, static_cast<int>(first));
+    c.printNormal(text.substr(first));
+  }
 }
 
 [[noreturn]] void backToMainMenu() {

@@ -385,26 +385,30 @@ std::string keyTextOf(const Korvine1Job& job, const Record& record, int sequence
 void runKeyPass(const Korvine1Job& job, SelectionLists& lists) {
   Console& con = console();
   con.clearScreen();
-  createFile(kKeyChannel, onWorkDrive(job.params.workDrive, kKeyFile), 0, 26);
-  if (job.selection.listKind == 'F') {
-    for (const char* line : kLongListLines) showLine(line);
-  }
-  if (job.selection.kind != 'I') {
-    con.moveCursor(12, 4);
-    con.printNormal(kExtracting);
-    con.drawBox(10, 0, 7, 79, 7);
-    con.moveCursor(14, 15);
-    con.printNormal(kRecordsProcessed);
-  }
   PassState state(job.order);
   try {
+    // The work drive's folder was there at the work-drive question; one that
+    // has gone since is named on the error screen, as at that question.
+    requireWorkDrive(job.params.workDrive);
+    createFile(kKeyChannel, onWorkDrive(job.params.workDrive, kKeyFile), 0, 26);
+    if (job.selection.listKind == 'F') {
+      for (const char* line : kLongListLines) showLine(line);
+    }
+    if (job.selection.kind != 'I') {
+      con.moveCursor(12, 4);
+      con.printNormal(kExtracting);
+      con.drawBox(10, 0, 7, 79, 7);
+      con.moveCursor(14, 15);
+      con.printNormal(kRecordsProcessed);
+    }
     processFile(job, lists, state, job.params.inputFile);
     if (!job.params.mergeFile.empty()) processFile(job, lists, state, job.params.mergeFile);
     closeFile(kKeyChannel);
     appendSortLines(job.params, job.keyType);
   } catch (const RuntimeError&) {
-    // A full disk or a vanished file: the error screen follows, and the
-    // half-written key file must not be taken for a finished one.
+    // A full disk, a vanished file or work drive: the error screen follows,
+    // and the half-written key file must not be taken for a finished one,
+    // nor the hand-off for a job still to do.
     removeWorkFiles(job);
     throw;
   }

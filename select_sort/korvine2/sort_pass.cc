@@ -159,17 +159,16 @@ struct Chunk : KeyLines {
   bool endMet = false;
 };
 
-// Reads key lines until capacity lines are read, memory is short or the key
-// file ends (endMet; a line that the end cuts off before its key is not
-// taken). expected: the lines the chunk is likely to hold, to size it.
+// Reads key lines through the channel until capacity lines are read, memory
+// is short or the key file ends (endMet). expected: the lines the chunk is
+// likely to hold, to size it.
 Chunk readChunk(int32_t capacity, int32_t expected, bool monitor) {
   Chunk chunk;
   std::string text;
   while (static_cast<int32_t>(chunk.size()) < capacity) {
     int32_t recordNumber = 0;
     try {
-      recordNumber = readIntegerItem(kKeyChannel);
-      readItem(kKeyChannel, text);
+      readKeyLine(kKeyChannel, recordNumber, text);
     } catch (const EndOfFile&) {
       chunk.endMet = true;
       break;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -13,6 +14,9 @@
 #include "common/terminal.h"
 #include "common/testing/scripted_console.h"
 #include "common/testing/test_support.h"
+#include "common/text_order.h"
+#include "select_sort/shared/fast_sort_collation.h"
+#include "select_sort/shared/key_lines.h"
 
 namespace korvinex {
 namespace {
@@ -46,6 +50,7 @@ struct Job {
   char keyType = 'C';
   std::vector<std::string> keys;  // key texts of records 1, 2, ...
   char monitor = 'N';
+  size_t bareLfLine = 0;  // a key line (1, 2, ...) ended by a bare LF, 0 for none
 };
 
 void writeJob(const Job& job) {
@@ -60,7 +65,8 @@ void writeJob(const Job& job) {
   writeHostFile("ZXYXUESX.$$$", handOff);
   std::string keys;
   for (size_t k = 0; k < job.keys.size(); ++k) {
-    keys += std::to_string(k + 1) + ",\"" + job.keys[k] + "\"\r\n";
+    keys += std::to_string(k + 1) + ",\"" + job.keys[k] + "\"" +
+            (k + 1 == job.bareLfLine ? "\n" : "\r\n");
   }
   writeHostFile("ZXYXWORX.$$$", keys);
 }
@@ -217,23 +223,46 @@ TEST(SortPasses, ResumesFromThePassState) {
   fs::current_path("..");
 }
 
-// Key lines of another form than the programs write (a quote inside a key)
-// are read through the channel from there on, with the same runs as a sort
-// that reads every line through the channel (as the memory monitor does).
-TEST(SortPasses, OddKeyLinesReadThroughTheChannel) {
+// Keys holding double quotes (at the start, inside, several together) are
+// sorted whole, read from the mapped key file or through the channel (the
+// memory monitor reads every line through it); a line of another form (a
+// bare LF, here the line of a quoted key) hands the rest of the key file to
+// the channel, which goes on from that line. Every key comes back once, in
+// its record's line, and each run is in the order of the whole keys.
+TEST(SortPasses, KeysHoldingQuotesAreSortedWhole) {
   ScratchDirectory scratch;
   ProgramHome home(scratch.path() + "/bin");
   for (char option : {'1', '3'}) {
     Job job{option, 'A', 'C', randomKeys(5000, false, 8)};
-    job.keys[2999] = "AB\"C###1001";
-    job.keys[4500] = "X,\"Y";
+    job.keys[1500] = "AB\"C##1501";
+    job.keys[2999] = "\"ZZZZZ3000";
+    job.keys[4500] = "ZZ\"\"\"\"4501";
+    job.bareLfLine = 4501;
     const Outcome mapped = sortIn(std::string("mapped") + option, job, PassMode::AllPasses);
     job.monitor = 'Y';
     const Outcome channel = sortIn(std::string("channel") + option, job, PassMode::AllPasses);
+
+    std::vector<std::pair<int32_t, std::string>> read;
     for (const char* run : {"ZXYXMX1.$$$", "ZXYXMX2.$$$", "ZXYXMX3.$$$"}) {
       EXPECT_EQ(mapped.files.at(run), channel.files.at(run)) << option << run;
+      std::string before;
+      for (const std::string& line : linesOf(mapped.files.at(run))) {
+        int32_t number = 0;
+        std::string_view key;
+        splitKeyLine(line, number, key);
+        if (!before.empty()) {
+          EXPECT_LE(option == '1' ? compareCollated(before, key) : compareText(before, key), 0)
+              << run << ": " << before << " before " << key;
+        }
+        before = key;
+        read.emplace_back(number, before);
+      }
     }
-    EXPECT_NE(mapped.files.at("ZXYXMX2.$$$").find("\"AB\""), std::string::npos);
+    std::sort(read.begin(), read.end());
+    ASSERT_EQ(read.size(), job.keys.size()) << option;
+    for (size_t k = 0; k < read.size(); ++k) {
+      EXPECT_EQ(read[k], std::make_pair(static_cast<int32_t>(k + 1), job.keys[k])) << option;
+    }
     EXPECT_EQ(linesOf(mapped.files.at("ZXYXUESX.$$$")).back(),
               linesOf(channel.files.at("ZXYXUESX.$$$")).back());
   }

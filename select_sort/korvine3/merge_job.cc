@@ -90,8 +90,7 @@ class RunReader {
       mapped_ = MappedKeyFile();
     }
     try {
-      head.line.recordNumber = readIntegerItem(channel_);
-      readItem(channel_, key_);
+      readKeyLine(channel_, head.line.recordNumber, key_);
     } catch (const EndOfFile&) {
       return false;
     }

@@ -119,9 +119,9 @@ TEST(MergeJob, RunsReadAheadAcrossBlocksAndOntoTheChannel) {
 }
 
 // One run is the order itself, whether its lines are read from the mapped
-// file or (for a line of another form) through the channel.
+// file or (from a line of another form on) through the channel.
 TEST(MergeJob, SingleRunGivesItsOwnOrder) {
-  for (const char* odd : {"2,\"B\"#\"\r\n", "2,\"B#\"\r\n"}) {
+  for (const char* odd : {"2,\"B#\"\n", "2,\"B#\"\r\n"}) {
     ScratchDirectory scratch;
     writeHostFile("ZXYXMX1.$$$", std::string("3,\"A*\"\r\n") + odd + "1,\"C#\"\r\n");
     MergeResults r = sortJob("3", "A", "C", 3, 1);
@@ -130,6 +130,26 @@ TEST(MergeJob, SingleRunGivesItsOwnOrder) {
     EXPECT_EQ(r.order, (std::vector<int32_t>{0, 0, 2, 1})) << odd;
     EXPECT_EQ(r.position, (std::vector<int32_t>{0, 3, 2, 1})) << odd;
     EXPECT_TRUE(fs::is_empty(".")) << odd;
+  }
+}
+
+// Keys holding double quotes are compared whole, read from the mapped file
+// (run 1) or through the channel (run 2 from its line ended by a bare LF
+// on), and the marker at the end of a quoted key is seen.
+TEST(MergeJob, KeysHoldingQuotesMergeWhole) {
+  for (const std::string option : {"1", "3"}) {
+    ScratchDirectory scratch;
+    const std::string included = option == "3" ? "#" : "";
+    const std::string excluded = option == "3" ? "*" : "";
+    writeHostFile("ZXYXMX1.$$$",
+                  "1,\"AA##1001" + included + "\"\r\n3,\"ZZ\"B1003" + included + "\"\r\n");
+    writeHostFile("ZXYXMX2.$$$", "2,\"\"M##1002" + included + "\"\n4,\"ZZ\"A1004" + excluded +
+                                     "\"\r\n5,\"ZZZZ1005" + included + "\"\r\n");
+    MergeResults r = sortJob(option, "A", "C", 5, 2);
+    mergeRunFiles(r, HeadOrdering::ReinsertChanged);
+    EXPECT_EQ(r.positionCounter, 5);
+    EXPECT_EQ(r.order, (std::vector<int32_t>{0, 2, 1, option == "3" ? 0 : 4, 3, 5})) << option;
+    EXPECT_EQ(r.position, (std::vector<int32_t>{0, 2, 1, 4, 3, 5})) << option;
   }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/number_text.h"
+#include "common/record_file.h"
 #include "select_sort/shared/work_slices.h"
 
 namespace korvinex {
@@ -19,7 +21,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool parseKeyLine(const char*& at, const char* end, int32_t& recordNumber, std::string_view& text) {
   const char* p = at;
-  // Up to 9 digits: the number fits and reads as readIntegerItem reads it.
+  // Up to 9 digits: the number fits and reads as splitKeyLine reads it.
   int32_t number = 0;
   const char* digits = p;
   while (p < end && isDigit(*p) && p - digits < 9) number = number * 10 + (*p++ - '0');
@@ -28,10 +30,11 @@ bool parseKeyLine(const char*& at, const char* end, int32_t& recordNumber, std::
   const char* from = p;
   const char* to = nullptr;
   if (p < end && *p == '"') {
+    // The key ends at the last quote of the line: the one before its end.
     from = ++p;
-    while (p < end && *p != '"' && *p != '\r' && *p != '\n') ++p;
-    if (p >= end || *p != '"') return false;
-    to = p++;
+    while (p < end && *p != '\r' && *p != '\n') ++p;
+    if (p - from < 1 || p[-1] != '"') return false;
+    to = p - 1;
   } else {
     while (p < end && *p != '"' && *p != ',' && *p != '\r' && *p != '\n') ++p;
     to = p;
@@ -41,6 +44,26 @@ bool parseKeyLine(const char*& at, const char* end, int32_t& recordNumber, std::
   recordNumber = number;
   text = std::string_view(from, static_cast<size_t>(to - from));
   return true;
+}
+
+void splitKeyLine(std::string_view line, int32_t& recordNumber, std::string_view& key) {
+  const size_t comma = line.find(',');
+  recordNumber = parseIntegerItem(line.substr(0, comma));
+  key = line.substr(comma == std::string_view::npos ? line.size() : comma + 1);
+  if (!key.empty() && key.front() == '"') {
+    const size_t last = key.rfind('"');
+    key = key.substr(1, last == 0 ? std::string_view::npos : last - 1);
+  } else {
+    key = key.substr(0, key.find(','));
+  }
+}
+
+void readKeyLine(int channel, int32_t& recordNumber, std::string& key) {
+  readLine(channel, key);
+  std::string_view text;
+  splitKeyLine(key, recordNumber, text);
+  const auto from = static_cast<size_t>(text.data() - key.data());
+  key.erase(from + text.size()).erase(0, from);
 }
 
 bool parseKeyLines(std::string_view bytes, KeyLines& lines) {

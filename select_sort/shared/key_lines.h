@@ -1,10 +1,16 @@
-// The key lines of "ZXYXWORX.$$$" and of the run files, read fast: the file
-// is mapped, split at its line ends and parsed by the workers. Only lines of
-// the simple form the programs write are taken (a record number of digits,
-// a comma, a key quoted or bare without quotes, commas or line ends inside,
-// CR LF); for such lines this gives exactly the record number and text that
-// readIntegerItem and readItem give. Anything else is refused, and the
-// caller reads through the channel instead.
+// The key lines of "ZXYXWORX.$$$" and of the run files. A line is a record
+// number, a comma and the key: quoted, or bare for the numeric keys of
+// option 1. A quoted key runs from its opening quote to the last double
+// quote of its line, not to the first as an item would: a sort field may
+// hold double quotes, and they stand in the key as they are (a key never
+// holds CR or LF), so only the last quote of the line can be the closing one.
+//
+// They are read fast from the mapped file, split at its line ends and parsed
+// by the workers, while the lines have the simple form the programs write (a
+// record number of digits, a comma, a quoted key or a bare one without
+// quotes or commas, CR LF); any other line is read through the channel, line
+// by line (readKeyLine), which gives the same record number and key for
+// every line of the simple form.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +35,16 @@ struct KeyLines {
     return std::string_view(texts).substr(starts[k], starts[k + 1] - starts[k]);
   }
 };
+
+// The record number and key of one line (without its line end): the number
+// is the integer item before the first comma; a key that opens with a quote
+// ends at the last quote of the line (or the line's end, when there is no
+// other), a bare key at a comma. A line without a comma has an empty key.
+void splitKeyLine(std::string_view line, int32_t& recordNumber, std::string_view& key);
+
+// Reads the next line of the channel and splits it (splitKeyLine), the key
+// into key. At the end of the channel, EndOfFile when it has an end handler.
+void readKeyLine(int channel, int32_t& recordNumber, std::string& key);
 
 // Parses one line of the simple form at p (before end): its record number
 // and key text (a view into the bytes); p is moved past its line end. False

@@ -22,38 +22,49 @@ struct Read {
 Read throughChannel(const std::string& bytes) {
   writeHostFile("K.$$$", bytes);
   openFile(3, "K.$$$", 0, 5);
-  Read r{readIntegerItem(3), readItem(3)};
+  Read r;
+  readKeyLine(3, r.number, r.text);
   closeFile(3);
   return r;
 }
 
-// Every line the fast reader takes reads exactly as through the channel;
-// the forms the programs write are all taken.
-TEST(KeyLines, AcceptedLinesReadAsTheChannelReadsThem) {
+// A key runs to the last quote of its line, whatever quotes it holds, on
+// both paths; the fast reader takes the forms the programs write, and
+// every line it takes reads exactly as through the channel.
+TEST(KeyLines, KeysRunToTheLastQuoteOnBothPaths) {
   ScratchDirectory scratch;
   struct Case {
     std::string line;
-    bool taken;
+    bool taken;  // by the mapped file
+    int32_t number;
+    std::string key;
   };
   const Case cases[] = {
-      {"17,\"SMITH#####1017\"\r\n", true},
-      {"1,\"A,B  1001#\"\r\n", true},  // a comma inside quotes
-      {"2,\"\"\r\n", true},
-      {"3,250.000000011\r\n", true},
-      {"4,-3.5\r\n", true},
-      {"5, 7\r\n", true},  // a bare key keeps its blank
-      {"000123456,\"X\"\r\n", true},
-      {"1,\"AB\"C##1001\"\r\n", false},  // a quote inside a key
-      {"1,\"ABC\"\n", false},            // no CR
-      {"1,\"AB\rC\"\r\n", false},        // a CR inside a key
-      {"1,AB\rC\r\n", false},
-      {"1,\"ABC\" \r\n", false},        // something after the closing quote
-      {"1,A,B\r\n", false},             // a third item
-      {"1234567890,\"X\"\r\n", false},  // too many digits to be sure
-      {" 1,\"X\"\r\n", false},
-      {"1,\"X\"", false},  // no line end
+      {"17,\"SMITH#####1017\"\r\n", true, 17, "SMITH#####1017"},
+      {"1,\"A,B  1001#\"\r\n", true, 1, "A,B  1001#"},  // a comma inside quotes
+      {"17,\"AB\"C####1001\"\r\n", true, 17, "AB\"C####1001"},
+      {"2,\"\"\"AB##1002*\"\r\n", true, 2, "\"\"AB##1002*"},  // quotes at the start
+      {"3,\"AB\"\"\r\n", true, 3, "AB\""},  // one at the end
+      {"4,\"\"\r\n", true, 4, ""},
+      {"3,250.000000011\r\n", true, 3, "250.000000011"},
+      {"4,-3.5\r\n", true, 4, "-3.5"},
+      {"5, 7\r\n", true, 5, " 7"},  // a bare key keeps its blank
+      {"000123456,\"X\"\r\n", true, 123456, "X"},
+      {"1,\"ABC\"\n", false, 1, "ABC"},  // no CR
+      {"1,\"ABC\" \r\n", false, 1, "ABC"},  // something after the last quote
+      {"1,\"ABC\r\n", false, 1, "ABC"},  // no closing quote
+      {"1,\"\r\n", false, 1, ""},
+      {"1,A,B\r\n", false, 1, "A"},  // a third item
+      {"1,A\"B\r\n", false, 1, "A\"B"},  // a quote inside a bare key
+      {"1234567890,\"X\"\r\n", false, 1234567890, "X"},  // too many digits to be sure
+      {" 1,\"X\"\r\n", false, 1, "X"},
+      {"7\r\n", false, 7, ""},  // no key
+      {"1,\"X\"", false, 1, "X"},  // no line end
   };
   for (const Case& c : cases) {
+    const Read channel = throughChannel(c.line);
+    EXPECT_EQ(channel.number, c.number) << c.line;
+    EXPECT_EQ(channel.text, c.key) << c.line;
     writeHostFile("K.$$$", c.line);
     MappedKeyFile file;
     ASSERT_TRUE(file.open("K.$$$"));
@@ -66,9 +77,8 @@ TEST(KeyLines, AcceptedLinesReadAsTheChannelReadsThem) {
       continue;
     }
     ASSERT_EQ(lines.size(), 1u) << c.line;
-    const Read expected = throughChannel(c.line);
-    EXPECT_EQ(lines.recordNumbers[0], expected.number) << c.line;
-    EXPECT_EQ(lines.text(0), expected.text) << c.line;
+    EXPECT_EQ(lines.recordNumbers[0], c.number) << c.line;
+    EXPECT_EQ(lines.text(0), c.key) << c.line;
   }
 }
 
