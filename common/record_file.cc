@@ -64,6 +64,8 @@ struct Channel {
   bool readOnly = false;      // the file system refused writing: every write is "DW"
   std::string line;           // a line being built for writing
   std::string finalPath;      // an unfinished output: the name it will replace
+  std::string gathered;       // a line readLineView had to put together
+  size_t noCtrlZUntil = 0;    // readLineView: no Ctrl-Z lies from the position up to here
   uint64_t opening = 0;       // which open or create of the channel this is
 };
 
@@ -191,6 +193,7 @@ bool refill(Channel& c) {
   c.bufferOffset = offset;
   c.pos = 0;
   c.length = got > 0 ? static_cast<size_t>(got) : 0;
+  c.noCtrlZUntil = 0;
   return c.length > 0;
 }
 
@@ -228,6 +231,7 @@ inline void markWritten(Channel& c, size_t n) {
   }
   c.pos += n;
   c.length = std::max(c.length, c.pos);
+  c.noCtrlZUntil = 0;
 }
 
 inline void put(Channel& c, const char* data, size_t size);
@@ -816,6 +820,33 @@ void readLine(int channel, std::string& line) {
     scanSequentialLine(channel, c, line);
   }
   c.atEnd = false;
+}
+
+std::string_view readLineView(int channel) {
+  Channel& c = openChannel(channel);
+  if (c.recordLength > 0 &&
+      c.length - std::min(c.pos, c.length) >= static_cast<size_t>(c.recordLength)) {
+    // The whole record lies in the buffer: given where it stands, unless a
+    // Ctrl-Z inside it ends the data there. The buffer is looked through for
+    // a Ctrl-Z once, not record by record.
+    const char* data = c.buffer.get() + c.pos;
+    const size_t size = static_cast<size_t>(c.recordLength) - 2;
+    if (c.pos + size > c.noCtrlZUntil) {
+      const size_t from = std::max(c.pos, c.noCtrlZUntil);
+      const void* ctrlZ = std::memchr(c.buffer.get() + from, kCtrlZ, c.length - from);
+      c.noCtrlZUntil =
+          ctrlZ ? static_cast<size_t>(static_cast<const char*>(ctrlZ) - c.buffer.get()) : c.length;
+    }
+    if (c.pos + size <= c.noCtrlZUntil) {
+      c.readFrom = true;
+      c.afterComma = false;
+      c.atEnd = false;
+      c.pos += static_cast<size_t>(c.recordLength);
+      return std::string_view(data, size);
+    }
+  }
+  readLine(channel, c.gathered);
+  return c.gathered;
 }
 
 std::string readLine(int channel) {

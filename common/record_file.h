@@ -63,6 +63,11 @@ double readRealItem(int channel);
 // record cut short by the end of the data is delivered as far as it goes).
 std::string readLine(int channel);
 void readLine(int channel, std::string& line);
+// The next line as readLine gives it, as a view that stays valid until the
+// next operation on the channel: a record of a fixed-length file is given
+// where it lies in the buffer, uncopied. The form for passes over many
+// records that keep only a part of each.
+std::string_view readLineView(int channel);
 // Next byte whatever its value; the end only at the physical end of the file.
 int readByte(int channel);
 

@@ -480,6 +480,40 @@ TEST_F(RecordFileTest, FixedLengthReads) {
   EXPECT_EQ(errorOf([] { readItem(1); }), "RE");
 }
 
+// readLineView gives exactly the lines readLine gives, where a record lies in
+// the buffer, across a buffer's end, at a Ctrl-Z and at a record cut short.
+TEST_F(RecordFileTest, LineViewsAreTheLinesReadLineGives) {
+  const std::vector<std::pair<std::string, int32_t>> files = {
+      {"abcdefgh\r\nijklmnop\r\nqrstuvwx\r\n", 10},
+      {"ab\x1a"
+       "defgh\r\nijklmnop\r\n",
+       10},                         // a Ctrl-Z inside a record
+      {"abcdefgh\r\nijkl", 10},     // the last record cut short
+      {"a,b\r\nc\r\n\r\nlast", 0},  // a sequential file
+  };
+  for (const auto& [bytes, length] : files) {
+    for (int units : {1, 2, 128}) {
+      SCOPED_TRACE(bytes + " in " + std::to_string(units) + " units");
+      std::string content;
+      for (int copy = 0; copy < 40; ++copy) content += bytes.substr(0, bytes.find('\x1a'));
+      content += bytes;  // so that records run across the ends of buffers
+      writeHostFile("IN.DAT", content);
+      auto read = [&](bool view) {
+        std::vector<std::string> lines;
+        setEndHandler(1);
+        openFile(1, "IN.DAT", length, units);
+        try {
+          for (;;) lines.push_back(view ? std::string(readLineView(1)) : readLine(1));
+        } catch (const EndOfFile&) {
+        }
+        closeFile(1);
+        return lines;
+      };
+      EXPECT_EQ(read(true), read(false));
+    }
+  }
+}
+
 TEST_F(RecordFileTest, AppendToFixedLengthAfterReadingToTheEnd) {
   struct Case {
     std::string bytes;

@@ -1,6 +1,7 @@
 #include "common/text_order.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <string>
@@ -65,11 +66,28 @@ int compareText(std::string_view a, std::string_view b) {
   return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
+void toUpperInPlace(char* text, size_t size) {
+  // Eight bytes at a time: a byte from 'a' to 'z' (high bit clear) loses
+  // its 0x20; every other byte, those above 127 included, stays.
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHighBits = 0x8080808080808080u;
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text + i, 8);
+    const uint64_t low = word & ~kHighBits;
+    const uint64_t fromA = low + kOnes * (0x80 - 'a');      // high bit: at least 'a'
+    const uint64_t pastZ = low + kOnes * (0x80 - 'z' - 1);  // high bit: beyond 'z'
+    const uint64_t lower = fromA & ~pastZ & ~word & kHighBits;
+    word ^= lower >> 2;
+    std::memcpy(text + i, &word, 8);
+  }
+  for (; i < size; ++i) text[i] = toUpper(text[i]);
+}
+
 std::string toUpper(std::string_view text) {
   std::string upper(text);
-  for (char& c : upper) {
-    c = toUpper(c);
-  }
+  toUpperInPlace(upper.data(), upper.size());
   return upper;
 }
 

@@ -2,6 +2,7 @@
 // a..z, the pattern search with ? # ! and backslash, and the contains tests.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@ int compareText(std::string_view a, std::string_view b);
 
 // A copy with a..z changed to A..Z; every other byte unchanged.
 std::string toUpper(std::string_view text);
+// The same in place, for the passes that upper-case many texts.
+void toUpperInPlace(char* text, size_t size);
 // One character the same way.
 inline char toUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 // Equal texts once both are upper-cased so: the case folding of DOS names.

@@ -38,6 +38,17 @@ TEST(TextOrder, ToUpperChangesOnlyAsciiLetters) {
   EXPECT_EQ(toUpper("Smith, Jr. 3rd"), "SMITH, JR. 3RD");
   EXPECT_EQ(toUpper("\x81\xe1{`z}"), "\x81\xe1{`Z}");
   EXPECT_EQ(toUpper(""), "");
+  // Every byte value at every place of an eight-byte block and of the tail:
+  // what the block-at-a-time form does is what one character at a time does.
+  for (int byte = 0; byte < 256; ++byte) {
+    for (size_t at = 0; at < 19; ++at) {
+      std::string text(19, 'q');
+      text[at] = static_cast<char>(byte);
+      std::string expected;
+      for (char c : text) expected += toUpper(c);
+      EXPECT_EQ(toUpper(text), expected) << byte << " at " << at;
+    }
+  }
 }
 
 TEST(TextOrder, FindPattern) {

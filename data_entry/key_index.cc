@@ -122,8 +122,7 @@ void addEntry(KeyIndex& index, std::string_view field) {
     const size_t size = std::min(field.size(), length);
     const size_t from = index.text.size();
     index.text.append(field.data(), size);
-    char* key = index.text.data() + from;
-    for (size_t i = 0; i < size; ++i) key[i] = toUpper(key[i]);
+    toUpperInPlace(index.text.data() + from, size);
   } else {
     const std::string upper = toUpper(field);
     const std::string part = index.qualifier == 'L' ? lastNamePart(upper) : zipPart(upper);
@@ -214,13 +213,13 @@ bool buildIndex(const EntryJob& job, KeyIndex& index) {
   out.number(index.field, true);
   out.text(kPleaseWait);
   c.drawBox(kBoxTop, 0, kBoxHeight, kBoxWidth, kBoxAttribute);
-  std::string record;
+  std::string_view record;
   const size_t fieldCount = static_cast<size_t>(job.fieldCount);
   const size_t fieldIndex = static_cast<size_t>(index.field - 1);
   MemoryWatch memory;
   for (int32_t e = 1; e <= records; ++e) {
     try {
-      readLine(kDataChannel, record);
+      record = readLineView(kDataChannel);
     } catch (const EndOfFile&) {
       break;
     }
