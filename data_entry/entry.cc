@@ -188,6 +188,16 @@ bool lengthLimited(const EntryJob& job) { return job.option == '9' || job.fileKi
 
 enum class ReviewAnswer { Accept, Again };
 
+// A field number answered at the review screen: that field changed, true;
+// any other answer, or a field of a record shown but never written back,
+// false (the caller rings the bell).
+bool changedField(EntryJob& job, const std::string& answer) {
+  const int k = fieldNumberIn(job, answer);
+  if (k == 0 || job.misaligned) return false;
+  changeField(job, k);
+  return true;
+}
+
 // The fields from the current group on, with the pauses of 10 or 20 fields,
 // under the refusal of the last attempt to accept (TOPLINE); Again when a
 // field change or a print asks for the screen once more.
@@ -211,14 +221,7 @@ ReviewAnswer showReview(EntryJob& job, const std::string& topLine) {
     for (;;) {
       const std::string answer = askLine(kAskMoreFields);
       if (answer.empty()) break;
-      if (const int k = fieldNumberIn(job, answer)) {
-        if (job.misaligned) {
-          c.beep();
-          continue;
-        }
-        changeField(job, k);
-        return ReviewAnswer::Again;
-      }
+      if (changedField(job, answer)) return ReviewAnswer::Again;
       c.beep();
     }
     c.clearScreen();
@@ -232,14 +235,7 @@ ReviewAnswer showReview(EntryJob& job, const std::string& topLine) {
       job.groupStart = 1;
       return ReviewAnswer::Again;
     }
-    if (const int k = fieldNumberIn(job, answer)) {
-      if (job.misaligned) {
-        c.beep();
-        continue;
-      }
-      changeField(job, k);
-      return ReviewAnswer::Again;
-    }
+    if (changedField(job, answer)) return ReviewAnswer::Again;
     c.beep();
   }
 }
