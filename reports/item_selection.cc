@@ -156,7 +156,7 @@ char qualifierOf(std::string_view answer, const ReportDesign& design, int item, 
 void selectItems(ReportSession& session, ReportDesign& design) {
   design.places.assign(static_cast<size_t>(session.fieldCount), kPlacesNotSet);
   design.items.clear();
-  FieldTable list = fieldListBeforeItems(session, design);
+  FieldTable list = fieldListBeforeItems(session);
   const int maximum = itemMaximum(session, design);
   const bool headed = design.kind == ReportKind::QuickPrinter || design.designed();
   int widthUsed = 0;

@@ -198,16 +198,11 @@ bool askNewPromptFile(ReportSession& session) {
 
 }  // namespace
 
-FieldTable fieldListBeforeItems(const ReportSession& session, const ReportDesign& design) {
-  if (!session.promptsAccepted) {
-    FieldTable values = session.shownRecord;
-    values.resize(static_cast<size_t>(session.fieldCount));
-    return values;
-  }
-  if (design.kind != ReportKind::LabelFormat) return promptsInFull(session);
-  FieldTable entries;
-  for (const std::string& prompt : session.formattedPrompts) entries.push_back(prompt + ": ");
-  return entries;
+FieldTable fieldListBeforeItems(const ReportSession& session) {
+  if (session.promptsAccepted) return promptsInFull(session);
+  FieldTable values = session.shownRecord;
+  values.resize(static_cast<size_t>(session.fieldCount));
+  return values;
 }
 
 void askPromptPrintLength(ReportSession& session, ReportDesign& design) {
@@ -230,7 +225,9 @@ void askPromptPrintLength(ReportSession& session, ReportDesign& design) {
           fittedText(prompt, static_cast<size_t>(design.promptPrintLength)));
     if (design.tabularBlock) return;
     c.clearScreen();
-    printFieldList(out, fieldListBeforeItems(session, design));
+    FieldTable printed;
+    for (const std::string& prompt : session.formattedPrompts) printed.push_back(prompt + ": ");
+    printFieldList(out, printed);
     if (askKey(kLookRight, "YN") == 'Y') return;
   }
 }

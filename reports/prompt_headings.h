@@ -25,9 +25,10 @@ void askPromptPrintLength(ReportSession& session, ReportDesign& design);
 bool labelFormatHasPrompts(const ReportSession& session, const ReportDesign& design);
 
 // The field list's entries before the first item is chosen: with accepted
-// prompts, a label format's formatted prompts and ": ", or for the other
-// kinds each prompt filled with dots to the longest; without prompts, the
-// values of the record shown last.
-FieldTable fieldListBeforeItems(const ReportSession& session, const ReportDesign& design);
+// prompts each prompt filled with dots to the longest, for every kind (a
+// label format may print them shorter, the block format not at all, but its
+// fields are chosen by what they are); without prompts, the values of the
+// record shown last.
+FieldTable fieldListBeforeItems(const ReportSession& session);
 
 }  // namespace korvinex::korvine6

@@ -32,10 +32,10 @@ TEST(PromptPrintLength, AskedUntilThePromptsLookRight) {
   askPromptPrintLength(session, design);
   EXPECT_EQ(design.promptPrintLength, 5);
   EXPECT_EQ(session.formattedPrompts, (std::vector<std::string>{"CUSTO", "CITY "}));
-  EXPECT_EQ(fieldListBeforeItems(session, design), (FieldTable{"CUSTO: ", "CITY : "}));
   EXPECT_EQ(screen.bells(), 1);
   EXPECT_NE(screen.log().find("THE LONGEST PROMPT IS  13  CHARACTERS"), std::string::npos);
   EXPECT_NE(screen.log().find(" 2)CITY........."), std::string::npos);
+  EXPECT_NE(screen.log().find(" 2)CITY :"), std::string::npos);  // as they will look
 }
 
 TEST(PromptPrintLength, TheBlockFormatPrintsNoPromptsAndAsksNothing) {
