@@ -90,6 +90,9 @@ int askTotalLineWidth(int used) {
   Console& c = console();
   PrintStatements& out = c.screen();
   c.clearScreen();
+  // The frame first: the first line reaches its right edge and is written
+  // over it, so that it reads to its closing quote.
+  c.drawBox(kBoxTop, 0, kBoxHeight, kBoxWidth, kBoxAttribute);
   // Each line is one print statement, the numbers with their blanks.
   int row = kBoxTextRow;
   auto boxLine = [&](auto&& print) {
@@ -109,7 +112,6 @@ int askTotalLineWidth(int used) {
   });
   boxLine([&] { out.text(kBoxWrapped); });
   boxLine([&] { out.text(kBoxMinimum); });
-  c.drawBox(kBoxTop, 0, kBoxHeight, kBoxWidth, kBoxAttribute);
   const int least = used + kLeastDataWidth;
   for (;;) {
     c.promptBar();

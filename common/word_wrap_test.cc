@@ -72,6 +72,9 @@ TEST(WordWrap, TotalLineWidthWithinItsRange) {
   ScriptedConsole screen("31\r121\rabc\r32\r", "KORVINE4", 0x17);
   EXPECT_EQ(askTotalLineWidth(12), 32);
   EXPECT_EQ(screen.bells(), 3);
+  // The first line reaches the frame's right edge: it is written over it whole.
+  EXPECT_EQ(screen.row(4).substr(5),
+            "PLEASE DECIDE ON A TOTAL LINE WIDTH FOR PRINTING TO INCLUDE 'TAB+PROMPT: '");
   EXPECT_EQ(screen.row(5).substr(5, 57),
             "TAB + PROMPT + ':' + A BLANK  WILL TAKE UP  12  POSITIONS");
   EXPECT_EQ(screen.row(6).substr(5, 64),
