@@ -190,8 +190,12 @@ void printSubtotalSection(ReportRun& run) {
   }
   c.clearScreen();
   printSection(run, c.screen());
+  // A copy on the printer is asked for, never needed: on a printer that is
+  // not ready none is printed and the question comes again, so the report
+  // can still end.
   while (isP(askOnBottomRow(kAskPrinter))) {
-    askUntilPrinterReady([] { askOnBottomRow(kAskSubtotals); });
+    askOnBottomRow(kAskSubtotals);
+    if (!printerReadyOrSaySo()) continue;
     printSection(run, c.printer());
     closePrinterJob();
   }
