@@ -174,6 +174,7 @@ void runAndOfferReprint(ReportSession& session, ReportDesign& design) {
 void reportCycle(ReportSession& session, std::string_view choice) {
   ReportDesign design;
   session.displayPrinterAsked = false;
+  session.formattedPrompts.clear();
   showRecordDisplay(session);
   if (choice == "R") {
     std::optional<ReportDesign> recalled = askRecalledFormat(session);

@@ -34,7 +34,10 @@ struct ReportSession {
   std::string promptLastFieldType;
   std::vector<std::string> prompts;  // as read, trailing blanks removed
   int longestPrompt = 0;
-  // A label format's prompts cut or filled to its prompt print length.
+  // The prompts the label format being designed or run prints, cut or filled
+  // to its prompt print length: from the prompt file, or the headings of a
+  // recalled format. Made again for each design, so that no report prints
+  // the prompts of one before.
   std::vector<std::string> formattedPrompts;
 
   bool memoryDisplay = false;  // "MON" / "MOF" at the report menu
