@@ -83,8 +83,7 @@ bool typeRecord(EntryJob& job) {
     for (;;) {
       out.text(job.displayPrompts[k]);
       out.text(":");
-      c.makeRoomForLineInput();
-      std::string text = c.readLineInput();
+      std::string text = c.readLineInput(LineRoom::ScrollsScreen);
       out.newLine();
       if (isEndEntry(text)) return false;
       text = expanded(job, std::move(text));
@@ -159,8 +158,7 @@ void changeField(EntryJob& job, int k) {
     c.moveCursor(kChangeRow, 0);
     c.clearToLineEnd();
     screen().text(job.displayPrompts[index] + ": ");
-    c.makeRoomForLineInput();
-    std::string text = readBarAnswer();
+    std::string text = readBarAnswer(LineRoom::ScrollsScreen);
     // ASIS keeps the value unchecked: one read from the file is tested when
     // the record is accepted.
     const bool asIs = toUpper(text) == kAsIs;
