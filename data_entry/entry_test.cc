@@ -14,6 +14,7 @@
 #include "common/testing/scripted_console.h"
 #include "common/testing/test_support.h"
 #include "common/work_files.h"
+#include "data_entry/scripted_job.h"
 #include "data_entry/start.h"
 
 namespace korvinex::korvine4 {
@@ -80,6 +81,7 @@ TEST_F(EntryTest, AFullDiskAtTheThirdRecordKeepsTheFirstTwo) {
 // DOS line input scrolls, so that a value of the whole 254 characters can
 // still be typed.
 TEST_F(EntryTest, AFieldChangeAsksUnderTheRecord) {
+  const std::string kThreeFields = "\"6\",\"\",\"NEW.TXT\",0,0,3,\"\"\r\n";
   const std::string record =
       // no prompt file; prompts A, B and C, character last field
       "\r\rA\rB\rC\r\rC"
@@ -88,27 +90,18 @@ TEST_F(EntryTest, AFieldChangeAsksUnderTheRecord) {
   // The script ends while the new value is typed.
   for (size_t typed : {0, 140}) {
     SCOPED_TRACE(typed);
-    writeHostFile(std::string(kHandOffFile), "\"6\",\"\",\"NEW.TXT\",0,0,3,\"\"\r\n");
     ScriptedConsole screen(record + std::string(typed, 'x'), "KORVINE4", 0x17);
     EntryJob job;
-    try {
-      runKorvine4(job);
-    } catch (const ProgramEnd&) {
-    }
-    closeAllFiles();
+    runFromHandOff(kThreeFields, job);
     EXPECT_EQ(screen.row(0), "Record  1");
     EXPECT_EQ(screen.row(1), " 1)A: a");
     EXPECT_EQ(screen.row(22), "For NO CHANGE enter ASIS        <RETURN> to NULL (CLEAR) FIELD");
     const size_t shown = std::min<size_t>(typed, 77);
     EXPECT_EQ(screen.wholeRow(23).substr(0, 3 + shown), "A: " + std::string(shown, 'x'));
   }
-  writeHostFile(std::string(kHandOffFile), "\"6\",\"\",\"NEW.TXT\",0,0,3,\"\"\r\n");
   ScriptedConsole screen(record + std::string(254, 'y') + "\r", "KORVINE4", 0x17);
   EntryJob job;
-  try {
-    runKorvine4(job);
-  } catch (const ProgramEnd&) {
-  }
+  runFromHandOff(kThreeFields, job);
   EXPECT_EQ(job.values[0], std::string(254, 'y'));
 }
 

@@ -5,19 +5,15 @@
 
 #include <string>
 
-#include "common/errors.h"
-#include "common/record_file.h"
 #include "common/testing/scripted_console.h"
 #include "common/testing/test_support.h"
-#include "common/work_files.h"
-#include "data_entry/start.h"
+#include "data_entry/scripted_job.h"
 
 namespace korvinex::korvine4 {
 namespace {
 
 using korvinex::testing::ScratchDirectory;
 using korvinex::testing::ScriptedConsole;
-using korvinex::testing::writeHostFile;
 
 // ENDENTRY leaves the job only while a field is being named: the list for
 // changes after the last field, where it would only get the bell, does not
@@ -37,14 +33,9 @@ TEST(Naming, OnlyTheQuestionOfAFieldOffersEndentry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    writeHostFile(std::string(kHandOffFile), "\"6\",\"\",\"NEW.TXT\",0,0,2,\"\"\r\n");
     ScriptedConsole screen(c.keys, "KORVINE4", 0x17);
     EntryJob job;
-    try {
-      runKorvine4(job);
-    } catch (const ProgramEnd&) {
-    }
-    closeAllFiles();
+    runFromHandOff("\"6\",\"\",\"NEW.TXT\",0,0,2,\"\"\r\n", job);
     EXPECT_EQ(screen.row(0), " 1)              ..A");
     EXPECT_NE(screen.row(23).find(c.question), std::string::npos) << screen.row(23);
     EXPECT_EQ(screen.row(22), c.row22);
