@@ -52,9 +52,9 @@ int32_t askNumberInRange(std::string_view prompt, int32_t low, int32_t high) {
   }
 }
 
-std::string readBarAnswer() {
+std::string readBarAnswer(LineRoom room) {
   Console& c = console();
-  std::string answer = c.readLineInput();
+  std::string answer = c.readLineInput(room);
   const int row = c.cursorRow();
   c.moveCursor(row < kRows - 1 ? row + 1 : kRows - 1, 0);
   return answer;

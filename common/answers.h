@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/console.h"
+
 namespace korvinex {
 
 // Writes the text in the bar attribute at the cursor, cut at the end of the
@@ -37,8 +39,8 @@ int32_t askNumberInRange(std::string_view prompt, int32_t low, int32_t high);
 
 // Reads a line answer at the cursor; what follows it (a refusal) starts on
 // the next row, as after the DOS line input, where clearBottomLine and
-// clearFromRemembered take it away again.
-std::string readBarAnswer();
+// clearFromRemembered take it away again. ROOM as for readLineInput.
+std::string readBarAnswer(LineRoom room = LineRoom::BeforeLastCell);
 
 // Where answers are read below each other and their refusals are written
 // under them: keeps the bottom row free by scrolling the screen up one row

@@ -604,20 +604,7 @@ bool Console::printerReady(int printer) {
          (status & 0x10) != 0;
 }
 
-void Console::makeRoomForLineInput() {
-  ScreenModel& m = state_->model;
-  const int firstCell = m.cursorRow * kColumns + std::min(m.cursorColumn, kColumns - 1);
-  const int room = kRows * kColumns - 1 - firstCell;
-  const int missing = static_cast<int>(kLineInputLimit) - room;
-  if (missing <= 0) return;
-  const int lines = std::min((missing + kColumns - 1) / kColumns, m.cursorRow);
-  const int row = m.cursorRow - lines, column = m.cursorColumn;
-  moveCursor(kRows - 1, 0);
-  for (int i = 0; i < lines; ++i) screen().newLine();
-  moveCursor(row, column);
-}
-
-std::string Console::readLineInput() {
+std::string Console::readLineInput(LineRoom lineRoom) {
   Terminal& t = *state_->terminal;
   ScreenModel& m = state_->model;
   t.snapshot(m, SnapshotReason::Line);
@@ -638,11 +625,13 @@ std::string Console::readLineInput() {
   };
   const std::string start = state_->breakGuard ? saveScreen() : std::string();
   const int startRow = m.cursorRow, startColumn = m.cursorColumn;
-  // The answer may run on into the rows below but never scrolls the screen:
-  // its room ends before the last cell, whose echo would scroll.
+  // The answer may run on into the rows below; unless it may scroll the
+  // screen, its room ends before the last cell, whose echo would scroll.
   const int firstCell = startRow * kColumns + startColumn;
-  const size_t room = static_cast<size_t>(
-      std::clamp(kRows * kColumns - 1 - firstCell, 0, static_cast<int>(kLineInputLimit)));
+  const size_t room = lineRoom == LineRoom::ScrollsScreen
+                          ? kLineInputLimit
+                          : static_cast<size_t>(std::clamp(kRows * kColumns - 1 - firstCell, 0,
+                                                           static_cast<int>(kLineInputLimit)));
   auto interrupted = [&] {
     if (!state_->guardBreak(*this, start, startRow, startColumn)) return true;
     line.clear();  // what was typed is dropped and the line asked again

@@ -79,6 +79,10 @@ class PrintStatements {
   int column_ = 1;
 };
 
+// How far a line answer may run: up to the screen's last cell, or on past
+// it, the screen scrolling up as the answer is typed.
+enum class LineRoom { BeforeLastCell, ScrollsScreen };
+
 class Console {
  public:
   explicit Console(std::unique_ptr<Terminal> terminal, std::string_view program);
@@ -146,17 +150,16 @@ class Console {
   void delayMs(int ms);
   int printerStatus(int printer);
   bool printerReady(int printer);
-  // The DOS line input at the cursor: at most 254 characters, and no more
-  // than fit before the screen's last cell, so that an answer never scrolls
-  // the screen (the bell for more); echo, BACKSPACE, ESC clears the line
-  // typed so far, RETURN ends and leaves the cursor after the text. A refused
-  // Ctrl-C returns at once with what was typed (breakPending tells).
-  std::string readLineInput();
-  // For a line answer typed on a page that is drawn anew afterwards (the
-  // values of data entry), where DOS would scroll as the user types: scrolls
-  // the screen up, the cursor with it, until a line input from the cursor
-  // has its whole room of 254 characters.
-  void makeRoomForLineInput();
+  // The DOS line input at the cursor: at most 254 characters, and with
+  // LineRoom::BeforeLastCell no more than fit before the screen's last cell,
+  // so that an answer never scrolls the screen (the bell for more); with
+  // LineRoom::ScrollsScreen, for an answer on a page that is drawn anew
+  // afterwards (the values of data entry), the screen scrolls up a row
+  // whenever the echo fills the bottom row, as DOS does. Echo, BACKSPACE,
+  // ESC clears the line typed so far, RETURN ends and leaves the cursor
+  // after the text. A refused Ctrl-C returns at once with what was typed
+  // (breakPending tells).
+  std::string readLineInput(LineRoom room = LineRoom::BeforeLastCell);
 
   // --- Prompt line (bar attribute per program) ---
   void setBarAttribute(uint8_t attribute);

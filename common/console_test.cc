@@ -442,21 +442,27 @@ TEST(ConsoleKeys, LineInputNeverScrollsTheScreen) {
   }
 }
 
-// On a page drawn anew afterwards, the screen moves up before the answer so
-// that it has its whole room; the text above moves with it.
-TEST(ConsoleKeys, RoomForALineInputOnAPage) {
-  ScriptedConsole s(std::string(254, 'v') + "\r", testConsole());
+// On a page drawn anew afterwards, an answer may run past the bottom row as
+// under DOS: the screen moves up a row each time the echo fills the bottom
+// row, the text above with it; BACKSPACE takes the characters back across
+// the rows.
+TEST(ConsoleKeys, ALineInputThatScrollsTheScreen) {
+  ScriptedConsole s(std::string(200, 'v') + "\b\b" + std::string(60, 'w') + "\r", testConsole());
   Console& c = s.console();
+  c.moveCursor(22, 0);
+  c.printNormal("ABOVE");
   c.moveCursor(23, 0);
   c.printNormal("NAME   : ");
-  c.makeRoomForLineInput();
-  EXPECT_EQ(c.cursorRow(), 21);
-  EXPECT_EQ(c.cursorColumn(), 9);
-  EXPECT_EQ(s.row(21), "NAME   :");
-  EXPECT_EQ(c.readLineInput().size(), 254u);
-  c.moveCursor(2, 5);
-  c.makeRoomForLineInput();  // room enough: nothing moves
-  EXPECT_EQ(c.cursorRow(), 2);
+  EXPECT_EQ(c.readLineInput(LineRoom::ScrollsScreen), std::string(198, 'v') + std::string(56, 'w'));
+  EXPECT_EQ(s.bells(), 4);
+  // 9 + 254 characters from row 23 fill rows 21 to 23 and 23 cells of row 24.
+  EXPECT_EQ(s.row(20), "ABOVE");
+  EXPECT_EQ(s.row(21), "NAME   : " + std::string(71, 'v'));
+  EXPECT_EQ(s.row(22), std::string(80, 'v'));
+  EXPECT_EQ(s.row(23), std::string(47, 'v') + std::string(33, 'w'));
+  EXPECT_EQ(s.row(24), std::string(23, 'w'));
+  EXPECT_EQ(c.cursorRow(), 24);
+  EXPECT_EQ(c.cursorColumn(), 23);
 }
 
 // A long answer refused at the bar leaves nothing behind when the bar is

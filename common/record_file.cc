@@ -59,14 +59,16 @@ struct Channel {
   bool readFrom = false;      // a sequential file being read may be written only at its end
   bool atEnd = false;         // the last read met the end; the position is at the end of the data
   bool endUnsettled = false;  // no write yet since the end was met
-  int64_t ctrlZAt = -1;       // file offset of the Ctrl-Z the end was met at
-  bool afterComma = false;    // the last item read ended at a comma
-  bool readOnly = false;      // the file system refused writing: every write is "DW"
-  std::string line;           // a line being built for writing
-  std::string finalPath;      // an unfinished output: the name it will replace
-  std::string gathered;       // a line readLineView had to put together
-  size_t noCtrlZUntil = 0;    // readLineView: no Ctrl-Z lies from the position up to here
-  uint64_t opening = 0;       // which open or create of the channel this is
+  // Where the first write after the end cuts the file: the Ctrl-Z the end
+  // was met at, or the blank lines after the last record of a data file.
+  int64_t ctrlZAt = -1;
+  bool afterComma = false;  // the last item read ended at a comma
+  bool readOnly = false;    // the file system refused writing: every write is "DW"
+  std::string line;         // a line being built for writing
+  std::string finalPath;    // an unfinished output: the name it will replace
+  std::string gathered;     // a line readLineView had to put together
+  size_t noCtrlZUntil = 0;  // readLineView: no Ctrl-Z lies from the position up to here
+  uint64_t opening = 0;     // which open or create of the channel this is
 };
 
 // The one channel table. Should a program end without closing a channel,
@@ -1020,6 +1022,29 @@ int seekAppend(int channel) {
   c.endUnsettled = true;
   c.ctrlZAt = c.pos < c.length ? position(c) : -1;
   return 0;
+}
+
+void appendAfterLastRecord(int channel) {
+  Channel& c = openChannel(channel);
+  if (!c.atEnd) return;
+  flush(c);
+  auto byteBefore = [&c](int64_t offset) {
+    unsigned char byte;
+    return offset > 0 && ::pread(c.fd, &byte, 1, offset - 1) == 1 ? static_cast<int>(byte) : -1;
+  };
+  // Back over the line ends the data ends with, CR LF or a bare LF each.
+  int64_t start = position(c);
+  int lineEnds = 0;
+  while (byteBefore(start) == '\n') {
+    start -= byteBefore(start - 1) == '\r' ? 2 : 1;
+    ++lineEnds;
+  }
+  if (lineEnds < 2 || start == 0) return;
+  const int64_t lastLineEnd = start + (byteBefore(start + 1) == '\r' ? 2 : 1);
+  c.bufferOffset = lastLineEnd;
+  c.pos = c.length = 0;
+  c.endUnsettled = true;
+  c.ctrlZAt = lastLineEnd;  // the first write cuts the file there
 }
 
 void closeFile(int channel) {

@@ -101,6 +101,13 @@ void seekRecord(int channel, int32_t k);
 // Positions a sequential file at its end for appending; 0, or -1 when the
 // file cannot be positioned.
 int seekAppend(int channel);
+// For an append to a data file once its end is met (seekAppend, or a read
+// to the end): blank lines after the last record are no records, and a
+// record written after them would make them records. The next write goes
+// where they start and drops them, as the first write after the end drops
+// what follows a Ctrl-Z; the last record keeps its line end. A file of
+// nothing but line ends is left as it is.
+void appendAfterLastRecord(int channel);
 
 // An output that replaces NAME only when it is complete. The bytes go to a
 // temporary file beside NAME (same folder, so the same drive); closeFile

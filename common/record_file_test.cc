@@ -422,6 +422,58 @@ TEST_F(RecordFileTest, SeekAppend) {
   }
 }
 
+// Blank lines after the last record give way to an appended record, in a
+// file positioned by seekAppend and in a fixed-length file (records of 2
+// characters) read to its end; with nothing written the file stays as it
+// was.
+TEST_F(RecordFileTest, AppendAfterTheLastRecord) {
+  struct Case {
+    std::string bytes;
+    std::string after;  // with "new" appended
+    bool fixedToo;
+  };
+  const std::vector<Case> cases = {
+      {"ab\r\n", "ab\r\nnew\r\n", true},
+      {"ab\r\n\r\n\r\n", "ab\r\nnew\r\n", true},
+      {"ab\r\n\r\n\r\n\x1a", "ab\r\nnew\r\n", true},
+      {"ab\n\n", "ab\nnew\r\n", false},
+      {"ab\r\n\n\r\n\x1a\x1a", "ab\r\nnew\r\n", false},
+      {"ab", "ab\r\nnew\r\n", false},
+      // A blank is no line end: that line is a record.
+      {"ab\r\n \r\n", "ab\r\n \r\nnew\r\n", false},
+      // Nothing but line ends: no record to follow.
+      {"\r\n\r\n", "\r\n\r\nnew\r\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    for (bool fixed : {false, true}) {
+      if (fixed && !c.fixedToo) continue;
+      writeHostFile("IN.DAT", c.bytes);
+      if (fixed) {
+        openFile(1, "IN.DAT", 4, 1);
+        setEndHandler(1);
+        try {
+          for (;;) readLine(1);
+        } catch (const EndOfFile&) {
+        }
+      } else {
+        openFile(1, "IN.DAT", 0, 1);
+        ASSERT_EQ(seekAppend(1), 0);
+      }
+      appendAfterLastRecord(1);
+      writeRaw(1, "new\r\n");
+      closeFile(1);
+      EXPECT_EQ(readHostFile("IN.DAT"), c.after) << fixed;
+    }
+    writeHostFile("IN.DAT", c.bytes);
+    openFile(1, "IN.DAT", 0, 1);
+    seekAppend(1);
+    appendAfterLastRecord(1);
+    closeFile(1);
+    EXPECT_EQ(readHostFile("IN.DAT"), c.bytes);
+  }
+}
+
 TEST_F(RecordFileTest, WritingIntoTheMiddleIsRefused) {
   writeHostFile("IN.DAT", "a,b\r\nc\r\n");
   openFile(1, "IN.DAT", 0, 1);

@@ -36,27 +36,29 @@ bool readToTheEnd(int32_t start) {
   return any;
 }
 
-// Opens the data file with the next write going just after its data,
-// whatever the job counted: a fixed-length file from the record before its
-// last (from its first when the count lies beyond the file), any other by
-// its last bytes.
+// Opens the data file with the next write going just after its last
+// record, whatever the job counted: a fixed-length file is read from the
+// record before its last (from its first when the count lies beyond the
+// file), any other is positioned by its last bytes. Blank lines after the
+// last record give way to the new records.
 void openAtTheEnd(const EntryJob& job) {
   if (job.fileKind == "R") {
     openFile(kDataChannel, job.dataFile, job.recordLength + 2, 1);
     setEndHandler(kDataChannel);
     const int32_t start = std::max(1, job.recordCount - 1);
     if (!readToTheEnd(start) && start > 1) readToTheEnd(1);
-    return;
+  } else {
+    openFile(kDataChannel, job.dataFile, 0, 10);
+    if (seekAppend(kDataChannel) != 0) {
+      Console& c = console();
+      c.screen().text(kCannotReachEnd);
+      c.screen().newLine();
+      c.delayMs(kPauseMs);
+      c.delayMs(kPauseMs);
+      throw BackToMenu{};
+    }
   }
-  openFile(kDataChannel, job.dataFile, 0, 10);
-  if (seekAppend(kDataChannel) != 0) {
-    Console& c = console();
-    c.screen().text(kCannotReachEnd);
-    c.screen().newLine();
-    c.delayMs(kPauseMs);
-    c.delayMs(kPauseMs);
-    throw BackToMenu{};
-  }
+  appendAfterLastRecord(kDataChannel);
 }
 
 }  // namespace

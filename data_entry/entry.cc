@@ -83,8 +83,7 @@ bool typeRecord(EntryJob& job) {
     for (;;) {
       out.text(job.displayPrompts[k]);
       out.text(":");
-      c.makeRoomForLineInput();
-      std::string text = c.readLineInput();
+      std::string text = c.readLineInput(LineRoom::ScrollsScreen);
       out.newLine();
       if (isEndEntry(text)) return false;
       text = expanded(job, std::move(text));
@@ -159,8 +158,7 @@ void changeField(EntryJob& job, int k) {
     c.moveCursor(kChangeRow, 0);
     c.clearToLineEnd();
     screen().text(job.displayPrompts[index] + ": ");
-    c.makeRoomForLineInput();
-    std::string text = readBarAnswer();
+    std::string text = readBarAnswer(LineRoom::ScrollsScreen);
     // ASIS keeps the value unchecked: one read from the file is tested when
     // the record is accepted.
     const bool asIs = toUpper(text) == kAsIs;
@@ -185,6 +183,14 @@ int fieldNumberIn(const EntryJob& job, const std::string& answer) {
 
 // Lines of a fixed-length file have their length; others take any.
 bool lengthLimited(const EntryJob& job) { return job.option == '9' || job.fileKind == "R"; }
+
+// The review pauses after fields 10, 20 and 30 at 10 fields per screen and
+// after field 20 at 20; after field 40 the final question follows at once.
+bool pausesAfter(const EntryJob& job, int i) {
+  if (job.fieldCount < 10) return false;
+  if (job.fieldsPerScreen == 10) return i == 10 || i == 20 || i == 30;
+  return i == 20;
+}
 
 enum class ReviewAnswer { Accept, Again };
 
@@ -216,8 +222,7 @@ ReviewAnswer showReview(EntryJob& job, const std::string& topLine) {
   printHeader(job, false);
   for (int i = job.groupStart; i <= n; ++i) {
     showField(job, i);
-    const bool pause = n >= 10 && (job.fieldsPerScreen == 10 ? i % 10 == 0 : i == 20);
-    if (!pause) continue;
+    if (!pausesAfter(job, i)) continue;
     for (;;) {
       const std::string answer = askLine(kAskMoreFields);
       if (answer.empty()) break;

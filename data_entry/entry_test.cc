@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "common/testing/scripted_console.h"
 #include "common/testing/test_support.h"
 #include "common/work_files.h"
+#include "data_entry/scripted_job.h"
 #include "data_entry/start.h"
 
 namespace korvinex::korvine4 {
@@ -72,6 +74,35 @@ TEST_F(EntryTest, AFullDiskAtTheThirdRecordKeepsTheFirstTwo) {
   EXPECT_EQ(readHostFile("NEW.TXT"), "a1,\"b1\"\r\na2,\"b2\"\r\n");
   EXPECT_EQ(job.added, 2);
   EXPECT_EQ(job.namesUsed, (NamesUsed{"NEW.TXT", "", "", "", ""}));
+}
+
+// A field change asks on rows 22 and 23 under the record as it stands: the
+// screen moves up only when the new value runs past the bottom row, as the
+// DOS line input scrolls, so that a value of the whole 254 characters can
+// still be typed.
+TEST_F(EntryTest, AFieldChangeAsksUnderTheRecord) {
+  const std::string kThreeFields = "\"6\",\"\",\"NEW.TXT\",0,0,3,\"\"\r\n";
+  const std::string record =
+      // no prompt file; prompts A, B and C, character last field
+      "\r\rA\rB\rC\r\rC"
+      // the record, then field 1 changed
+      "a\rb\rc\r1\r";
+  // The script ends while the new value is typed.
+  for (size_t typed : {0, 140}) {
+    SCOPED_TRACE(typed);
+    ScriptedConsole screen(record + std::string(typed, 'x'), "KORVINE4", 0x17);
+    EntryJob job;
+    runFromHandOff(kThreeFields, job);
+    EXPECT_EQ(screen.row(0), "Record  1");
+    EXPECT_EQ(screen.row(1), " 1)A: a");
+    EXPECT_EQ(screen.row(22), "For NO CHANGE enter ASIS        <RETURN> to NULL (CLEAR) FIELD");
+    const size_t shown = std::min<size_t>(typed, 77);
+    EXPECT_EQ(screen.wholeRow(23).substr(0, 3 + shown), "A: " + std::string(shown, 'x'));
+  }
+  ScriptedConsole screen(record + std::string(254, 'y') + "\r", "KORVINE4", 0x17);
+  EntryJob job;
+  runFromHandOff(kThreeFields, job);
+  EXPECT_EQ(job.values[0], std::string(254, 'y'));
 }
 
 }  // namespace

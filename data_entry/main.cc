@@ -6,14 +6,6 @@
 
 int main() {
   korvinex::korvine4::EntryJob job;
-  korvinex::ProgramInfo info;
-  info.name = "KORVINE4";
-  info.barAttribute = 0x17;
-  info.errorStyle.sessionEndedTexts = true;
-  info.namesUsed = &job.namesUsed;
-  info.backToMenu = [&job] { korvinex::korvine4::returnToKorvinex(job); };
-  info.ownErrors = [&job](const std::string& code) {
-    return korvinex::korvine4::answerRecordLengthError(job, code);
-  };
-  return korvinex::programMain(info, [&job] { korvinex::korvine4::runKorvine4(job); });
+  return korvinex::programMain(korvinex::korvine4::korvine4Program(job),
+                               [&job] { korvinex::korvine4::runKorvine4(job); });
 }

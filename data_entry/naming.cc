@@ -37,14 +37,12 @@ std::string fitted(std::string_view text, size_t width) {
   return s;
 }
 
-// The naming screen: the guide list and the hint on row 22.
+// The naming screen: the guide list.
 void showNamingScreen(const EntryJob& job, int named) {
   Console& c = console();
   c.clearScreen();
   showFreeMemory(job);
   printFieldList(c.screen(), guideEntries(job, named));
-  c.moveCursor(kMessageRow, 0);
-  c.printNormal(kEndEntryHint);
 }
 
 // A prompt comes back from a prompt file cut at a double quote: refused.
@@ -62,7 +60,6 @@ void changePrompt(EntryJob& job, int k, int named) {
   for (;;) {
     showNamingScreen(job, named);
     c.moveCursor(kMessageRow, 0);
-    c.clearToLineEnd();
     out.number(k, true);
     out.text(")");
     out.text(job.prompts[static_cast<size_t>(k - 1)]);
@@ -81,6 +78,9 @@ void namePrompts(EntryJob& job) {
   job.prompts.assign(static_cast<size_t>(n), std::string());
   for (int i = 1; i <= n;) {
     showNamingScreen(job, i - 1);
+    // Only here: the list for changes after the last field takes no ENDENTRY.
+    c.moveCursor(kMessageRow, 0);
+    c.printNormal(kEndEntryHint);
     c.promptBarReturn();
     out.text(kAskPromptName);
     out.number(i, true);

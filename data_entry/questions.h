@@ -26,7 +26,6 @@ char askKeyOnBar(std::string_view prompt, std::string_view allowed);
 // A one-key question on a cleared row 23, without a bar: ESC is refused.
 char askKeyOnClearedRow(std::string_view prompt, std::string_view allowed);
 
-
 // The answer "ENDENTRY" in any case.
 bool isEndEntry(std::string_view answer);
 

@@ -163,7 +163,8 @@ void printEntireRecord(EntryJob& job) {
   out.text(std::string(static_cast<size_t>(print.width - print.tab), '-'));
   out.newLine();
   out.text(kComment);
-  const std::string comment = c.readLineInput();
+  // The comment may run as long as the dashes, past the bottom row.
+  const std::string comment = c.readLineInput(LineRoom::ScrollsScreen);
   if (!printerChecked(job)) return;
   // The record and its paper advance are one print job.
   printJob([&](PrintStatements& p) {

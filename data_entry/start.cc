@@ -138,6 +138,20 @@ int readPrinterNumber() {
   return number;
 }
 
+ProgramInfo korvine4Program(EntryJob& job) {
+  ProgramInfo info;
+  info.name = "KORVINE4";
+  info.barAttribute = 0x17;
+  info.errorStyle.sessionEndedTexts = true;
+  // Not even a Ctrl-C pressed while KORVINEX was chaining this program
+  // ends it: the break is marked and refused at the first question.
+  info.refusesBreak = true;
+  info.namesUsed = &job.namesUsed;
+  info.backToMenu = [&job] { returnToKorvinex(job); };
+  info.ownErrors = [&job](const std::string& code) { return answerRecordLengthError(job, code); };
+  return info;
+}
+
 void runKorvine4(EntryJob& job) {
   job.historyAtStart = readPromptHistory();
   prepareScreen();

@@ -8,9 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "common/program_main.h"
 #include "data_entry/entry_job.h"
 
 namespace korvinex::korvine4 {
+
+// What the frame knows of KORVINE4: its name and bar, the error screen's
+// texts and names, Ctrl-C refused from its very start, the way back to
+// KORVINEX and the fixed-length record codes; all of it on JOB.
+ProgramInfo korvine4Program(EntryJob& job);
 
 // The whole run: the start in its order, then the job of the option.
 void runKorvine4(EntryJob& job);

@@ -1,12 +1,17 @@
 // The start of KORVINE4: what it reads before the job.
 #include "data_entry/start.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/program_main.h"
 #include "common/record_file.h"
 #include "common/testing/test_support.h"
 #include "common/work_files.h"
@@ -14,6 +19,7 @@
 namespace korvinex::korvine4 {
 namespace {
 
+using korvinex::testing::readHostFile;
 using korvinex::testing::ScratchDirectory;
 using korvinex::testing::writeHostFile;
 
@@ -43,6 +49,33 @@ TEST(Start, AbbreviationTable) {
       read.emplace_back(entry.abbreviation, entry.replacement);
     EXPECT_EQ(read, c.entries);
   }
+}
+
+// A Ctrl-C pressed while KORVINEX chains KORVINE4 is held back until the
+// program is up, and then refused like any other: it does not end the job.
+TEST(Start, ACtrlCHeldAcrossTheChainIsRefused) {
+  ScratchDirectory scratch;
+  writeHostFile(std::string(kHandOffFile), "\"6\",\"\",\"NEW.TXT\",0,0,2,\"\"\r\n");
+  // RETURN to the refusal, then to the first question; the script ends at
+  // the next.
+  writeHostFile("keys.txt", "\r\r");
+  EXPECT_EXIT(
+      {
+        setenv("KORVINEX_CONSOLE", "script", 1);
+        setenv("KORVINEX_SCREEN_LOG", "screen.log", 1);
+        dup2(open("keys.txt", O_RDONLY), 0);
+        sigset_t breaks;
+        sigemptyset(&breaks);
+        sigaddset(&breaks, SIGINT);
+        sigprocmask(SIG_BLOCK, &breaks, nullptr);
+        raise(SIGINT);
+        EntryJob job;
+        std::exit(programMain(korvine4Program(job), [&job] { runKorvine4(job); }));
+      },
+      ::testing::ExitedWithCode(3), "");
+  const std::string log = readHostFile("screen.log");
+  EXPECT_NE(log.find("Control C Not Valid..... RETURN to continue...."), std::string::npos);
+  EXPECT_NE(log.find("Enter FILE NAME TO RETRIEVE STORED PROMPTS"), std::string::npos);
 }
 
 }  // namespace
