@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/testing/scripted_console.h"
+#include "reports/scripted_session.h"
 
 namespace korvinex::korvine6 {
 namespace {
@@ -12,15 +13,6 @@ namespace {
 using testing::ScratchDirectory;
 using testing::ScriptedConsole;
 using testing::writeHostFile;
-
-ReportSession jobOn(const std::string& input, int fields) {
-  ReportSession session;
-  session.job.option = "4";
-  session.job.inputFile = input;
-  session.job.fieldCount = fields;
-  session.fieldCount = fields;
-  return session;
-}
 
 size_t count(const std::string& text, const std::string& part) {
   size_t n = 0;
@@ -32,7 +24,7 @@ TEST(ReportRecordDisplay, FilesWithoutRecordsAreSaidOnceAndTheDisplayEnds) {
   ScratchDirectory dir;
   writeHostFile("IN.TXT", "");
   ScriptedConsole screen("", "KORVINE6", 0x17);  // no key is needed
-  ReportSession session = jobOn("IN.TXT", 3);
+  ReportSession session = sessionOn("IN.TXT", 3);
   showRecordDisplay(session);
   EXPECT_EQ(session.shownRecord, (FieldTable{"", "", ""}));
   EXPECT_EQ(count(screen.log(), "<NO MORE RECORDS IN THE FILE...Wait>"), 1u);
@@ -44,7 +36,7 @@ TEST(ReportRecordDisplay, EscIsRefusedAndReturnKeepsTheRecordShown) {
   // ESC rings like any other key; the second record is shown split as far
   // as it goes, its unbalanced quote taking the rest of the line.
   ScriptedConsole screen("\x1bN\r", "KORVINE6", 0x17);
-  ReportSession session = jobOn("IN.TXT", 2);
+  ReportSession session = sessionOn("IN.TXT", 2);
   showRecordDisplay(session);
   EXPECT_EQ(screen.bells(), 1);
   EXPECT_EQ(session.shownRecord, (FieldTable{"C,D", ""}));

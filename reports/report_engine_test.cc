@@ -11,6 +11,7 @@
 #include "common/errors.h"
 #include "common/record_file.h"
 #include "common/testing/scripted_console.h"
+#include "reports/scripted_session.h"
 
 namespace korvinex::korvine6 {
 namespace {
@@ -19,15 +20,6 @@ using testing::readHostFile;
 using testing::ScratchDirectory;
 using testing::ScriptedConsole;
 using testing::writeHostFile;
-
-ReportSession sessionOn(const std::string& input, int fields) {
-  ReportSession session;
-  session.job.option = "4";
-  session.job.inputFile = input;
-  session.job.fieldCount = fields;
-  session.fieldCount = fields;
-  return session;
-}
 
 ReportDesign quickScreenListing() {
   ReportDesign design;
