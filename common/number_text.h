@@ -53,6 +53,13 @@ double valueOfText(std::string_view text);
 // A value beyond the range of a double gives the largest finite value.
 double parseNumber(std::string_view text);
 
+// Whether the whole text is a number by the parsing rule: blanks, a sign,
+// digits with at most one point, and an exponent with its digits, only
+// blanks after it. Such a text has one value for every reader, whether it
+// keeps the blanks (valueOfText) or drops them (a numeric item); "12X",
+// "1 2", "1E" and a text without a digit are none.
+bool isNumberText(std::string_view text);
+
 // Integer item rule: leading blanks, an optional sign, digits up to the first
 // non-digit; 32-bit. A value beyond the 32-bit range stops at its limit
 // instead of wrapping.

@@ -125,6 +125,15 @@ TEST(NumberText, Parsing) {
   }
 }
 
+TEST(NumberText, WholeTextIsANumber) {
+  const char* numbers[] = {"0", "12", "  -3.5", "+7", ".5", "5.", "1E3", "2E +2", "1e-03", "42  "};
+  for (const char* text : numbers) EXPECT_TRUE(isNumberText(text)) << text;
+  // Texts that would read as 0, or as a number they are not.
+  const char* others[] = {"",  " ", "abc",   "12X", "$12", "1,234", "1 2",   "- 5",
+                          "-", ".", "1.2.3", "E5",  "1E",  "1Ex",   "1E123", "1E+"};
+  for (const char* text : others) EXPECT_FALSE(isNumberText(text)) << text;
+}
+
 TEST(NumberText, ParsingExtremesStayFinite) {
   EXPECT_EQ(parseNumber(std::string(400, '9')), DBL_MAX);
   EXPECT_EQ(parseNumber("-" + std::string(400, '9')), -DBL_MAX);
