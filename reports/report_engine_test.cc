@@ -69,7 +69,7 @@ TEST(ReportEngine, DesignedTotalsStandUnderTheirColumns) {
       << report;
 }
 
-TEST(ReportEngine, AFullDiskLeavesTheOldFileAndNoPartialReport) {
+TEST(ReportEngine, AFullDiskIsSaidOfTheReportFileAndLeavesNoPartialReport) {
   ScratchDirectory dir;
   std::string records;
   for (int i = 0; i < 5000; ++i) records += "NAME" + std::to_string(i) + "," + "1\r\n";
@@ -84,6 +84,7 @@ TEST(ReportEngine, AFullDiskLeavesTheOldFileAndNoPartialReport) {
     ADD_FAILURE() << "the full disk was not reported";
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.code, "DW");
+    EXPECT_EQ(error.name, "OUT.TXT");  // the error screen names the report file
   }
   setDiskWriteForTesting(nullptr);
   closeAllFiles();  // what the error screen's way out does
