@@ -75,8 +75,11 @@ fuzz: deps-test
 	  cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers && \
 	  for f in $(FUZZ_BUILD)/fuzz/*_fuzz; do \
 	    [ -x "$$f" ] || continue; echo "fuzz: $$f"; \
-	    "$$f" -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=0 >/dev/null 2>$$f.log \
-	      || { tail -n 40 $$f.log; exit 1; }; \
+	    tmp=$$(mktemp -d) || exit 1; \
+	    TMPDIR=$$tmp "$$f" -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=0 \
+	      >/dev/null 2>$$f.log || { tail -n 40 $$f.log; rm -rf "$$tmp"; exit 1; }; \
+	    left=$$(ls -A "$$tmp"); rm -rf "$$tmp"; \
+	    [ -z "$$left" ] || { echo "fuzz: $$f left in the temporary directory: $$left"; exit 1; }; \
 	  done; \
 	else echo "clang++ not found: fuzz runs skipped"; fi
 
