@@ -1,11 +1,12 @@
 # Front door: `make` builds the six programs into build/bin, `make test` builds
-# and runs every test, `make demo` starts KORVINEX in a fresh copy of examples/.
+# and runs every test, `make demo` starts KORVINEX in demo/, a copy of examples/.
 # The programs need a compiler, CMake and ncurses; only the tests and the
 # benchmarks need GoogleTest, Google Benchmark, Python 3, clang and tmux.
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+DEMO       ?= demo
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 20
@@ -83,12 +84,16 @@ fuzz: deps-test
 	  done; \
 	else echo "clang++ not found: fuzz runs skipped"; fi
 
+# The demo folder holds what the user entered there: it is used as it is, and
+# a fresh copy of examples/ is made only when there is none.
 demo: build
-	rm -rf demo && cp -r examples demo
-	cd demo && COMSPEC=$${COMSPEC:-$${SHELL:-/bin/sh}} ../$(BUILD)/bin/korvinex
+	@if [ -d "$(DEMO)" ]; then \
+	  echo "Using $(DEMO)/ as it is (remove it for a fresh copy of examples/)"; \
+	else cp -r examples "$(DEMO)"; fi
+	cd "$(DEMO)" && COMSPEC=$${COMSPEC:-$${SHELL:-/bin/sh}} "$(abspath $(BUILD))/bin/korvinex"
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) demo
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
