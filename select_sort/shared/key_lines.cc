@@ -1,6 +1,7 @@
 #include "select_sort/shared/key_lines.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "common/number_text.h"
@@ -25,11 +26,11 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool parseKeyLine(const char*& at, const char* end, int32_t& recordNumber, std::string_view& text) {
   const char* p = at;
-  // Up to 9 digits: the number fits and reads as splitKeyLine reads it.
-  int32_t number = 0;
+  // Up to 10 digits of a number that fits: it reads as splitKeyLine reads it.
+  int64_t number = 0;
   const char* digits = p;
-  while (p < end && isDigit(*p) && p - digits < 9) number = number * 10 + (*p++ - '0');
-  if (p == digits || p >= end || *p != ',') return false;
+  while (p < end && isDigit(*p) && p - digits < 10) number = number * 10 + (*p++ - '0');
+  if (p == digits || p >= end || *p != ',' || number > INT32_MAX) return false;
   ++p;
   const char* from = p;
   const char* to = nullptr;
@@ -45,7 +46,7 @@ bool parseKeyLine(const char*& at, const char* end, int32_t& recordNumber, std::
   }
   if (end - p < 2 || p[0] != '\r' || p[1] != '\n') return false;
   at = p + 2;
-  recordNumber = number;
+  recordNumber = static_cast<int32_t>(number);
   text = std::string_view(from, static_cast<size_t>(to - from));
   return true;
 }

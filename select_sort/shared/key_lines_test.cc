@@ -57,7 +57,9 @@ TEST(KeyLines, KeysRunToTheLastQuoteOnBothPaths) {
       {"1,\"\r\n", false, 1, ""},
       {"1,A,B\r\n", false, 1, "A"},                      // a third item
       {"1,A\"B\r\n", false, 1, "A\"B"},                  // a quote inside a bare key
-      {"1234567890,\"X\"\r\n", false, 1234567890, "X"},  // too many digits to be sure
+      {"2147483647,\"X\"\r\n", true, 2147483647, "X"},   // the highest record number
+      {"2147483648,\"X\"\r\n", false, 2147483647, "X"},  // beyond it: the item's limit
+      {"00000000001,\"X\"\r\n", false, 1, "X"},          // more digits than can be sure
       {" 1,\"X\"\r\n", false, 1, "X"},
       {"7\r\n", false, 7, ""},     // no key
       {"1,\"X\"", false, 1, "X"},  // no line end
