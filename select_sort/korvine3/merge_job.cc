@@ -266,7 +266,8 @@ void readSelectionMarks(MergeResults& results) {
     for (;;) {
       const std::string mark = readItem(kMarkChannel);
       ++k;
-      entry(results.order, static_cast<size_t>(k)) = mark == "*" ? 0 : 1;
+      if (results.included.size() <= static_cast<size_t>(k)) results.included.resize(k + 1);
+      results.included[static_cast<size_t>(k)] = mark != "*";
     }
   } catch (const EndOfFile&) {
   }
@@ -281,8 +282,12 @@ void runMerge(NamesUsed& names) {
   names = {job.inputFile, job.mergeFile, job.outputFile, job.rejectFile};
 
   const size_t tableSize = static_cast<size_t>(std::max<int32_t>(job.recordCount, 0)) + 1;
-  results.order.assign(tableSize, 0);
-  if (job.option != "2") results.position.assign(tableSize, 0);
+  if (job.option == "2") {
+    results.included.assign(tableSize, false);
+  } else {
+    results.order.assign(tableSize, 0);
+    results.position.assign(tableSize, 0);
+  }
   results.blankLine.assign(
       std::min(static_cast<size_t>(std::max(job.longestRecord, 0)), kMaxBlankLine), ' ');
   try {

@@ -158,9 +158,9 @@ TEST(MergeJob, SelectionMarksBecomeTheIncludeTable) {
   writeHostFile("ZXYXWORX.$$$", "#\r\n*\r\n#\r\n");
   MergeResults r;
   r.job.option = "2";
-  r.order.assign(4, 0);
+  r.included.assign(4, false);
   readSelectionMarks(r);
-  EXPECT_EQ(r.order, (std::vector<int32_t>{0, 1, 0, 1}));
+  EXPECT_EQ(r.included, (std::vector<bool>{false, true, false, true}));
   EXPECT_EQ(r.positionCounter, 4);
   EXPECT_FALSE(fs::exists("ZXYXWORX.$$$"));
 }
