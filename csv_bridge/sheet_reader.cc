@@ -46,6 +46,7 @@ bool SheetReader::fill() {
     if (std::string_view(buffer_.data(), end_).starts_with(kByteOrderMark))
       pos_ = kByteOrderMark.size();
   }
+  if (pos_ == end_ && !ended_) return fill();  // the mark was all there was so far
   return pos_ < end_;
 }
 
