@@ -243,7 +243,7 @@ double parseNumber(std::string_view text) { return readNumber(text, nullptr); }
 bool isNumberText(std::string_view text) {
   std::size_t end = 0;
   readNumber(text, &end);
-  return end > 0 && text.find_first_not_of(' ', end) == std::string_view::npos;
+  return end > 0 && end == text.size();
 }
 
 double valueOfText(std::string_view text) {

@@ -125,15 +125,6 @@ TEST(NumberText, Parsing) {
   }
 }
 
-TEST(NumberText, WholeTextIsANumber) {
-  const char* numbers[] = {"0", "12", "  -3.5", "+7", ".5", "5.", "1E3", "2E +2", "1e-03", "42  "};
-  for (const char* text : numbers) EXPECT_TRUE(isNumberText(text)) << text;
-  // Texts that would read as 0, or as a number they are not.
-  const char* others[] = {"",  " ", "abc",   "12X", "$12", "1,234", "1 2",   "- 5",
-                          "-", ".", "1.2.3", "E5",  "1E",  "1Ex",   "1E123", "1E+"};
-  for (const char* text : others) EXPECT_FALSE(isNumberText(text)) << text;
-}
-
 TEST(NumberText, ParsingExtremesStayFinite) {
   EXPECT_EQ(parseNumber(std::string(400, '9')), DBL_MAX);
   EXPECT_EQ(parseNumber("-" + std::string(400, '9')), -DBL_MAX);
@@ -156,6 +147,15 @@ TEST(NumberText, RoundTripsItsOwnText) {
     std::string text = numberText(v);
     EXPECT_EQ(numberText(parseNumber(text)), text) << v;
   }
+}
+
+TEST(NumberText, WholeTextIsANumber) {
+  for (const char* text :
+       {"0", "42", "-5", "+7", "2.50", ".5", "5.", "  12", "1E5", "1e-05", "3E 7", "-1.5E+20"})
+    EXPECT_TRUE(isNumberText(text)) << text;
+  for (const char* text : {"", " ", "-", ".", "1,234", "12abc", "4 ", "$12", "1.2.3", "1E", "1E123",
+                           "E5", "- 5", "abc", "1 2", "1Ex", "1E+"})
+    EXPECT_FALSE(isNumberText(text)) << text;
 }
 
 TEST(NumberText, IntegerItems) {
