@@ -278,9 +278,10 @@ class CommandLine(Scratch):
                 self.assertIn(b"usage: korvinex-csv", done.stderr)
         self.assertEqual(self.read("S.csv"), b"A\r\nx\r\n")
         self.assertEqual(sorted(os.listdir(self.dir)), ["S.PMT", "S.csv"])
-        done = self.csv("--help")
-        self.assertEqual(done.returncode, 0)
-        self.assertIn(b"--replace-quotes", done.stdout)
+        for args in (["--help"], ["import", "--help"], ["export", "-h", "x"]):
+            done = self.csv(*args)
+            self.assertEqual(done.returncode, 0, args)
+            self.assertIn(b"--replace-quotes", done.stdout)
 
     def test_names_that_are_no_regular_files_are_left_alone(self):
         os.mkfifo(self.path("PIPE"))
