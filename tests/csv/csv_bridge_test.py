@@ -128,6 +128,7 @@ ROUND_TRIPS = [
     ("forty columns", [[f"F{k}" for k in range(1, 41)], [str(k) for k in range(1, 41)]], {}, [],
      "N"),
     ("a header name with a comma", [["Last, First", "Zip"], ["Doe, Jane", "02134"]], {}, [], "N"),
+    ("a header row only", [["Name", "Amount"]], {}, [], "C"),
     ("a record line of 32760 bytes", [["Long"], ["x" * 32758]], {}, [], "C"),
     ("a cell of 32760 bytes", [["Long"], ["9" * 32760]], {}, [], "N"),
 ]
