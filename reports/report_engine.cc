@@ -122,6 +122,9 @@ bool EscapePoll::pressed() {
 
 ReportOutcome runReport(ReportSession& session, ReportDesign& design) {
   Console& c = console();
+  // Every question of a run to the printer is a pause at which the printer
+  // has what was printed.
+  PaperPauses pauses;
   ReportRun run(session, design);
   setUpOutput(run);
   session.lists.records.restart();
