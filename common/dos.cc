@@ -309,7 +309,13 @@ void openPrinterJob(PrinterJob& job) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) printerFailed();
   int errorOutput = openErrorOutput();
+  // Signals wait until the child has the default handling: a stop sent at
+  // once must not run this program's handlers in the child.
+  sigset_t all, saved;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &saved);
   pid_t pid = fork();
+  if (pid != 0) sigprocmask(SIG_SETMASK, &saved, nullptr);
   if (pid < 0) {
     close(fds[0]);
     close(fds[1]);

@@ -350,8 +350,11 @@ TEST(Printer, ANamedPipeIsReadyOnlyWithAReader) {
     int out = open("received.prn", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     char buffer[512];
     ssize_t n;
-    while ((n = read(in, buffer, sizeof buffer)) > 0) {
-      (void)!write(out, buffer, static_cast<size_t>(n));
+    bool any = false;
+    // Before a writer comes the pipe reads as ended too.
+    while ((n = read(in, buffer, sizeof buffer)) > 0 || !any) {
+      if (n > 0) (void)!write(out, buffer, static_cast<size_t>(n));
+      any = any || n > 0;
       usleep(200);
     }
     (void)!write(out, "<END>", 5);
