@@ -10,6 +10,7 @@
 #include <cstring>
 #include <thread>
 
+#include "common/charset.h"
 #include "common/console.h"
 #include "common/errors.h"
 
@@ -94,10 +95,15 @@ size_t formatSnapshot(char* out, const char* program, SnapshotReason reason, int
   static constexpr char kHex[] = "0123456789ABCDEF";
   for (int r = 0; r < kRows; ++r) {
     int end = kColumns;
-    while (end > 0 &&
-           (screen.at(r, end - 1).character == ' ' || screen.at(r, end - 1).character == 0))
+    while (end > 0 && ScreenModel::glyphOf(screen.at(r, end - 1)) == ' ' &&
+           screen.at(r, end - 1).mark == 0)
       --end;
-    for (int c = 0; c < end; ++c) w.utf8(cp437ToUnicode(screen.at(r, c).character));
+    for (int c = 0; c < end; ++c) {
+      const ScreenModel::Cell& cell = screen.at(r, c);
+      if (cell.character == kRightHalf) continue;  // the wide character before it covers it
+      w.utf8(ScreenModel::glyphOf(cell));
+      if (cell.mark != 0) w.utf8(cell.mark);
+    }
     w.add('\n');
     if (attributes) {
       for (int c = 0; c < kColumns; ++c) {
@@ -193,14 +199,22 @@ int ScriptTerminal::peek(size_t i) {
   if (i < held_.size()) return static_cast<uint8_t>(held_[i]);
   if (regularFile_) {
     // A file is looked at in place, so that nothing is consumed that a
-    // chained program has to read.
-    off_t here = lseek(options_.inputFd, 0, SEEK_CUR);
-    unsigned char b = 0;
-    ssize_t n;
-    do {
-      n = pread(options_.inputFd, &b, 1, here + static_cast<off_t>(i - held_.size()));
-    } while (n < 0 && errno == EINTR);
-    return n == 1 ? b : -1;
+    // chained program has to read. What was looked at is kept until it is
+    // taken: a report looks at the keyboard before every record.
+    const size_t j = i - held_.size();
+    if (lookedAtFrom_ < 0) {
+      lookedAt_.clear();
+      lookedAtFrom_ = lseek(options_.inputFd, 0, SEEK_CUR);
+    }
+    while (j >= lookedAt_.size()) {
+      char block[64];
+      const off_t from = lookedAtFrom_ + static_cast<off_t>(lookedAt_.size());
+      ssize_t n = pread(options_.inputFd, block, sizeof block, from);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return -1;  // the end, looked at again next time: the file may grow
+      lookedAt_.append(block, static_cast<size_t>(n));
+    }
+    return static_cast<uint8_t>(lookedAt_[j]);
   }
   while (held_.size() <= i) {
     unsigned char b = 0;
@@ -221,7 +235,13 @@ int ScriptTerminal::take() {
   for (;;) {
     unsigned char b = 0;
     ssize_t n = ::read(options_.inputFd, &b, 1);
-    if (n == 1) return b;
+    if (n == 1) {
+      if (lookedAtFrom_ >= 0) {
+        ++lookedAtFrom_;
+        if (!lookedAt_.empty()) lookedAt_.erase(0, 1);
+      }
+      return b;
+    }
     if (n < 0 && errno == EINTR) {
       if (breakRefused()) return 3;  // a refused Ctrl-C interrupts the wait
       continue;
@@ -236,9 +256,24 @@ int ScriptTerminal::take() {
   throw ProgramEnd{3};
 }
 
-// One key from its first byte: a UTF-8 character is taken as its code page
-// 437 byte, one that the PC cannot type is dropped (-2).
+// One key from its first byte. In utf-8 a UTF-8 sequence is one character
+// key and any other byte the key of that byte. In cp437 a UTF-8 character is
+// taken as its code page 437 byte, one that the PC cannot type is dropped
+// (-2).
 int ScriptTerminal::decodeKey(int first) {
+  if (first >= 0x80 && utf8Charset()) {
+    char sequence[4] = {static_cast<char>(first)};
+    size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
+    for (size_t i = 1; i < length; ++i) {
+      int next = peek(i - 1);
+      if (next < 0) return first;
+      sequence[i] = static_cast<char>(next);
+    }
+    const Utf8Sequence decoded = decodeUtf8(std::string_view(sequence, length), 0);
+    if (decoded.length != length) return first;
+    for (size_t i = 1; i < length; ++i) take();
+    return characterKey(decoded.character);
+  }
   if (first < 0xC2 || first > 0xEF) return first;
   size_t length = first >= 0xE0 ? 3 : 2;
   char32_t c = static_cast<char32_t>(first & (length == 3 ? 0x0F : 0x1F));

@@ -145,7 +145,7 @@ void printBlockReport(const std::vector<std::string>& headings) {
   c.clearScreen();
   const std::string title = askLine(kAskTitle);
   c.clearScreen();
-  askUntilPrinterReady([] { askLine(kAdjustPaper); });
+  askUntilPrinterReady([] { return askLine(kAdjustPaper); });
   BlockPages pages{c.printer(), title, std::string()};
   for (const std::string& heading : headings)
     appendFittedText(pages.headingLine, heading, kCellWidth);
@@ -159,9 +159,8 @@ void printBlockReport(const std::vector<std::string>& headings) {
   size_t count = 0;
   BlockTable table;
   bool aborted = false;
-  EscapePoll escape;
   while (!aborted && readBlock(channel, lines, count)) {
-    aborted = escape.pressed();
+    aborted = escapeTyped();
     layOutBlock(std::span(lines).first(count), headings.size(), table);
     for (size_t r = 0; r < table.rowCount; ++r) pages.print(table.rows[r]);
   }
