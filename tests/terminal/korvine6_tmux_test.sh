@@ -2,7 +2,7 @@
 # Drives a report in a real terminal (tmux, 80x25): option 4 chains the real
 # KORVINE6, a quick screen listing of 45 records pauses after 20, P looks
 # back at the screen before and forward again, the listing runs to its end,
-# and the terminal modes are sane afterwards.
+# and the terminal modes are sane afterwards; then Ctrl-C at the report menu.
 # Usage: korvine6_tmux_test.sh PROGRAM (korvinex). Exits 77 (skipped) when
 # tmux is missing.
 set -u
@@ -68,5 +68,21 @@ answer 'Select option \(1-11\)' Q Enter
 waitFor '^EXIT=0$' || exit 1
 ls "$work/data" | grep -q '\$\$\$$' && fail "work files left after the report: $(ls "$work/data")"
 modesSane report
+
+# Ctrl-C at the report menu ends KORVINE6 at once and takes the hand-off and
+# the return marker with it: the next start shows the welcome again.
+tm send-keys -t t "clear; '$program'; echo EXIT-BREAK=\$?" Enter
+answer 'Release  7\.9S' x
+answer 'Enter Choice -----===>' 1
+answer 'KORVINEX MAIN MENU' 4 Enter
+answer 'Name of file to process' PEOPLE.TXT Enter
+answer 'FILE TO MERGE WITH FIRST' Enter
+answer 'RETURN=CONTINUE PROGRAM' Enter
+answer 'DO YOU WANT TO SELECT' N
+answer 'Please enter your choice' C-c
+waitFor '^EXIT-BREAK=[0-9]+$' || exit 1
+capture | grep -q '^EXIT-BREAK=130$' || fail "Ctrl-C at the report menu: not status 130"
+ls "$work/data" | grep -q '\$\$\$$' && fail "work files left after Ctrl-C: $(ls "$work/data")"
+modesSane break
 
 verdict "KORVINE6 terminal checks passed"
