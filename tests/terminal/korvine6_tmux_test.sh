@@ -24,14 +24,20 @@ answer() {
   tm send-keys -t t "$@"
 }
 
-tm send-keys -t t "clear; '$program'; echo EXIT=\$?" Enter
-answer 'Release  7\.9S' x
-answer 'Enter Choice -----===>' 1
-answer 'KORVINEX MAIN MENU' 4 Enter
-answer 'Name of file to process' PEOPLE.TXT Enter
-answer 'FILE TO MERGE WITH FIRST' Enter
-answer 'RETURN=CONTINUE PROGRAM' Enter
-answer 'DO YOU WANT TO SELECT' N
+# startReport STATUS_LINE: KORVINEX from its welcome to KORVINE6's report
+# menu for PEOPLE.TXT, its status then shown as STATUS_LINE=N.
+startReport() {
+  tm send-keys -t t "clear; '$program'; echo $1=\$?" Enter
+  answer 'Release  7\.9S' x
+  answer 'Enter Choice -----===>' 1
+  answer 'KORVINEX MAIN MENU' 4 Enter
+  answer 'Name of file to process' PEOPLE.TXT Enter
+  answer 'FILE TO MERGE WITH FIRST' Enter
+  answer 'RETURN=CONTINUE PROGRAM' Enter
+  answer 'DO YOU WANT TO SELECT' N
+}
+
+startReport EXIT
 answer 'Please enter your choice' S Enter
 answer 'RETURN=CONTINUE PROGRAM' Enter
 answer 'PRINT RELATIVE RECORD NUMBER' N
@@ -71,14 +77,7 @@ modesSane report
 
 # Ctrl-C at the report menu ends KORVINE6 at once and takes the hand-off and
 # the return marker with it: the next start shows the welcome again.
-tm send-keys -t t "clear; '$program'; echo EXIT-BREAK=\$?" Enter
-answer 'Release  7\.9S' x
-answer 'Enter Choice -----===>' 1
-answer 'KORVINEX MAIN MENU' 4 Enter
-answer 'Name of file to process' PEOPLE.TXT Enter
-answer 'FILE TO MERGE WITH FIRST' Enter
-answer 'RETURN=CONTINUE PROGRAM' Enter
-answer 'DO YOU WANT TO SELECT' N
+startReport EXIT-BREAK
 answer 'Please enter your choice' C-c
 waitFor '^EXIT-BREAK=[0-9]+$' || exit 1
 capture | grep -q '^EXIT-BREAK=130$' || fail "Ctrl-C at the report menu: not status 130"
