@@ -87,6 +87,8 @@ bool validateFileName(std::string_view name) {
 }
 
 bool fileHasData(std::string_view name) {
+  // A device is never read: it may have no end (\DEV\ZERO) or wait for ever.
+  if (!isDataFileOrAbsent(name)) return false;
   int channel = takeChannel();
   if (!openIfPresent(channel, name, 0, 1)) return false;
   bool hasData = true;
@@ -94,6 +96,12 @@ bool fileHasData(std::string_view name) {
     readItem(channel);
   } catch (const EndOfFile&) {
     hasData = false;
+  } catch (const RuntimeError& error) {
+    closeFile(channel);
+    // A first item too long to be read is data all the same; its reader
+    // refuses the file.
+    if (error.code == "OM") return true;
+    throw;
   } catch (...) {
     closeFile(channel);
     throw;

@@ -22,8 +22,10 @@ bool validateFileName(std::string_view name);
 // name.
 std::string workFileNameRefusal(std::string_view name);
 
-// True when the file opens and at least one item can be read from it; false
-// when it is absent, empty or holds only Ctrl-Z. Uses a free channel ("NF"
+// True when the file opens and at least one item can be read from it (or
+// one too long to be read, over 32,760 characters); false when it is
+// absent, empty, holds only Ctrl-Z, or is no regular file (a folder, a pipe,
+// a device), which is never read. Uses a free channel ("NF"
 // when none is free).
 bool fileHasData(std::string_view name);
 

@@ -88,6 +88,11 @@ TEST(FileHasData, OneItemIsEnough) {
   EXPECT_FALSE(fileHasData("MISSING.TXT"));
   std::filesystem::create_directory("ADIR");
   EXPECT_FALSE(fileHasData("ADIR"));
+  // A device is never read: \DEV\ZERO would give an item without end.
+  if (access("/dev/zero", R_OK) == 0) EXPECT_FALSE(fileHasData("\\DEV\\ZERO"));
+  // A first item too long to be read back is data; its reader refuses it.
+  writeHostFile("LONG.TXT", std::string(40000, 'x'));
+  EXPECT_TRUE(fileHasData("LONG.TXT"));
   // A file the user may only read holds its data all the same.
   writeHostFile("RO.TXT", "\"A\"\r\n");
   setDiskOpenForTesting(testing::openRefusingWrites);

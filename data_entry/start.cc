@@ -117,6 +117,12 @@ std::vector<Abbreviation> readAbbreviations() {
       if (!splitRecordLine(line, 2, entry)) whole = false;
       table.push_back({entry[0], entry[1]});
     }
+  } catch (const RuntimeError& error) {
+    // A line too long to read leaves the table unused, as one of another
+    // item count does.
+    closeQuietly(channel);
+    if (!isOverlongText(error)) throw;
+    return {};
   } catch (...) {
     closeQuietly(channel);
     throw;
