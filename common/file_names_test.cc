@@ -89,7 +89,9 @@ TEST(FileHasData, OneItemIsEnough) {
   std::filesystem::create_directory("ADIR");
   EXPECT_FALSE(fileHasData("ADIR"));
   // A device is never read: \DEV\ZERO would give an item without end.
-  if (access("/dev/zero", R_OK) == 0) EXPECT_FALSE(fileHasData("\\DEV\\ZERO"));
+  if (access("/dev/zero", R_OK) == 0) {
+    EXPECT_FALSE(fileHasData("\\DEV\\ZERO"));
+  }
   // A first item too long to be read back is data; its reader refuses it.
   writeHostFile("LONG.TXT", std::string(40000, 'x'));
   EXPECT_TRUE(fileHasData("LONG.TXT"));
