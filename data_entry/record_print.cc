@@ -10,6 +10,7 @@
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/field_list.h"
+#include "common/format.h"
 #include "common/number_text.h"
 #include "common/word_wrap.h"
 #include "data_entry/naming.h"
@@ -186,9 +187,7 @@ void cancelLabelChoice(EntryJob& job, std::string_view text) {
 }
 
 std::string itemMark(const std::string& prompt, int item) {
-  std::string mark = prompt.substr(0, kItemMarkPart);
-  mark.resize(kItemMarkPart, ' ');
-  return mark + std::string(kItemMark) + displayNumberText(item, false) + std::string(kItemMarkEnd);
+  return fittedText(prompt, kItemMarkPart) + std::string(kItemMark) + displayNumberText(item, false) + std::string(kItemMarkEnd);
 }
 
 // False when the choice was cancelled.
