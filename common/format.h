@@ -25,12 +25,12 @@ enum class FormatTarget { File, Display };
 // Fields: "&" the whole text; "!" its first character (a blank if empty); a
 // slash, any characters, a slash: the text cut or filled with blanks to that
 // width. Characters and widths are those of the character set in use
-// (charset.h): a text is never cut inside a character. Numeric: p "#" (p may be 0), optionally "." and q "#", the value
-// rounded half away from zero at q decimals and right-aligned in exactly
-// p + q (+ 1 for the point) characters, a minus sign in the last blank before
-// the digits; a value that does not fit gives "%" and its number text. A
-// backslash prints the next character; every other character prints itself,
-// and so does a field of the other kind met while looking for a value's field.
+// (charset.h): a text is never cut inside a character. Numeric: p "#" (p may be 0), optionally "."
+// and q "#", the value rounded half away from zero at q decimals and right-aligned in exactly p + q
+// (+ 1 for the point) characters, a minus sign in the last blank before the digits; a value that
+// does not fit gives "%" and its number text. A backslash prints the next character; every other
+// character prints itself, and so does a field of the other kind met while looking for a value's
+// field.
 std::string formatValues(std::string_view format, std::span<const FormatValue> values,
                          FormatTarget target);
 std::string formatValues(std::string_view format, std::initializer_list<FormatValue> values,

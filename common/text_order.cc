@@ -63,7 +63,7 @@ bool matchesAt(std::string_view pattern, const char* text) {
 
 // One position of a pattern: what it matches.
 struct PatternPosition {
-  char kind;                // '?', '#', '!', or 0 for a literal
+  char kind;                 // '?', '#', '!', or 0 for a literal
   std::string_view literal;  // the bytes of the one character it matches
 };
 
