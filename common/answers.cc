@@ -15,7 +15,7 @@ void printInBar(std::string_view text) {
   Console& c = console();
   const int column = c.cursorColumn();
   const size_t room = column < kColumns ? static_cast<size_t>(kColumns - column) : 0;
-  c.printAttr(text.substr(0, fittingLength(text, room)), c.barAttribute());
+  c.printAttr(leadingCharacters(text, room), c.barAttribute());
 }
 
 char readKeyAnswer(std::string_view allowed, EscKey esc) {
@@ -85,7 +85,7 @@ void refuseWithPause(std::string_view message, bool blink) {
   Console& c = console();
   const int column = c.cursorColumn();
   const size_t room = column < kColumns ? static_cast<size_t>(kColumns - column) : 0;
-  message = message.substr(0, fittingLength(message, room));
+  message = leadingCharacters(message, room);
   if (blink) {
     c.printBlink(message);
   } else {
