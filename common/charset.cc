@@ -386,32 +386,85 @@ Utf8Sequence decodeUtf8(std::string_view text, size_t at) {
   return {c, length};
 }
 
-int characterWidth(char32_t c) {
-  if (c < 0x300) return 1;
+namespace {
+
+int widthByRanges(char32_t c) {
   if (inRanges(kZeroWidth, std::size(kZeroWidth), c)) return 0;
   if (inRanges(kDoubleWidth, std::size(kDoubleWidth), c)) return 2;
   return 1;
 }
 
-TextCharacter characterAt(std::string_view text, size_t at) {
+// The widths of the Basic Multilingual Plane, two bits each, made once from
+// the ranges: a report asks for the width of every character it pads.
+class PlaneWidths {
+ public:
+  PlaneWidths() {
+    for (char32_t c = 0; c < 0x10000; ++c)
+      bits_[c / 4] |= static_cast<uint8_t>(widthByRanges(c) << (2 * (c % 4)));
+  }
+  int of(char32_t c) const { return (bits_[c / 4] >> (2 * (c % 4))) & 3; }
+
+ private:
+  std::array<uint8_t, 0x10000 / 4> bits_{};
+};
+
+int widthOf(char32_t c) {
+  if (c < 0x300) return 1;
+  if (c >= 0x10000) return widthByRanges(c);
+  static const PlaneWidths widths;
+  return widths.of(c);
+}
+
+// The character at AT, a byte of 0x80 or more, in utf-8.
+inline TextCharacter utf8CharacterAt(std::string_view text, size_t at) {
   const uint8_t first = static_cast<uint8_t>(text[at]);
-  if (first < 0x80 || !utf8Charset()) return {cp437ToUnicode(first), 1, 1};
+  // The two-byte characters of the accented letters, at once.
+  if (first >= 0xC2 && first <= 0xDF && at + 1 < text.size()) {
+    const uint8_t second = static_cast<uint8_t>(text[at + 1]);
+    if ((second & 0xC0) == 0x80) {
+      const char32_t c = static_cast<char32_t>(((first & 0x1F) << 6) | (second & 0x3F));
+      return {c, 2, static_cast<uint8_t>(widthOf(c))};
+    }
+  }
   const Utf8Sequence sequence = decodeUtf8(text, at);
   if (sequence.length == 0) return {cp437ToUnicode(first), 1, 1};
   return {sequence.character, static_cast<uint8_t>(sequence.length),
-          static_cast<uint8_t>(characterWidth(sequence.character))};
+          static_cast<uint8_t>(widthOf(sequence.character))};
+}
+
+// The bytes from AT on that are all below 0x80, up to END.
+inline size_t asciiRun(std::string_view text, size_t at, size_t end) {
+  const size_t from = at;
+  constexpr uint64_t kHighBits = 0x8080808080808080u;
+  while (at + 8 <= end) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    if ((word & kHighBits) != 0) break;
+    at += 8;
+  }
+  while (at < end && static_cast<uint8_t>(text[at]) < 0x80) ++at;
+  return at - from;
+}
+
+}  // namespace
+
+int characterWidth(char32_t c) { return widthOf(c); }
+
+TextCharacter characterAt(std::string_view text, size_t at) {
+  const uint8_t first = static_cast<uint8_t>(text[at]);
+  if (first < 0x80 || !utf8Charset()) return {cp437ToUnicode(first), 1, 1};
+  return utf8CharacterAt(text, at);
 }
 
 size_t displayWidth(std::string_view text) {
   if (!utf8Charset()) return text.size();
   size_t cells = 0;
   for (size_t at = 0; at < text.size();) {
-    if (static_cast<uint8_t>(text[at]) < 0x80) {
-      ++cells;
-      ++at;
-      continue;
-    }
-    const TextCharacter c = characterAt(text, at);
+    const size_t plain = asciiRun(text, at, text.size());
+    cells += plain;
+    at += plain;
+    if (at == text.size()) break;
+    const TextCharacter c = utf8CharacterAt(text, at);
     cells += c.width;
     at += c.length;
   }
@@ -426,13 +479,11 @@ size_t fittingLength(std::string_view text, size_t width, size_t* cells) {
   }
   size_t used = 0, at = 0;
   while (at < text.size()) {
-    if (static_cast<uint8_t>(text[at]) < 0x80) {
-      if (used == width) break;
-      ++used;
-      ++at;
-      continue;
-    }
-    const TextCharacter c = characterAt(text, at);
+    const size_t plain = asciiRun(text, at, std::min(text.size(), at + (width - used)));
+    used += plain;
+    at += plain;
+    if (at == text.size() || static_cast<uint8_t>(text[at]) < 0x80) break;  // full, or done
+    const TextCharacter c = utf8CharacterAt(text, at);
     if (used + c.width > width) break;
     used += c.width;
     at += c.length;
@@ -452,13 +503,6 @@ std::string_view firstCharacter(std::string_view text) {
     }
   }
   return text.substr(0, at);
-}
-
-void appendFitted(std::string& out, std::string_view text, size_t width) {
-  size_t cells = 0;
-  const size_t kept = fittingLength(text, width, &cells);
-  out.append(text.data(), kept);
-  out.append(width - cells, ' ');
 }
 
 // --- Keys --------------------------------------------------------------------------

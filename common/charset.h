@@ -59,11 +59,6 @@ inline std::string_view leadingCharacters(std::string_view text, size_t width) {
 // (empty for an empty text).
 std::string_view firstCharacter(std::string_view text);
 
-// The text cut or filled with blanks to exactly WIDTH cells, whole
-// characters only (a wide character that would stand across the end gives
-// way to a blank); appended to out.
-void appendFitted(std::string& out, std::string_view text, size_t width);
-
 // --- Keys ----------------------------------------------------------------------
 
 // In utf-8 a typed character beyond ASCII comes from the terminal as one key

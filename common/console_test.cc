@@ -736,6 +736,35 @@ TEST(ConsoleCharacters, DataShowsAsItsCharactersAWideOneInTwoCells) {
   EXPECT_EQ(c.model().at(0, 8).character, kRightHalf);
 }
 
+TEST(ConsoleCharacters, PrinterAndFileColumnsCountCells) {
+  CharsetInUse utf8(Charset::Utf8);
+  testing::ScratchDirectory dir;
+  setenv("KORVINEX_PRINTER", "out.prn", 1);
+  {
+    ScriptedConsole s("", testConsole());
+    Console& c = s.console();
+    c.printer().text("\xE4\xB8\xAD\xC3\xA9");  // three cells
+    c.printer().text("e\xCC\x81");             // one more
+    c.printer().tab(7);
+    c.printer().text("|\r\n\xE6\x96\x87");
+    EXPECT_EQ(c.printer().column(), 3);
+    closePrinterJob();
+
+    createFile(3, "REPORT.TXT", 0, 4);
+    PrintStatements& f = c.file(3);
+    f.formatted("/.../", {std::string("\xE4\xB8\xAD\xE6\x96\x87")});  // 5 wide: one blank
+    f.tab(7);
+    f.text("|");
+    f.newLine();
+    closeFile(3);
+  }
+  unsetenv("KORVINEX_PRINTER");
+  EXPECT_EQ(testing::readHostFile("out.prn"),
+            "\xE4\xB8\xAD\xC3\xA9"
+            "e\xCC\x81  |\r\n\xE6\x96\x87");
+  EXPECT_EQ(testing::readHostFile("REPORT.TXT"), "\xE4\xB8\xAD\xE6\x96\x87  |\r\n");
+}
+
 TEST(ConsoleCharacters, ATypedCharacterIsStoredAsItsUtf8) {
   CharsetInUse utf8(Charset::Utf8);
   // é and 中 typed, 中 taken back, a PC byte typed, then a character that

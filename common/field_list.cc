@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/charset.h"
+#include "common/format.h"
 
 namespace korvinex {
 
@@ -19,7 +19,7 @@ void appendEntry(std::string& line, int number, const std::string& entry) {
   if (digits.size() < 2) line += ' ';
   line += digits;
   line += ')';
-  appendFitted(line, entry, kFieldListWidth);
+  appendFittedText(line, entry, kFieldListWidth);
 }
 
 }  // namespace

@@ -226,7 +226,11 @@ void appendFormatted(std::string& out, std::string_view format, std::span<const 
 }
 
 void appendFittedText(std::string& out, std::string_view text, size_t width) {
-  appendFitted(out, text, width);
+  // A wide character that would stand across the end gives way to a blank.
+  size_t cells = 0;
+  const size_t kept = fittingLength(text, width, &cells);
+  out.append(text.data(), kept);
+  out.append(width - cells, ' ');
 }
 
 std::string fittedText(std::string_view text, size_t width) {

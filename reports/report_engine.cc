@@ -142,8 +142,10 @@ ReportOutcome runReport(ReportSession& session, ReportDesign& design) {
       return {};
     }
     trimLastField(record.back());
+    // A value takes at most a cell per byte: only a longer one can be wider.
     for (size_t i = 0; i < record.size(); ++i)
-      run.longest[i] = std::max(run.longest[i], static_cast<int32_t>(displayWidth(record[i])));
+      if (static_cast<int32_t>(record[i].size()) > run.longest[i])
+        run.longest[i] = std::max(run.longest[i], static_cast<int32_t>(displayWidth(record[i])));
     if (!selected(session, record, run.recordNumber)) continue;
     if (design.lineListing() && !beforeListingRecord(run)) {
       records.close();
