@@ -109,24 +109,21 @@ bool selected(ReportSession& session, const Record& record, int32_t number) {
 
 }  // namespace
 
-bool EscapePoll::pressed() {
-  if (looked_ && ++calls_ % kCallsPerClock != 0) return false;
-  const auto now = std::chrono::steady_clock::now();
-  if (looked_ && now - last_ < kInterval) return false;
-  looked_ = true;
-  last_ = now;
+bool escapeTyped() {
   Console& c = console();
   bool escape = false;
   while (c.keyWaiting()) escape = c.readKey() == kKeyEscape || escape;
   return escape;
 }
 
-ReportOutcome runReport(ReportSession& session, ReportDesign& design) {
+namespace {
+
+// From the open output to the end of the report.
+ReportOutcome runRecords(ReportRun& run) {
   Console& c = console();
-  ReportRun run(session, design);
-  setUpOutput(run);
+  ReportSession& session = run.session;
+  const ReportDesign& design = run.design;
   session.lists.records.restart();
-  EscapePoll escape;
 
   InputRecords records(session.job, kInputChannel, kInputBuffer);
   Record record;
@@ -152,7 +149,7 @@ ReportOutcome runReport(ReportSession& session, ReportDesign& design) {
       endOutput(run);
       return {};
     }
-    if (escape.pressed()) {
+    if (escapeTyped()) {
       records.close();
       abortReport(run);
       return {};
@@ -173,6 +170,24 @@ ReportOutcome runReport(ReportSession& session, ReportDesign& design) {
   c.printNormal(kEndOfInput);
   c.readLineInput();
   return {.askedEndOfInput = true};
+}
+
+}  // namespace
+
+ReportOutcome runReport(ReportSession& session, ReportDesign& design) {
+  // Every question of a run to the printer is a pause at which the printer
+  // has what was printed.
+  PaperPauses pauses;
+  ReportRun run(session, design);
+  setUpOutput(run);
+  try {
+    return runRecords(run);
+  } catch (RuntimeError& error) {
+    // A full disk under the report file is said with its name: it is none
+    // of the job's files that the error screen lists otherwise.
+    if (run.toDisk() && error.code == "DW" && error.name.empty()) error.name = run.diskName;
+    throw;
+  }
 }
 
 }  // namespace korvinex::korvine6

@@ -182,7 +182,7 @@ void printSubtotalSection(ReportRun& run) {
     printSection(run, *run.out);
     while (isP(answer)) {
       closePrinterJob();
-      askUntilPrinterReady([&answer] { answer = askOnBottomRow(kAskSubtotals); });
+      answer = askUntilPrinterReady([] { return askOnBottomRow(kAskSubtotals); });
       printSection(run, c.printer());
     }
     if (toUpper(answer) == "S") printLongest(run, c.printer());
@@ -194,7 +194,7 @@ void printSubtotalSection(ReportRun& run) {
   // not ready none is printed and the question comes again, so the report
   // can still end.
   while (isP(askOnBottomRow(kAskPrinter))) {
-    askOnBottomRow(kAskSubtotals);
+    printerQuestionAnswer(askOnBottomRow(kAskSubtotals));
     if (!printerReadyOrSaySo()) continue;
     printSection(run, c.printer());
     closePrinterJob();
