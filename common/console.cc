@@ -195,24 +195,26 @@ void PrintStatements::text(std::string_view s) {
       else
         ++column;
     }
-  } else {
-    for (size_t at = 0; at < s.size();) {
-      const char ch = s[at];
-      if (ch == '\r' || ch == '\n') {
-        column = 1;
-        ++at;
-      } else if (static_cast<uint8_t>(ch) < 0x80) {
-        ++column;
-        ++at;
-      } else {
-        const TextCharacter c = characterAt(s, at);
-        column += c.width;
-        at += c.length;
-      }
-    }
+    emit(s);
+    column_ = column;
+    return;
   }
+  // In utf-8 the cells after the last line end are counted when a column is
+  // asked for: a report line ended by the next statement is never measured.
+  size_t lastLine = s.size();
+  while (lastLine > 0 && s[lastLine - 1] != '\r' && s[lastLine - 1] != '\n') --lastLine;
+  column = lastLine > 0 ? 1 : column;
   emit(s);
   column_ = column;
+  uncounted_.assign(s.substr(lastLine));
+}
+
+int PrintStatements::currentColumn() const {
+  if (!uncounted_.empty()) {
+    column_ += static_cast<int>(displayWidth(uncounted_));
+    uncounted_.clear();
+  }
+  return column_;
 }
 
 void PrintStatements::number(double v, bool moreFollows) {
@@ -238,6 +240,7 @@ void PrintStatements::tab(int column) {
 void PrintStatements::newLine() {
   emitLineEnd();
   column_ = 1;
+  uncounted_.clear();
 }
 
 namespace {
