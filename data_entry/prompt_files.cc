@@ -5,11 +5,13 @@
 #include <string_view>
 
 #include "common/answers.h"
+#include "common/charset.h"
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/field_list.h"
 #include "common/file_names.h"
+#include "common/format.h"
 #include "common/prompt_file.h"
 #include "data_entry/naming.h"
 #include "data_entry/questions.h"
@@ -180,7 +182,7 @@ void trimPrompts(EntryJob& job) {
   for (std::string& prompt : job.prompts) {
     const size_t end = prompt.find_last_not_of(' ');
     prompt.resize(end == std::string::npos ? 0 : end + 1);
-    job.longestPrompt = std::max(job.longestPrompt, static_cast<int>(prompt.size()));
+    job.longestPrompt = std::max(job.longestPrompt, static_cast<int>(displayWidth(prompt)));
   }
   job.promptsKnown = true;
 }
@@ -190,8 +192,7 @@ void rebuildDisplayPrompts(EntryJob& job) {
   job.displayPrompts.clear();
   job.listEntries.clear();
   for (const std::string& prompt : job.prompts) {
-    std::string shown = prompt.substr(0, length);
-    shown.resize(length, ' ');
+    std::string shown = fittedText(prompt, length);
     job.listEntries.push_back(shown + ": ");
     job.displayPrompts.push_back(std::move(shown));
   }
@@ -230,6 +231,11 @@ void askPromptStore(EntryJob& job) {
     if (name.empty()) return;
     if (!validateFileName(name)) {
       c.delayMs(kPauseMs);
+      continue;
+    }
+    // Refused before the history takes it: it names no prompt file.
+    if (const std::string refusal = workFileNameRefusal(name); !refusal.empty()) {
+      refuseWithPause(refusal, false);
       continue;
     }
     setLastPromptName(job, name);

@@ -191,9 +191,8 @@ void cancelLabelChoice(EntryJob& job, std::string_view text) {
 }
 
 std::string itemMark(const std::string& prompt, int item) {
-  std::string mark = prompt.substr(0, kItemMarkPart);
-  mark.resize(kItemMarkPart, ' ');
-  return mark + std::string(kItemMark) + displayNumberText(item, false) + std::string(kItemMarkEnd);
+  return fittedText(prompt, kItemMarkPart) + std::string(kItemMark) +
+         displayNumberText(item, false) + std::string(kItemMarkEnd);
 }
 
 // False when the choice was cancelled.

@@ -1,4 +1,5 @@
-// Helpers shared by the unit tests: a fresh temporary directory to work in.
+// Helpers shared by the unit tests: a fresh temporary directory to work in,
+// the character set in use. Unit tests run in cp437 unless they choose.
 #pragma once
 
 #include <cstddef>
@@ -6,7 +7,21 @@
 #include <initializer_list>
 #include <string>
 
+#include "common/charset.h"
+
 namespace korvinex::testing {
+
+// Puts a character set in use until the object goes.
+class CharsetInUse {
+ public:
+  explicit CharsetInUse(Charset chosen) : previous_(charset()) { setCharset(chosen); }
+  ~CharsetInUse() { setCharset(previous_); }
+  CharsetInUse(const CharsetInUse&) = delete;
+  CharsetInUse& operator=(const CharsetInUse&) = delete;
+
+ private:
+  Charset previous_;
+};
 
 // Makes a fresh empty directory, changes into it, and removes it on destruction.
 class ScratchDirectory {
