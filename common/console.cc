@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -378,8 +379,11 @@ struct Console::State {
   // the cursor at ROW, COLUMN. With a guard that wants the question asked
   // again, the break is taken, the screen put back as the read found it, the
   // bell sounded, and true returned: the read starts over.
-  bool guardBreak(Console& console, const std::string& saved, int row, int column) {
-    if (!breakGuard || inBreakGuard) return false;
+  std::optional<ScreenModel> savedForBreak() const {
+    return breakGuard ? std::optional<ScreenModel>(model) : std::nullopt;
+  }
+  bool guardBreak(Console& console, const std::optional<ScreenModel>& saved, int row, int column) {
+    if (!breakGuard || !saved || inBreakGuard) return false;
     takeBreak();
     inBreakGuard = true;
     bool again = false;
@@ -391,7 +395,8 @@ struct Console::State {
     }
     inBreakGuard = false;
     if (!again) return false;
-    console.restoreScreen(saved);
+    model = *saved;
+    refresh(false);
     console.moveCursor(row, column);
     terminal->bell();
     terminal->snapshot(model, SnapshotReason::Key);
@@ -739,7 +744,9 @@ int Console::readChoiceKey() {
 
 Console::Keys Console::readKeys(int n) {
   flushKeyboard();
-  const std::string start = state_->breakGuard ? saveScreen() : std::string();
+  // The screen as the question left it, put back when a refused break asks
+  // it again: a copy of the cells, since it is taken before every answer.
+  const std::optional<ScreenModel> start = state_->savedForBreak();
   const int row = cursorRow(), column = cursorColumn();
   Keys keys;
   for (int i = 0; i < n; ++i) {
@@ -827,7 +834,7 @@ std::string Console::readLineInput(LineRoom lineRoom) {
     cellsUsed -= last.cells;
     for (int i = 0; i < last.cells; ++i) rubOutCell();
   };
-  const std::string start = state_->breakGuard ? saveScreen() : std::string();
+  const std::optional<ScreenModel> start = state_->savedForBreak();
   const int startRow = m.cursorRow, startColumn = m.cursorColumn;
   // The answer may run on into the rows below; unless it may scroll the
   // screen, its room ends before the last cell, whose echo would scroll.

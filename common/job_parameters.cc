@@ -9,6 +9,7 @@
 
 #include "common/dos.h"
 #include "common/errors.h"
+#include "common/job_files.h"
 
 namespace korvinex {
 
@@ -185,6 +186,7 @@ Line readLineItems(int channel, const Items& items) {
 template <typename Body>
 void withNewFile(std::string_view name, Body body) {
   const int channel = takeChannel();
+  claimJobFile(name);
   createFile(channel, name, 0, 1);
   try {
     body(channel);
@@ -311,6 +313,15 @@ std::optional<MultiFieldSort> readMultiFieldSort(std::string_view workDrive) {
   sort.thirdQualifier = readItem(channel);
   deleteFile(channel);
   return sort;
+}
+
+void claimHandOff() {
+  claimJobFile(kHandOffFile);
+  claimJobFile(kReturnMarkerFile);
+}
+
+void claimSortWorkFiles(std::string_view workDrive) {
+  for (std::string_view name : kSortWorkFiles) claimJobFile(onWorkDrive(workDrive, name));
 }
 
 void removeSortLeftovers(std::string_view workDrive) {

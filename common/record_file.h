@@ -38,9 +38,11 @@ using Item = std::variant<std::string, int32_t, double>;
 // handler, else "OE".
 void openFile(int channel, std::string_view name, int32_t recordLength, int bufferUnits);
 
-// Creates the file or truncates an existing one (a case-insensitive match is
-// reused). Failure: "ME", no handler consulted; so is an existing name that is
-// not a regular file, which is never truncated.
+// Creates the file anew: an existing regular file of the name (a
+// case-insensitive match is reused) is replaced, never written through.
+// Failure: "ME", no handler consulted; a name that is a symbolic link or
+// anything but a regular file is refused so ("ME" naming it), and left as
+// it is. The form for work files, whose names nobody types.
 void createFile(int channel, std::string_view name, int32_t recordLength, int bufferUnits);
 
 // Marks the channel as having an end handler; it survives a failed open and

@@ -12,35 +12,15 @@
 
 #include "common/errors.h"
 #include "common/record_file.h"
+#include "common/testing/fuzz_scratch.h"
 
 namespace {
 
-// The one input file, in a folder of its own under TMPDIR (else /tmp); the
-// folder goes when the run ends, so that runs leave nothing behind.
-class ScratchFile {
- public:
-  ScratchFile() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/korvinex-fuzz-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) abort();
-    folder_ = pattern;
-    path_ = folder_ + "/IN.DAT";
-  }
-  ~ScratchFile() {
-    ::unlink(path_.c_str());
-    ::rmdir(folder_.c_str());
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string folder_;
-  std::string path_;
-};
-
+// The one input file, in a folder of the run's own.
 const std::string& scratchFile() {
-  static const ScratchFile file;
-  return file.path();
+  static const korvinex::testing::FuzzScratchFolder folder("korvinex-fuzz");
+  static const std::string path = folder.path() + "/IN.DAT";
+  return path;
 }
 
 void check(bool condition) {

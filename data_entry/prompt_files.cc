@@ -233,6 +233,11 @@ void askPromptStore(EntryJob& job) {
       c.delayMs(kPauseMs);
       continue;
     }
+    // Refused before the history takes it: it names no prompt file.
+    if (const std::string refusal = workFileNameRefusal(name); !refusal.empty()) {
+      refuseWithPause(refusal, false);
+      continue;
+    }
     setLastPromptName(job, name);
     recordInPromptHistory(job.historyAtStart, name);
     if (sameFile(name, job.dataFile)) {

@@ -92,19 +92,23 @@ bool printerChecked(const EntryJob& job) {
 
 // Sends one print job; a destination that fails on the way is reported as
 // a printer that is not ready, and what was sent stays printed.
+// A print command's own words on why, when it gave any, follow the message.
 bool printJob(const std::function<void(PrintStatements&)>& print) {
+  std::string why;
   try {
     print(console().printer());
     closePrinterJob();
     return true;
   } catch (const RuntimeError& error) {
     if (error.code != "DW") throw;
+    why = error.detail;
   }
   try {
     closePrinterJob();
   } catch (const RuntimeError&) {
   }
-  message(kNotReady);
+  message(why.empty() ? std::string(kNotReady)
+                      : fittedText(std::string(kNotReady) + " - " + why, kColumns - 1));
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/errors.h"
+#include "common/job_files.h"
 #include "common/record_file.h"
 
 namespace korvinex {
@@ -84,6 +85,7 @@ FieldCount testFieldCount(std::string_view fileName) {
 
   std::string line = firstLine(fileName);
   int test = takeChannel();
+  claimJobFile(kFieldTestFile);
   createFile(test, kFieldTestFile, 0, 1);
   try {
     writeLine(test, line);

@@ -7,11 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/work_files.h"
 #include "korvinex/session.h"
 
 namespace korvinex {
-
-inline constexpr std::string_view kFieldTestFile = "ZXYXTESX.$$$";
 
 struct FieldCount {
   int32_t fields = 1;         // items in the first record (any number; 40 accepted)

@@ -4,6 +4,7 @@
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/errors.h"
+#include "common/job_files.h"
 #include "common/job_parameters.h"
 #include "common/record_file.h"
 #include "common/text_order.h"
@@ -194,6 +195,7 @@ std::vector<std::string> enterValueList(const ValueListQuestion& question) {
 void writeComparisonValues(std::string_view workDrive, std::span<const std::string> values) {
   const std::string name = onWorkDrive(workDrive, kComparisonValuesFile);
   const int channel = takeChannel();
+  claimJobFile(name);
   createFile(channel, name, 0, 4);
   try {
     for (const std::string& value : values) writeItems(channel, {Item{value}});

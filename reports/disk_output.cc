@@ -43,6 +43,10 @@ std::string askDiskOutputName() {
       c.delayMs(kPauseMs);
       continue;
     }
+    if (const std::string refusal = workFileNameRefusal(name); !refusal.empty()) {
+      refuseWithPause(refusal, false);
+      continue;
+    }
     if (fileSizeKb(name) != 0) {
       refuseWithPause(std::string(kAlreadyAFile) + name, false);
       continue;

@@ -15,9 +15,11 @@
 namespace korvinex::korvine1 {
 
 void runKorvine1(NamesUsed& namesUsed) {
+  claimHandOff();
   openFile(kHandOffChannel, kHandOffFile, 0, 1);
   Korvine1Job job = jobFromParameters(readJobLine(kHandOffChannel));
   const JobParameters& p = job.params;
+  claimSortWorkFiles(p.workDrive);
   namesUsed = {p.inputFile, p.mergeFile, p.outputFile, p.rejectFile};
   if (job.option == '8') {
     deleteFile(kHandOffChannel);
