@@ -4,7 +4,9 @@
 # and at a field (the question asked again, what was typed dropped); while
 # the program waits for a print command that does not end it stops the wait
 # ("PRINTER NOT READY", the record kept); back in KORVINEX it ends the
-# program with status 130, the terminal sane.
+# program with status 130, the terminal sane. Under a UTF-8 locale a record
+# typed with an accent and an East Asian name is stored as its UTF-8 bytes
+# and shown as its characters.
 # Usage: entry_tmux_test.sh PROGRAM. Exits 77 (skipped) when tmux is missing.
 set -u
 
@@ -63,6 +65,11 @@ waitUntil "the record at the print command" 20 grep -q Smith "$work/data/PRINTED
 tm send-keys -t t C-c
 waitFor 'PRINTER NOT READY' || exit 1
 answer 'P=PRINT   N=NEW FORMAT' Enter
+answer '^NAME:' 'José 李' Enter
+answer '^CODE:' 'é1' Enter
+waitFor '^ 1\)NAME: José 李$' || exit 1
+waitFor '^ 2\)CODE: é1$' || exit 1
+answer 'P=PRINT   N=NEW FORMAT' Enter
 answer 'added \[To END data ENTRY' ENDENTRY Enter
 answer 'FILE to STORE PROMPTS' Enter
 
@@ -70,7 +77,7 @@ answer 'FILE to STORE PROMPTS' Enter
 waitFor 'Select option \(1-11\)' || exit 1
 tm send-keys -t t C-c
 waitFor '^EXIT=130$' || exit 1
-[ "$(cat "$work/data/NEW.TXT")" = "$(printf 'Smith,"A1"\r')" ] || fail "NEW.TXT holds: $(cat -A "$work/data/NEW.TXT")"
+[ "$(cat "$work/data/NEW.TXT")" = "$(printf 'Smith,"A1"\r\nJos\303\251 \346\235\216,"\303\2511"\r')" ] || fail "NEW.TXT holds: $(cat -A "$work/data/NEW.TXT")"
 ls "$work/data" | grep -q '\$\$\$$' && fail "work files left: $(ls "$work/data")"
 modesSane entry
 
