@@ -37,18 +37,20 @@ sizes() {
 # the main menu would show again. With ALONE (a program's name), that one
 # runs alone: every other one is a stand-in that ends at once, and it runs
 # under /usr/bin/time, its wall time and peak memory (KB) going to TIMES.
+# The programs are those of the build, or of BUILT_IN when it is set.
 program_folder() {
   home=$1
   alone=$2
   times=$3
   shift 3
+  from=${BUILT_IN:-$bin}
   rm -rf "$home"
   mkdir -p "$home"
   for q in "$@" korvinex; do
     if [ -z "$alone" ] && [ "$q" != korvinex ]; then
-      printf '#!/bin/sh\nexec "%s"\n' "$bin/$q" >"$home/$q"
+      printf '#!/bin/sh\nexec "%s"\n' "$from/$q" >"$home/$q"
     elif [ "$alone" = "$q" ]; then
-      printf '#!/bin/sh\nexec /usr/bin/time -o "%s" -f "%%e %%M" "%s"\n' "$times" "$bin/$q" >"$home/$q"
+      printf '#!/bin/sh\nexec /usr/bin/time -o "%s" -f "%%e %%M" "%s"\n' "$times" "$from/$q" >"$home/$q"
     else
       printf '#!/bin/sh\nexit 0\n' >"$home/$q"
     fi
@@ -75,3 +77,27 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # "SECONDS (PEAK MB)" of a /usr/bin/time -f "%e %M" file.
 time_and_peak() { awk '{ printf "%6.2f (%4.0f)", $1, $2 / 1024 }' "$1"; }
+
+# With KORVINEX_BASELINE (the bin folder of another build, e.g. one of the
+# main branch), a benchmark also times the whole job with those programs in
+# each round and checks that both outputs are the same bytes.
+# baseline_job JOB OURS PROGRAM...: runs the job folder JOB (made afresh)
+# with the baseline's PROGRAMs, the first one started; prints its seconds
+# once its OUT.TXT is found the same as the file OURS.
+baseline_job() {
+  dir=$1
+  ours_output=$2
+  shift 2
+  BUILT_IN=$KORVINEX_BASELINE
+  program_folder "$scratch/bin-baseline" "" "" "$@"
+  BUILT_IN=
+  start=$(now)
+  run_in "$dir" "$scratch/bin-baseline" "$1"
+  seconds=$(echo "$(now) - $start" | bc)
+  finished "$dir"
+  if ! cmp -s "$dir/OUT.TXT" "$ours_output"; then
+    echo "$(basename "$0"): the output differs from the baseline's" >&2
+    exit 1
+  fi
+  echo "$seconds"
+}
