@@ -69,7 +69,7 @@ for records in $sizes; do
     if [ -n "${KORVINEX_BASELINE:-}" ]; then
       mv "$scratch/job/OUT.TXT" "$scratch/ours.txt"
       job "$scratch/job" "$file" "$records"
-      base=$(baseline_job "$scratch/job" "$scratch/ours.txt" korvine1 korvine2 korvine3)
+      base=$(printf "%.2f" "$(baseline_job "$scratch/job" "$scratch/ours.txt" korvine1 korvine2 korvine3)")
       rm -f "$scratch/ours.txt"
     fi
     rm -rf "$scratch/job"
