@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,32 @@
 
 namespace {
 
+// The one input file, in a folder of its own under TMPDIR (else /tmp); the
+// folder goes when the run ends, so that runs leave nothing behind.
+class ScratchFile {
+ public:
+  ScratchFile() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/korvinex-fuzz-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) abort();
+    folder_ = pattern;
+    path_ = folder_ + "/IN.DAT";
+  }
+  ~ScratchFile() {
+    ::unlink(path_.c_str());
+    ::rmdir(folder_.c_str());
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string folder_;
+  std::string path_;
+};
+
 const std::string& scratchFile() {
-  static const std::string path = [] {
-    char pattern[] = "/tmp/korvinex-fuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) abort();
-    return std::string(pattern) + "/IN.DAT";
-  }();
-  return path;
+  static const ScratchFile file;
+  return file.path();
 }
 
 void check(bool condition) {

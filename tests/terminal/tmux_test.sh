@@ -32,7 +32,7 @@ coloursBefore() {
 cursorColumn() { tm display-message -t t -p '#{cursor_x}'; }
 
 tm new-session -d -s t -x 80 -y 25 \
-  "env -i PATH=/usr/bin:/bin HOME='$work' LANG=C.UTF-8 TERM=screen PS1='READY\$ ' COMSPEC=/bin/sh KORVINEX_HOME='$work/bin' KTERMCHK_STOP='$work/stop' KTERMCHK_DONE='$work/done' sh -i" ||
+  "env -i PATH=/usr/bin:/bin HOME='$work' LANG=C.UTF-8 KORVINEX_CHARSET=cp437 TERM=screen PS1='READY\$ ' COMSPEC=/bin/sh KORVINEX_HOME='$work/bin' KTERMCHK_STOP='$work/stop' KTERMCHK_DONE='$work/done' sh -i" ||
   { echo "FAIL: tmux did not start"; exit 1; }
 size=$(tm display-message -t t -p '#{pane_width}x#{pane_height}')
 [ "$size" = "80x25" ] || fail "pane is $size, not 80x25"
@@ -176,11 +176,13 @@ waitFor '^EXIT=0$' || exit 1
 modesSane refused
 
 # --- A terminal that cannot place the cursor is refused, as an unknown one ------
+# Each run ends in a status line of its own: the line of the run before may
+# still be in the pane while `clear` has not yet run.
 for type in dumb no-such-terminal; do
-  tm send-keys -t t "clear; TERM=$type '$program'; echo EXIT=\$?" Enter
-  waitFor '^EXIT=' || exit 1
+  tm send-keys -t t "clear; TERM=$type '$program'; echo EXIT-$type=\$?" Enter
+  waitFor "^EXIT-$type=[0-9]+\$" || exit 1
   capture | grep -q "cannot use this terminal (TERM=$type)" || fail "TERM=$type not refused: $(capture | head -3)"
-  capture | grep -q '^EXIT=1$' || fail "TERM=$type: not status 1"
+  capture | grep -q "^EXIT-$type=1\$" || fail "TERM=$type: not status 1"
 done
 modesSane dumb
 
