@@ -23,7 +23,7 @@ constexpr int kOutputBufferUnits = 128;
 constexpr int kSummaryPauseMs = 2000;
 // Output positions done by one worker at a time, and how far ahead records
 // are fetched.
-constexpr size_t kPositionsPerPart = 1 << 15;
+constexpr size_t kPositionsPerPart = 1 << 13;
 constexpr int32_t kAhead = 16;
 
 // --- Screen texts ------------------------------------------------------------
