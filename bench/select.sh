@@ -61,7 +61,7 @@ for records in $sizes; do
     base=-
     if [ -n "${KORVINEX_BASELINE:-}" ]; then
       job "$scratch/job" "$file" "$records"
-      base=$(printf "%.2f" "$(baseline_job "$scratch/job" "$scratch/awk.txt" korvine1 korvine3)")
+      base=$(baseline_job "$scratch/job" "$scratch/awk.txt" korvine1 korvine3)
     fi
     rm -rf "$scratch/awk.txt" "$scratch/job"
 

@@ -69,7 +69,7 @@ for records in $sizes; do
     if [ -n "${KORVINEX_BASELINE:-}" ]; then
       mv "$scratch/job/OUT.TXT" "$scratch/ours.txt"
       job "$scratch/job" "$file" "$records"
-      base=$(printf "%.2f" "$(baseline_job "$scratch/job" "$scratch/ours.txt" korvine1 korvine2 korvine3)")
+      base=$(baseline_job "$scratch/job" "$scratch/ours.txt" korvine1 korvine2 korvine3)
       rm -f "$scratch/ours.txt"
     fi
     rm -rf "$scratch/job"
@@ -92,4 +92,7 @@ for records in $sizes; do
   summary="$summary$(printf '  %s records: median ratio %.2f over %s rounds' "$records" "$(median <"$ratios")" "$rounds")
 "
 done
+if [ -n "${KORVINEX_BASELINE:-}" ]; then
+  echo "baseline: its whole job; ~ its output holds the same records in another order"
+fi
 printf 'ours / sort (target at most 0.8 at 1,000,000 records, 0.7 from 5,000,000 up;\nevery program at most half the memory of sort):\n%s' "$summary"

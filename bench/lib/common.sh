@@ -80,10 +80,12 @@ time_and_peak() { awk '{ printf "%6.2f (%4.0f)", $1, $2 / 1024 }' "$1"; }
 
 # With KORVINEX_BASELINE (the bin folder of another build, e.g. one of the
 # main branch), a benchmark also times the whole job with those programs in
-# each round and checks that both outputs are the same bytes.
+# each round and compares both outputs.
 # baseline_job JOB OURS PROGRAM...: runs the job folder JOB (made afresh)
 # with the baseline's PROGRAMs, the first one started; prints its seconds
-# once its OUT.TXT is found the same as the file OURS.
+# when its OUT.TXT is the same bytes as the file OURS, the seconds and "~"
+# when it holds the same lines in another order (a sort may order equal
+# keys otherwise than the baseline did), and stops the benchmark otherwise.
 baseline_job() {
   dir=$1
   ours_output=$2
@@ -93,11 +95,14 @@ baseline_job() {
   BUILT_IN=
   start=$(now)
   run_in "$dir" "$scratch/bin-baseline" "$1"
-  seconds=$(echo "$(now) - $start" | bc)
+  seconds=$(printf '%.2f' "$(echo "$(now) - $start" | bc)")
   finished "$dir"
-  if ! cmp -s "$dir/OUT.TXT" "$ours_output"; then
+  if cmp -s "$dir/OUT.TXT" "$ours_output"; then
+    echo "$seconds"
+  elif [ "$(LC_ALL=C sort "$dir/OUT.TXT" | cksum)" = "$(LC_ALL=C sort "$ours_output" | cksum)" ]; then
+    echo "$seconds~"
+  else
     echo "$(basename "$0"): the output differs from the baseline's" >&2
     exit 1
   fi
-  echo "$seconds"
 }
