@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "common/charset.h"
@@ -312,10 +313,13 @@ struct Console::State {
   bool lastKeyUnechoed = false;
   // The cells the echo of the last key took (a wide character two).
   int lastKeyCells = 0;
+  // allowClosingReturn: the next key byte, when it is RETURN, is dropped.
+  bool closingReturn = false;
   // KORVINE4's answer to a refused Ctrl-C that interrupts a read, and whether
   // it is running (its own wait for RETURN is not guarded again).
   std::function<bool()> breakGuard;
   bool inBreakGuard = false;
+  bool paperPauses = false;
   bool finishedChain = false;
   bool finishedEnd = false;
   bool suspended = false;
@@ -327,6 +331,18 @@ struct Console::State {
   std::map<int, FilePrint> filePrints;
 
   void refresh(bool force) { terminal->refresh(model, force); }
+  // A question is about to wait for the user: at a paper pause the printer
+  // gets what was printed. A key already typed ahead is no wait (the ESC
+  // poll of a report reads those).
+  void beforeWait() {
+    if (paperPauses && printerJobOpen() && !terminal->keyWaiting()) deliverPrinterOutput();
+  }
+  // The next key byte, past a RETURN that closed the answer before.
+  int readKeyByte() {
+    int key = terminal->readKeyByte();
+    if (std::exchange(closingReturn, false) && key == kKeyReturn) key = terminal->readKeyByte();
+    return key;
+  }
   // A frame character, a PC byte.
   void put(int row, int column, uint8_t character, uint8_t attribute) {
     if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return;
@@ -383,6 +399,13 @@ struct Console::State {
 Console::Console(std::unique_ptr<Terminal> terminal, std::string_view program)
     : state_(std::make_unique<State>(std::move(terminal), program)) {
   state_->terminal->attach(state_->model);
+  // A refused Ctrl-C ends a wait for the printer (a print command that does
+  // not end): the job fails as a printer that is not ready.
+  setPrinterWaitStop([this] {
+    if (!breakRefused()) return false;
+    lookForBreak();
+    return takeBreak();
+  });
 }
 
 Console::~Console() {
@@ -392,6 +415,7 @@ Console::~Console() {
     // Nothing may escape a destructor; the terminal restore is best effort.
   }
   if (theConsole == this) theConsole = nullptr;
+  setPrinterWaitStop(nullptr);
 }
 
 ScreenModel& Console::model() { return state_->model; }
@@ -680,12 +704,13 @@ bool Console::anyKeyPending() {
 
 int Console::readKey() {
   Terminal& t = *state_->terminal;
+  state_->beforeWait();
   t.snapshot(state_->model, SnapshotReason::Key);
   state_->refresh(true);
   // A refused break that came while the program was busy interrupts the
   // question that follows it.
   if (breakRefused() && breakMarked()) return kKeyCtrlC;
-  int key = t.readKeyByte();
+  int key = state_->readKeyByte();
   state_->lastKeyExtended = key == 0;
   state_->lastKeyUnechoed = key < 32;
   if (key == 0) return t.readKeyByte();
@@ -727,6 +752,8 @@ Console::Keys Console::readKeys(int n) {
   return keys;
 }
 
+void Console::allowClosingReturn() { state_->closingReturn = true; }
+
 void Console::beep() {
   teletype(state_->model, 7, *state_->terminal);
   // The backspace puts the cursor back onto the refused key so that the next
@@ -766,6 +793,7 @@ bool Console::printerReady(int printer) {
 std::string Console::readLineInput(LineRoom lineRoom) {
   Terminal& t = *state_->terminal;
   ScreenModel& m = state_->model;
+  state_->beforeWait();
   t.snapshot(m, SnapshotReason::Line);
   state_->lastKeyUnechoed = false;
   state_->lastKeyCells = 0;
@@ -818,7 +846,7 @@ std::string Console::readLineInput(LineRoom lineRoom) {
       if (interrupted()) return line;
       continue;
     }
-    int key = t.readKeyByte();
+    int key = state_->readKeyByte();
     if (key == 0) {  // extended keys do not edit this line
       t.readKeyByte();
       continue;
@@ -911,6 +939,10 @@ void Console::clearBottomLine() {
 
 PrintStatements& Console::screen() { return state_->screenPrint; }
 PrintStatements& Console::printer() { return state_->printerPrint; }
+
+void Console::setPaperPauses(bool on) { state_->paperPauses = on; }
+
+bool Console::paperPauses() const { return state_->paperPauses; }
 PrintStatements& Console::file(int channel) {
   return state_->filePrints.try_emplace(channel, channel).first->second;
 }

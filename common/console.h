@@ -158,6 +158,10 @@ class Console {
     int last = 0;
   };
   Keys readKeys(int n);
+  // After an answer of a fixed number of keys under a "+RETURN" bar: a
+  // RETURN typed as the very next key only closes that answer, and the
+  // read that gets it drops it.
+  void allowClosingReturn();
   // The key of a one-key answer, the keyboard flushed first: its code (ESC is
   // 27, a refused Ctrl-C 3), or 0 for an extended key. An extended key
   // answers no question: its scan code may be a letter's (Insert is "R", F7
@@ -190,6 +194,11 @@ class Console {
   void clearBottomLine();
 
   // --- Print statements ---
+  // While paper pauses are on (PaperPauses), a question that waits for the
+  // user delivers what an open print job holds first (deliverPrinterOutput):
+  // the printer has every line before the user changes the paper.
+  void setPaperPauses(bool on);
+  bool paperPauses() const;
   PrintStatements& screen();
   PrintStatements& printer();
   // Print statements into a disk file open on the channel (record_file.h).
@@ -229,5 +238,18 @@ class Console {
 Console& console();
 void setConsole(Console* console);
 bool hasConsole();
+
+// Paper pauses on for a report or labels run to the printer: each question
+// asked meanwhile is a pause at which the printed output is delivered.
+class PaperPauses {
+ public:
+  PaperPauses() : was_(console().paperPauses()) { console().setPaperPauses(true); }
+  ~PaperPauses() { console().setPaperPauses(was_); }
+  PaperPauses(const PaperPauses&) = delete;
+  PaperPauses& operator=(const PaperPauses&) = delete;
+
+ private:
+  bool was_;
+};
 
 }  // namespace korvinex

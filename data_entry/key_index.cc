@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -168,6 +169,20 @@ int64_t indexBytes(const KeyIndex& index) {
          static_cast<int64_t>(index.ends.size()) * kEntryOverhead;
 }
 
+// The bytes the entries of RECORDS records take at most.
+int64_t roomOf(const KeyIndex& index, int32_t records) {
+  const int64_t entry =
+      index.type == 'N' ? static_cast<int64_t>(sizeof(double)) : index.length + kEntryOverhead;
+  return records * entry;
+}
+
+// Whether taking ROOM more bytes leaves memory short. A measure at its cap
+// means at least that much: never short.
+bool tooLittleFor(int64_t room) {
+  const int64_t free = freeMemory();
+  return free > 0 && free < kFreeMemoryCap && free - room < kShortMemory;
+}
+
 // The build ran short: the messages, every entry emptied, the prompts shown,
 // the data file fixed-length again.
 void giveUpIndex(const EntryJob& job, KeyIndex& index) {
@@ -208,18 +223,24 @@ bool buildIndex(const EntryJob& job, KeyIndex& index) {
   openFile(kDataChannel, job.dataFile, job.recordLength + 2, kBuildBufferUnits);
   setEndHandler(kDataChannel);
   const int32_t records = std::max(job.recordCount, 0);
-  if (index.type == 'N') {
-    index.values.reserve(static_cast<size_t>(records));
-  } else {
-    index.ends.reserve(static_cast<size_t>(records));
-    index.text.reserve(static_cast<size_t>(records) * static_cast<size_t>(index.length));
-  }
   c.clearScreen();
   c.moveCursor(kBuildTextRow, kBuildTextColumn);
   out.text(kBeingCreated);
   out.number(index.field, true);
   out.text(kPleaseWait);
   c.drawBox(kBoxTop, 0, kBoxHeight, kBoxWidth, kBoxAttribute);
+  // The room of every entry is taken at once: memory that cannot give it
+  // is short before the first entry.
+  if (tooLittleFor(roomOf(index, records))) {
+    giveUpIndex(job, index);
+    return false;
+  }
+  if (index.type == 'N') {
+    index.values.reserve(static_cast<size_t>(records));
+  } else {
+    index.ends.reserve(static_cast<size_t>(records));
+    index.text.reserve(static_cast<size_t>(records) * static_cast<size_t>(index.length));
+  }
   std::string_view record;
   const size_t fieldCount = static_cast<size_t>(job.fieldCount);
   const size_t fieldIndex = static_cast<size_t>(index.field - 1);
@@ -426,7 +447,15 @@ void askForIndex(EntryJob& job, KeyIndex& index) {
     } else {
       index.type = askKeyOrMenu(kAskIndexType, "CN");
     }
-    if (buildIndex(job, index)) {
+    bool built = false;
+    try {
+      built = buildIndex(job, index);
+    } catch (const std::bad_alloc&) {
+      // Memory refused on the way is the shortage of the build too, not
+      // the end of the program.
+      giveUpIndex(job, index);
+    }
+    if (built) {
       job.indexBuilt = true;
       return;
     }

@@ -106,3 +106,18 @@ baseline_job() {
     exit 1
   fi
 }
+
+# best COMMAND...: the best of three runs of a command, in seconds.
+best() {
+  bestTime=
+  for run in 1 2 3; do
+    t0=$(now)
+    "$@" >/dev/null
+    t1=$(now)
+    t=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')
+    if [ -z "$bestTime" ] || awk -v t="$t" -v b="$bestTime" 'BEGIN { exit !(t < b) }'; then
+      bestTime=$t
+    fi
+  done
+  echo "$bestTime"
+}
