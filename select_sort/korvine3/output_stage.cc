@@ -281,14 +281,8 @@ OutputCounts writeSelection(const MergeJob& job, const std::vector<bool>& includ
       const size_t lf = data.find('\n', to - 1);
       to = lf == std::string_view::npos || lf + 1 > recordsEnd ? recordsEnd : lf + 1;
     }
-    std::vector<size_t> cuts{at};
-    for (size_t k = 1; k < parts.size(); ++k) {
-      const size_t guess = std::max(cuts.back(), at + (to - at) * k / parts.size());
-      const size_t lf = data.find('\n', guess);
-      if (lf == std::string_view::npos || lf + 1 >= to) break;
-      if (lf + 1 > cuts.back()) cuts.push_back(lf + 1);
-    }
-    cuts.push_back(to);
+    std::vector<size_t> cuts = cutAtLineEnds(data.substr(at, to - at), parts.size());
+    for (size_t& cut : cuts) cut += at;
     const size_t slices = cuts.size() - 1;
     // The record number before each slice: the lines of the slices before.
     std::vector<int32_t> firsts(slices + 1, record);
