@@ -38,6 +38,7 @@ TEST(FieldListLine, InUtf8TheColumnsCountCells) {
   ASSERT_NE(right, std::string::npos);
   EXPECT_EQ(displayWidth(line.substr(0, right)), 41u);
   EXPECT_EQ(line.substr(0, right).find(" 1)Jos\xC3\xA9 \xE4\xB8\xAD"), 0u);
+  // The blank where the 15th would stand, the four up to cell 41.
   EXPECT_EQ(line.substr(right - 5), "     21)M\xC3\xBCller" + std::string(28, ' '));
   EXPECT_EQ(displayWidth(line), 41u + 37u);
 }
