@@ -243,10 +243,14 @@ void setConsole(Console* console);
 bool hasConsole();
 
 // Paper pauses on for a report or labels run to the printer: each question
-// asked meanwhile is a pause at which the printed output is delivered.
+// asked meanwhile is a pause at which the printed output is delivered. Off
+// (PaperPauses(false)) for the questions that belong to what is being
+// printed, such as a label's comment: the label stays one job.
 class PaperPauses {
  public:
-  PaperPauses() : was_(console().paperPauses()) { console().setPaperPauses(true); }
+  explicit PaperPauses(bool on = true) : was_(console().paperPauses()) {
+    console().setPaperPauses(on);
+  }
   ~PaperPauses() { console().setPaperPauses(was_); }
   PaperPauses(const PaperPauses&) = delete;
   PaperPauses& operator=(const PaperPauses&) = delete;

@@ -233,10 +233,8 @@ bool processInBlocks(const Korvine1Job& job, SelectionLists& lists, PassState& s
       block.firstRecord = next;
       block.sequence = sequence;
       block.tie = tie;
-      for (int32_t k = 0; k < block.lineCount; ++k) {
-        sequence.next();
-        tie.next();
-      }
+      sequence.skip(block.lineCount);
+      tie.skip(block.lineCount);
       next += block.lineCount;
     }
     runInSlices(round.size(), 1, [&](size_t, size_t begin, size_t end) {
