@@ -119,8 +119,8 @@ void teletypeText(ScreenModel& m, std::string_view text, Terminal& terminal) {
 }
 
 // The cells of a saved screen or region: in cp437 the character byte and the
-// attribute, as the PC's video memory holds them; in utf-8 the attribute,
-// the character and the mark, four bytes each little-endian.
+// attribute, as the PC's video memory holds them; in utf-8 the attribute
+// byte, then the character and the mark in four bytes each, little-endian.
 size_t savedCellBytes() { return utf8Charset() ? 9 : 2; }
 
 void appendSavedCell(std::string& saved, const ScreenModel::Cell& cell) {
