@@ -1,5 +1,9 @@
 #include "common/record.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 #include "common/errors.h"
 #include "common/record_file.h"
 
@@ -9,8 +13,35 @@ namespace {
 
 constexpr char kCtrlZ = 26;
 
-// A byte that ends an item wherever it stands, quoted or not.
-bool endsAnItem(char c) { return c == '\r' || c == '\n' || c == kCtrlZ; }
+// What the bytes of a field mean on a record line, one bit each: found for
+// a whole field in one pass over it.
+constexpr uint8_t kSplitsField = 1;  // ',' or ';': written between quotes
+constexpr uint8_t kComma = 2;
+constexpr uint8_t kQuote = 4;
+constexpr uint8_t kEndsItem = 8;  // CR, LF, Ctrl-Z end an item, quoted or not
+constexpr std::array<uint8_t, 256> kByteMeanings = [] {
+  std::array<uint8_t, 256> meanings{};
+  meanings[','] = kSplitsField | kComma;
+  meanings[';'] = kSplitsField;
+  meanings['"'] = kQuote;
+  meanings['\r'] = meanings['\n'] = meanings[kCtrlZ] = kEndsItem;
+  return meanings;
+}();
+
+uint8_t meaningsIn(std::string_view field) {
+  uint8_t seen = 0;
+  for (char c : field) seen |= kByteMeanings[static_cast<unsigned char>(c)];
+  return seen;
+}
+
+// fieldReadsBack from the meanings of the field's bytes.
+bool readsBackWith(std::string_view field, uint8_t seen, bool quoted) {
+  // Inside quotes a quote ends the value; at the start of a bare field it
+  // makes the field a quoted one; a bare field runs to the next comma.
+  if ((seen & kEndsItem) != 0) return false;
+  if (quoted) return (seen & kQuote) == 0;
+  return (seen & kComma) == 0 && (field.empty() || field[0] != '"');
+}
 
 // Position of the first a or b at or after from, or the size: one pass over
 // the bytes (find_first_of looks each byte up in the set).
@@ -76,46 +107,36 @@ int countRecordLineFields(std::string_view line) {
 void assembleRecordLine(const Record& record, LastFieldType lastField, std::string& line) {
   line.clear();
   if (record.empty()) return;
-  size_t size = 2 * record.size() + 1;
+  // Written in place into room for every field quoted, then cut to size.
+  size_t size = 3 * record.size();
   for (const std::string& field : record) size += field.size();
-  line.reserve(size);
-  size_t last = record.size() - 1;
+  line.resize(size);
+  char* out = line.data();
+  const auto put = [&out](const std::string& field, bool quoted) {
+    if (quoted) *out++ = '"';
+    std::memcpy(out, field.data(), field.size());
+    out += field.size();
+    if (quoted) *out++ = '"';
+  };
+  const size_t last = record.size() - 1;
   for (size_t i = 0; i < last; ++i) {
-    const std::string& field = record[i];
-    if (quotedInRecordLine(field)) {
-      line += '"';
-      line += field;
-      line += "\",";
-    } else {
-      line += field;
-      line += ',';
-    }
+    put(record[i], (meaningsIn(record[i]) & kSplitsField) != 0);
+    *out++ = ',';
   }
-  if (lastField == LastFieldType::Character) {
-    line += '"';
-    line += record[last];
-    line += '"';
-  } else {
-    line += record[last];
-  }
+  put(record[last], lastField == LastFieldType::Character);
+  line.resize(static_cast<size_t>(out - line.data()));
 }
 
 bool fieldReadsBack(std::string_view field, bool quoted) {
-  // Inside quotes a quote ends the value; at the start of a bare field it
-  // makes the field a quoted one; a bare field runs to the next comma.
-  if (quoted ? field.find('"') != std::string_view::npos
-             : (!field.empty() && field[0] == '"') || field.find(',') != std::string_view::npos)
-    return false;
-  for (char c : field)
-    if (endsAnItem(c)) return false;
-  return true;
+  return readsBackWith(field, meaningsIn(field), quoted);
 }
 
 bool recordLineReadsBack(const Record& record, LastFieldType lastField) {
   if (record.empty()) return true;
   const size_t last = record.size() - 1;
   for (size_t i = 0; i < last; ++i) {
-    if (!fieldReadsBack(record[i], quotedInRecordLine(record[i]))) return false;
+    const uint8_t seen = meaningsIn(record[i]);
+    if (!readsBackWith(record[i], seen, (seen & kSplitsField) != 0)) return false;
   }
   return fieldReadsBack(record[last], lastField == LastFieldType::Character);
 }
