@@ -21,7 +21,7 @@
 #include <limits>
 #include <memory>
 
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/work_files.h"

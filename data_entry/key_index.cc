@@ -9,10 +9,10 @@
 
 #include "common/answers.h"
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/errors.h"
 #include "common/field_list.h"
 #include "common/field_parts.h"
+#include "common/free_memory.h"
 #include "common/number_text.h"
 #include "common/record_file.h"
 #include "common/text_order.h"

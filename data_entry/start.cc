@@ -4,10 +4,11 @@
 #include <string_view>
 
 #include "common/console.h"
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/errors.h"
 #include "common/job_files.h"
 #include "common/job_parameters.h"
+#include "common/programs.h"
 #include "common/prompt_file.h"
 #include "common/record.h"
 #include "common/record_file.h"

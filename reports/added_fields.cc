@@ -7,11 +7,11 @@
 
 #include "common/answers.h"
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/errors.h"
 #include "common/field_list.h"
 #include "common/format.h"
 #include "common/number_text.h"
+#include "common/programs.h"
 #include "common/record.h"
 #include "common/record_file.h"
 #include "reports/add_fields_copy.h"

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/errors.h"
 #include "common/field_list.h"
 #include "common/format.h"
+#include "common/free_memory.h"
 #include "common/number_text.h"
+#include "common/programs.h"
 #include "common/record.h"
 #include "common/record_file.h"
 #include "common/text_order.h"

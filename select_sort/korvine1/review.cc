@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/number_text.h"
 #include "common/printed_page.h"
+#include "common/printer.h"
 #include "common/text_order.h"
 #include "select_sort/korvine1/show_line.h"
 
