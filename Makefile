@@ -67,17 +67,17 @@ unit-asan: deps-test
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) -L unit
 
-# Short bounded libFuzzer runs, when clang is there.
+# Short bounded libFuzzer runs, side by side (JOBS at once), when clang is
+# there. Each writes its log, and any input that breaks it, beside it; a
+# failing one shows the end of its log.
 fuzz: deps-test
 	@if command -v clang++ >/dev/null; then \
 	  CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVINEX_FUZZ=ON \
 	    -DKORVINEX_BENCH=OFF && \
 	  cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers && \
-	  for f in $(FUZZ_BUILD)/fuzz/*_fuzz; do \
-	    [ -x "$$f" ] || continue; echo "fuzz: $$f"; \
-	    "$$f" -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=0 >/dev/null 2>$$f.log \
-	      || { tail -n 40 $$f.log; exit 1; }; \
-	  done; \
+	  ls $(abspath $(FUZZ_BUILD))/fuzz/*_fuzz | xargs -P $(JOBS) -I{} sh -c \
+	    'echo "fuzz: {}"; "{}" -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -artifact_prefix="{}-" \
+	       -print_final_stats=0 >/dev/null 2>"{}.log" || { tail -n 40 "{}.log"; exit 255; }'; \
 	else echo "clang++ not found: fuzz runs skipped"; fi
 
 demo: build

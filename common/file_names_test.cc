@@ -17,6 +17,7 @@
 namespace korvinex {
 namespace {
 
+using testing::errorCodeOf;
 using testing::readHostFile;
 using testing::ScratchDirectory;
 using testing::ScriptedConsole;
@@ -300,13 +301,8 @@ TEST(TestCreate, FlagIsSetOnlyWhileCreating) {
   testCreate("NEW.TXT", flag);
   EXPECT_FALSE(flag);
   EXPECT_FALSE(exists("NEW.TXT"));
-  try {
-    testCreate("NODIR\\NEW.TXT", flag);
-    ADD_FAILURE() << "created a file in a missing directory";
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code, "ME");
-    EXPECT_TRUE(flag);
-  }
+  EXPECT_EQ(errorCodeOf([&] { testCreate("NODIR\\NEW.TXT", flag); }), "ME");
+  EXPECT_TRUE(flag);
 }
 
 }  // namespace

@@ -11,11 +11,12 @@
 #include "common/errors.h"
 #include "common/record_file.h"
 #include "common/testing/scripted_console.h"
-#include "reports/scripted_session.h"
+#include "reports/testing/scripted_session.h"
 
 namespace korvinex::korvine6 {
 namespace {
 
+using testing::errorCodeOf;
 using testing::readHostFile;
 using testing::ScratchDirectory;
 using testing::ScriptedConsole;
@@ -55,12 +56,8 @@ TEST(ReportEngine, AFullDiskLeavesTheOldFileAndNoPartialReport) {
   ReportSession session = sessionOn("IN.TXT", 2);
   ReportDesign design = quickScreenListing();
   setDiskWriteForTesting(testing::writeRefusedDiskFull);
-  try {
-    runReport(session, design);
-    ADD_FAILURE() << "the full disk was not reported";
-  } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.code, "DW");
-  }
+  EXPECT_EQ(errorCodeOf([&] { runReport(session, design); }), "DW")
+      << "the full disk was not reported";
   setDiskWriteForTesting(nullptr);
   closeAllFiles();  // what the error screen's way out does
   EXPECT_EQ(readHostFile("OUT.TXT"), "");

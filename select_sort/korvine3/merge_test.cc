@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "common/testing/test_support.h"
 
 namespace korvinex {
 namespace {
+
+using testing::errorCodeOf;
 
 using Runs = std::vector<std::vector<RunLine>>;
 
@@ -61,12 +64,10 @@ TEST(Merge, FastSortCollationIgnoresCaseAndPunctuation) {
 
 TEST(Merge, ARunWithoutLinesIsAnEndOfFileError) {
   const Runs runs = {{{1, "A"}}, {}};
-  try {
-    merged(runs, HeadOrder(MergeCollation::Text, false), HeadOrdering::ReinsertChanged);
-    FAIL() << "no error";
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code, "EF");
-  }
+  EXPECT_EQ(errorCodeOf([&] {
+              merged(runs, HeadOrder(MergeCollation::Text, false), HeadOrdering::ReinsertChanged);
+            }),
+            "EF");
 }
 
 // Re-inserting the head that changed orders the heads exactly as the full

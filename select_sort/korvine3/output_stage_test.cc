@@ -18,6 +18,7 @@ namespace korvinex {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::errorCodeOf;
 using testing::readHostFile;
 using testing::ScratchDirectory;
 using testing::ScriptedConsole;
@@ -68,12 +69,7 @@ TEST(InputRecords, LinesAsTheyStand) {
 TEST(InputRecords, MissingFileIsOpenError) {
   ScratchDirectory scratch;
   InputRecords in;
-  try {
-    in.addFile("NONE.TXT", false);
-    FAIL();
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code, "OE");
-  }
+  EXPECT_EQ(errorCodeOf([&] { in.addFile("NONE.TXT", false); }), "OE");
 }
 
 TEST(OutputStage, SortOfTwoFilesInOrderTableOrder) {
@@ -117,12 +113,7 @@ TEST(OutputStage, RecordTooLongRemovesTheOutput) {
   MergeResults r = sortResults("1", {1, 2});
   r.job.outputRecordLength = 6;
   r.job.rejectFile = "REJ.TXT";
-  try {
-    writeOutputFiles(r);
-    FAIL();
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code, "ER");
-  }
+  EXPECT_EQ(errorCodeOf([&] { writeOutputFiles(r); }), "ER");
   closeAllFiles();
   EXPECT_FALSE(fs::exists("OUT.TXT"));
   EXPECT_FALSE(fs::exists("REJ.TXT"));
@@ -155,12 +146,7 @@ TEST(OutputStage, FullDiskLeavesNoOutput) {
     writeHostFile("ZXYXUESX.$$$", "x\r\n");
     diskRoom = room;
     setDiskWriteForTesting(diskFullAtRoom);
-    try {
-      writeOutputFiles(sortResults("1", order));
-      ADD_FAILURE() << "no error";
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.code, "DW");
-    }
+    EXPECT_EQ(errorCodeOf([&] { writeOutputFiles(sortResults("1", order)); }), "DW");
     setDiskWriteForTesting(nullptr);
     closeAllFiles();
     EXPECT_EQ(readHostFile("OUT.TXT"), "old\r\n") << room;
