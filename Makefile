@@ -1,11 +1,12 @@
 # Front door: `make` builds the six programs into build/bin, `make test` builds
-# and runs every test, `make demo` starts KORVINEX in a fresh copy of examples/.
+# and runs every test, `make demo` starts KORVINEX in demo/, a copy of examples/.
 # The programs need a compiler, CMake and ncurses; only the tests and the
 # benchmarks need GoogleTest, Google Benchmark, Python 3, clang and tmux.
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+DEMO       ?= demo
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 20
@@ -76,16 +77,23 @@ fuzz: deps-test
 	    -DKORVINEX_BENCH=OFF && \
 	  cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers && \
 	  ls $(abspath $(FUZZ_BUILD))/fuzz/*_fuzz | xargs -P $(JOBS) -I{} sh -c \
-	    'echo "fuzz: {}"; "{}" -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -artifact_prefix="{}-" \
-	       -print_final_stats=0 >/dev/null 2>"{}.log" || { tail -n 40 "{}.log"; exit 255; }'; \
+	    'echo "fuzz: {}"; tmp=$$(mktemp -d) || exit 255; \
+	     TMPDIR=$$tmp "{}" -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -artifact_prefix="{}-" \
+	       -print_final_stats=0 >/dev/null 2>"{}.log" || { tail -n 40 "{}.log"; rm -rf "$$tmp"; exit 255; }; \
+	     left=$$(ls -A "$$tmp"); rm -rf "$$tmp"; \
+	     [ -z "$$left" ] || { echo "fuzz: {} left in the temporary directory: $$left"; exit 255; }'; \
 	else echo "clang++ not found: fuzz runs skipped"; fi
 
+# The demo folder holds what the user entered there: it is used as it is, and
+# a fresh copy of examples/ is made only when there is none.
 demo: build
-	rm -rf demo && cp -r examples demo
-	cd demo && COMSPEC=$${COMSPEC:-$${SHELL:-/bin/sh}} ../$(BUILD)/bin/korvinex
+	@if [ -d "$(DEMO)" ]; then \
+	  echo "Using $(DEMO)/ as it is (remove it for a fresh copy of examples/)"; \
+	else cp -r examples "$(DEMO)"; fi
+	cd "$(DEMO)" && COMSPEC=$${COMSPEC:-$${SHELL:-/bin/sh}} "$(abspath $(BUILD))/bin/korvinex"
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) demo
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,31 +1,19 @@
 // Item, line and byte reading on arbitrary file bytes, with buffer sizes and
 // record lengths taken from the input: no byte sequence may crash the layer,
 // reach outside its buffers, or yield a value that breaks the item rules.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "common/errors.h"
 #include "common/record_file.h"
+#include "common/testing/fuzz_directory.h"
 
 namespace {
 
-const std::string& scratchFile() {
-  static const std::string path = [] {
-    char pattern[] = "/tmp/korvinex-fuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) abort();
-    return std::string(pattern) + "/IN.DAT";
-  }();
-  return path;
-}
+using korvinex::testing::check;
 
-void check(bool condition) {
-  if (!condition) abort();
-}
+constexpr const char* kInput = "IN.DAT";
 
 // Everything one kind of read gives on the file, up to the end or an error:
 // the values, then the error code or "end".
@@ -54,14 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int units = 1 + data[0] % 128;
   int32_t recordLength = (data[1] & 1) ? 3 + data[1] / 2 : 0;
   uint8_t plan = data[2];
-  const char* bytes = reinterpret_cast<const char*>(data + 3);
   size_t length = size - 3;
 
-  const std::string& path = scratchFile();
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return 0;
-  std::fwrite(bytes, 1, length, file);
-  std::fclose(file);
+  const std::string path = kInput;
+  korvinex::testing::writeFuzzInput(path, data + 3, length);
 
   // Buffers as small as the units say, so that short inputs cross their
   // boundaries.

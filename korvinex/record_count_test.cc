@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <fstream>
 #include <thread>
 
 #include "common/errors.h"
@@ -166,25 +169,43 @@ TEST(CompleteCheck, SeesTheLinesReadLineDelivers) {
   }
 }
 
+// True when thread TID sleeps and nothing is left unread in the fifo behind
+// WRITER: the reader has taken every byte and waits in read for more.
+bool waitsInRead(pid_t tid, int writer) {
+  int unread = -1;
+  if (::ioctl(writer, FIONREAD, &unread) != 0 || unread != 0) return false;
+  std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  // The state follows the command name, which ends at the last ')'.
+  const size_t name = line.rfind(')');
+  return name != std::string::npos && line.compare(name, 3, ") S") == 0;
+}
+
+std::atomic<bool> interrupted{false};
+
 // A signal that interrupts the read (a terminal resize) is no end of file:
-// the count goes on, as readLine's does.
+// the count goes on, as readLine's does. The signal is sent only once the
+// reader is known to wait in read, and the last line only once it came.
 TEST(CompleteCheck, AnInterruptedReadIsNoEndOfFile) {
   ScratchDirectory dir;
   ASSERT_EQ(::mkfifo("F.TXT", 0600), 0);
   struct sigaction interrupt = {};
-  interrupt.sa_handler = [](int) {};  // no SA_RESTART: the read returns EINTR
+  interrupt.sa_handler = [](int) { interrupted = true; };  // no SA_RESTART: read gives EINTR
   struct sigaction before = {};
   ASSERT_EQ(::sigaction(SIGUSR1, &interrupt, &before), 0);
   // A reader that stops early must fail the test, not kill it with SIGPIPE.
   void (*pipeBefore)(int) = ::signal(SIGPIPE, SIG_IGN);
+  interrupted = false;
   const pthread_t reader = ::pthread_self();
-  std::thread writer([reader] {
+  const pid_t readerTid = ::gettid();
+  std::thread writer([reader, readerTid] {
     FILE* fifo = std::fopen("F.TXT", "w");
     std::fputs("a\r\nb\r\n", fifo);
     std::fflush(fifo);
-    ::usleep(100'000);  // the reader now waits in read
+    while (!waitsInRead(readerTid, ::fileno(fifo))) std::this_thread::yield();
     ::pthread_kill(reader, SIGUSR1);
-    ::usleep(100'000);
+    while (!interrupted) std::this_thread::yield();
     std::fputs("c\r\n", fifo);
     std::fclose(fifo);
   });

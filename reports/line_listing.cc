@@ -302,7 +302,10 @@ void printTotalsLine(ReportRun& run) {
       appendNumber(line, numberFormat(run, run.totalPlaces[k]), run.totals[k]);
       line += ' ';
     } else {
-      line.assign(static_cast<size_t>(item.width) + 1, ' ');
+      // A number of 3 or 4 places is a column wider than the item's 12.
+      const size_t width = item.numeric() ? numberFormat(run, d.placesOf(item.field)).size()
+                                          : static_cast<size_t>(item.width);
+      line.assign(width + 1, ' ');
     }
     out.text(line);
   }

@@ -120,10 +120,13 @@ bool EscapePoll::pressed() {
   return escape;
 }
 
-ReportOutcome runReport(ReportSession& session, ReportDesign& design) {
+namespace {
+
+// From the open output to the end of the report.
+ReportOutcome runRecords(ReportRun& run) {
   Console& c = console();
-  ReportRun run(session, design);
-  setUpOutput(run);
+  ReportSession& session = run.session;
+  const ReportDesign& design = run.design;
   session.lists.records.restart();
   EscapePoll escape;
 
@@ -170,6 +173,21 @@ ReportOutcome runReport(ReportSession& session, ReportDesign& design) {
   c.printNormal(kEndOfInput);
   c.readLineInput();
   return {.askedEndOfInput = true};
+}
+
+}  // namespace
+
+ReportOutcome runReport(ReportSession& session, ReportDesign& design) {
+  ReportRun run(session, design);
+  setUpOutput(run);
+  try {
+    return runRecords(run);
+  } catch (RuntimeError& error) {
+    // A full disk under the report file is said with its name: it is none
+    // of the job's files that the error screen lists otherwise.
+    if (run.toDisk() && error.code == "DW" && error.name.empty()) error.name = run.diskName;
+    throw;
+  }
 }
 
 }  // namespace korvinex::korvine6

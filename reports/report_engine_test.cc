@@ -16,7 +16,6 @@
 namespace korvinex::korvine6 {
 namespace {
 
-using testing::errorCodeOf;
 using testing::readHostFile;
 using testing::ScratchDirectory;
 using testing::ScriptedConsole;
@@ -46,7 +45,31 @@ TEST(ReportEngine, ADiskReportHoldsTheRecordLinesAndTheTotals) {
                                          std::string(24 + 19, ' ') + "3.50\r\n");
 }
 
-TEST(ReportEngine, AFullDiskLeavesTheOldFileAndNoPartialReport) {
+// A column of 3 or 4 places is 13 wide: a total after one that has none
+// still stands under its own column.
+TEST(ReportEngine, DesignedTotalsStandUnderTheirColumns) {
+  ScratchDirectory dir;
+  writeHostFile("IN.TXT", "Adams,12.125,1234.5\r\n");
+  ScriptedConsole screen("OUT.TXT\r\r", "KORVINE6", 0x17);  // the disk file, no title
+  ReportSession session = sessionOn("IN.TXT", 3);
+  ReportDesign design;
+  design.kind = ReportKind::Designed;
+  design.designedDevice = 'S';
+  design.recordNumbers = 'N';
+  design.items.push_back({1, "NAME", 6, 0});
+  design.items.push_back({2, "", 12, 'J'});
+  design.items.push_back({3, "", 12, 'N'});
+  design.places = {kPlacesNotSet, 3, 2};
+  runReport(session, design);
+  const std::string report = readHostFile("OUT.TXT");
+  const std::string recordLine = "Adams         12.125      1234.50";
+  ASSERT_NE(report.find(recordLine + "\r\n"), std::string::npos) << report;
+  EXPECT_TRUE(report.ends_with(recordLine + "\r\n" + std::string(recordLine.size() - 7, ' ') +
+                               "1234.50 \r\n"))
+      << report;
+}
+
+TEST(ReportEngine, AFullDiskIsSaidOfTheReportFileAndLeavesNoPartialReport) {
   ScratchDirectory dir;
   std::string records;
   for (int i = 0; i < 5000; ++i) records += "NAME" + std::to_string(i) + "," + "1\r\n";
@@ -56,8 +79,13 @@ TEST(ReportEngine, AFullDiskLeavesTheOldFileAndNoPartialReport) {
   ReportSession session = sessionOn("IN.TXT", 2);
   ReportDesign design = quickScreenListing();
   setDiskWriteForTesting(testing::writeRefusedDiskFull);
-  EXPECT_EQ(errorCodeOf([&] { runReport(session, design); }), "DW")
-      << "the full disk was not reported";
+  try {
+    runReport(session, design);
+    ADD_FAILURE() << "the full disk was not reported";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.code, "DW");
+    EXPECT_EQ(error.name, "OUT.TXT");  // the error screen names the report file
+  }
   setDiskWriteForTesting(nullptr);
   closeAllFiles();  // what the error screen's way out does
   EXPECT_EQ(readHostFile("OUT.TXT"), "");

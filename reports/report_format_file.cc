@@ -226,20 +226,38 @@ std::optional<ReportItem> itemOf(const FormatItem& line, const ReportDesign& des
   return item;
 }
 
+// The heading an item is stored with: a label format's is its field's
+// formatted prompt.
+std::string storedHeading(const ReportDesign& design, const ReportItem& item,
+                          const std::vector<std::string>& prompts) {
+  if (design.kind != ReportKind::LabelFormat) return item.heading;
+  const size_t field = static_cast<size_t>(item.field - 1);
+  const size_t printLength = static_cast<size_t>(design.promptPrintLength);
+  return fittedText(field < prompts.size() ? prompts[field] : std::string_view(), printLength);
+}
+
 }  // namespace
+
+std::string textHoldingQuotes(const ReportDesign& design, const std::vector<std::string>& prompts) {
+  auto holdsQuote = [](const std::string& text) { return text.find('"') != std::string::npos; };
+  for (const ReportItem& item : design.items) {
+    std::string heading = storedHeading(design, item, prompts);
+    if (holdsQuote(heading)) return heading;
+  }
+  if (design.subtotals.on)
+    for (const std::string& category : design.subtotals.categories)
+      if (holdsQuote(category)) return category;
+  return {};
+}
 
 void writeReportFormat(int channel, const ReportDesign& design, int fieldCount,
                        const std::vector<std::string>& prompts) {
   const FormatHeader header = headerOf(design, fieldCount);
   writeFormatLine(channel, header, kHeaderItems);
-  const size_t printLength = static_cast<size_t>(design.promptPrintLength);
   for (const ReportItem& item : design.items) {
-    const size_t field = static_cast<size_t>(item.field - 1);
     FormatItem line;
     line.field = item.field;
-    line.heading = design.kind != ReportKind::LabelFormat ? item.heading
-                   : field < prompts.size()               ? fittedText(prompts[field], printLength)
-                                                          : fittedText("", printLength);
+    line.heading = storedHeading(design, item, prompts);
     line.width = item.width;
     line.qualifier = letterText(item.qualifier);
     line.places = design.placesOf(item.field);

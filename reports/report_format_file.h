@@ -20,6 +20,12 @@ namespace korvinex::korvine6 {
 void writeReportFormat(int channel, const ReportDesign& design, int fieldCount,
                        const std::vector<std::string>& prompts);
 
+// The first text the format would write between double quotes that holds a
+// double quote itself (a heading from a prompt file made by hand, a category
+// of a format edited by hand): it would cut its item when read back. Empty
+// when every text can be stored.
+std::string textHoldingQuotes(const ReportDesign& design, const std::vector<std::string>& prompts);
+
 // Reads a design from the open channel (its end handler set) for the
 // session's data file: nullopt when the file ends before the last item
 // expected, is for another number of fields, or holds a value no design

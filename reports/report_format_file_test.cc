@@ -195,5 +195,27 @@ TEST(ReportFormatFile, ARecallRefusesWhatNoDesignHolds) {
   EXPECT_TRUE(recall(sessionOf(6)));
 }
 
+// Every text stored between quotes is looked at as it would be written: a
+// label format's heading is the formatted prompt, not the item's own.
+TEST(ReportFormatFile, ATextHoldingAQuoteIsFoundBeforeItIsStored) {
+  ReportDesign designed = designedPrinterReport();
+  EXPECT_EQ(textHoldingQuotes(designed, {}), "");
+  designed.items[1].heading = "AM\"OUNT";
+  EXPECT_EQ(textHoldingQuotes(designed, {}), "AM\"OUNT");
+
+  ReportDesign labelFormat;
+  labelFormat.kind = ReportKind::LabelFormat;
+  labelFormat.promptPrintLength = 6;
+  labelFormat.items = {item(1, "", 0), item(2, "", 0)};
+  EXPECT_EQ(textHoldingQuotes(labelFormat, {"NAME", "CI\"TY"}), "CI\"TY ");
+  EXPECT_EQ(textHoldingQuotes(labelFormat, {"NAME", "CITIES\"2"}), "")
+      << "cut off by its print length";
+
+  ReportDesign subtotals = designedPrinterReport();
+  subtotals.subtotals.on = true;
+  subtotals.subtotals.categories = {"EAST", "NO\"RTH"};
+  EXPECT_EQ(textHoldingQuotes(subtotals, {}), "NO\"RTH");
+}
+
 }  // namespace
 }  // namespace korvinex::korvine6

@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::string_view kAskStoreFile = "FILE to STORE REPORT FORMAT (RETURN=BYPASS) ==>";
 constexpr std::string_view kMustBeDifferent = "FILE NAME MUST BE DIFFERENT FROM OTHER FILES USED";
+constexpr std::string_view kQuotesNotAllowed = "QUOTES NOT ALLOWED - ";
 
 constexpr int kFormatChannel = 20;
 
@@ -37,6 +38,13 @@ const std::vector<std::string>& printedPrompts(const ReportSession& session,
   return labelFormatHasPrompts(session, design) ? session.formattedPrompts : kNone;
 }
 
+// The message names the text, as much of it as the bottom row holds.
+std::string refusalNaming(const std::string& text) {
+  std::string message(kQuotesNotAllowed);
+  message += text.substr(0, static_cast<size_t>(kColumns - 1) - message.size());
+  return message;
+}
+
 }  // namespace
 
 void offerToStoreFormat(const ReportSession& session, const ReportDesign& design) {
@@ -45,8 +53,13 @@ void offerToStoreFormat(const ReportSession& session, const ReportDesign& design
   question.prompt = kAskStoreFile;
   question.empty = EmptyAnswer::None;
   question.screen = [&c] { c.clearScreen(); };
-  question.refusal = [&session](const std::string& name) {
-    return isFileOfTheJob(session, name) ? std::string(kMustBeDifferent) : std::string();
+  // A text with a double quote would cut the stored format, so the format is
+  // refused whatever the name; RETURN leaves the question.
+  const std::string quoted = textHoldingQuotes(design, printedPrompts(session, design));
+  question.refusal = [&session, &quoted](const std::string& name) {
+    if (isFileOfTheJob(session, name)) return std::string(kMustBeDifferent);
+    if (!quoted.empty()) return refusalNaming(quoted);
+    return std::string();
   };
   question.dosEscape = false;
   question.dashes = OverwriteDashes::ReportFormat;

@@ -176,11 +176,13 @@ waitFor '^EXIT=0$' || exit 1
 modesSane refused
 
 # --- A terminal that cannot place the cursor is refused, as an unknown one ------
+# Each run ends in a status line of its own: the line of the run before may
+# still be in the pane while `clear` has not yet run.
 for type in dumb no-such-terminal; do
-  tm send-keys -t t "clear; TERM=$type '$program'; echo EXIT=\$?" Enter
-  waitFor '^EXIT=' || exit 1
+  tm send-keys -t t "clear; TERM=$type '$program'; echo EXIT-$type=\$?" Enter
+  waitFor "^EXIT-$type=[0-9]+\$" || exit 1
   capture | grep -q "cannot use this terminal (TERM=$type)" || fail "TERM=$type not refused: $(capture | head -3)"
-  capture | grep -q '^EXIT=1$' || fail "TERM=$type: not status 1"
+  capture | grep -q "^EXIT-$type=1\$" || fail "TERM=$type: not status 1"
 done
 modesSane dumb
 
