@@ -2,8 +2,9 @@
 // other small files KORVINEX leaves for the modules (the return marker and the
 // multi-field sort file "MLTXSRTX.$$$"), and how every module reads them back
 // by position. One table in job_parameters.cc defines each line (line 1's
-// 40 items; lines 2 to 4: each item's type, place and the line-1 item it
-// copies), and every writer and reader goes through it.
+// 40 items and its 7-item form; lines 2 to 4: each item's type, place and the
+// line-1 item it copies; the line of "MLTXSRTX.$$$"), and every writer and
+// reader goes through it.
 #pragma once
 
 #include <array>

@@ -1175,6 +1175,20 @@ bool openIfPresent(int channel, std::string_view name, int32_t recordLength, int
   return true;
 }
 
+void writeWholeFile(std::string_view name, int bufferUnits,
+                    const std::function<void(int channel)>& write) {
+  const int channel = takeChannel();
+  createFile(channel, name, 0, bufferUnits);
+  try {
+    write(channel);
+    closeFile(channel);
+  } catch (...) {
+    closeQuietly(channel);
+    removeFile(name);
+    throw;
+  }
+}
+
 int64_t fileSizeKb(std::string_view name) {
   int64_t total = 0;
   for (const std::string& path :

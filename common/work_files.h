@@ -20,6 +20,8 @@ inline constexpr std::string_view kRestartFile = "ZXYXDIMX.$$$";
 // abbreviations of data entry, and the number of the printer it tests.
 inline constexpr std::string_view kAbbreviationFile = "globals";
 inline constexpr std::string_view kPrinterNumberFile = "qvlptnum.cde";
+// KORVINEX's test of a data file's field count: its first record, read back.
+inline constexpr std::string_view kFieldTestFile = "ZXYXTESX.$$$";
 // KORVINE6's pre-formatted tabular block report, between its two passes.
 inline constexpr std::string_view kBlockReportFile = "xwryy.$$$";
 

@@ -6,6 +6,7 @@
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/record_file.h"
+#include "common/work_files.h"
 
 namespace korvinex {
 
@@ -83,17 +84,8 @@ FieldCount testFieldCount(std::string_view fileName) {
   c.printNormal(kTesting);
 
   std::string line = firstLine(fileName);
-  int test = takeChannel();
-  createFile(test, kFieldTestFile, 0, 1);
-  try {
-    writeLine(test, line);
-    closeFile(test);
-  } catch (const RuntimeError&) {
-    // A full disk: the error screen follows, and no test file stays behind.
-    closeQuietly(test);
-    removeFile(kFieldTestFile);
-    throw;
-  }
+  // A full disk: the error screen follows, and no test file stays behind.
+  writeWholeFile(kFieldTestFile, 1, [&](int channel) { writeLine(channel, line); });
 
   // A comma inside a quoted item does not separate fields: the items read
   // back decide, up to the number the commas allow.

@@ -11,8 +11,6 @@
 
 namespace korvinex {
 
-inline constexpr std::string_view kFieldTestFile = "ZXYXTESX.$$$";
-
 struct FieldCount {
   int32_t fields = 1;         // items in the first record (any number; 40 accepted)
   std::string lastFieldType;  // "C", "N", or empty for an empty or blank first line

@@ -6,6 +6,7 @@
 #include "common/errors.h"
 #include "common/record_file.h"
 #include "common/testing/scripted_console.h"
+#include "common/work_files.h"
 
 namespace korvinex {
 namespace {

@@ -192,18 +192,10 @@ std::vector<std::string> enterValueList(const ValueListQuestion& question) {
 }
 
 void writeComparisonValues(std::string_view workDrive, std::span<const std::string> values) {
-  const std::string name = onWorkDrive(workDrive, kComparisonValuesFile);
-  const int channel = takeChannel();
-  createFile(channel, name, 0, 4);
-  try {
+  // A full work drive leaves no part of the list to be taken for the list.
+  writeWholeFile(onWorkDrive(workDrive, kComparisonValuesFile), 4, [&](int channel) {
     for (const std::string& value : values) writeItems(channel, {Item{value}});
-    closeFile(channel);
-  } catch (const RuntimeError&) {
-    // A full work drive: a part of the list must not be taken for the list.
-    closeQuietly(channel);
-    removeFile(name);
-    throw;
-  }
+  });
 }
 
 }  // namespace korvinex
