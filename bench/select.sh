@@ -1,53 +1,77 @@
 #!/bin/sh
-# bench/select.sh (run by bench/run.sh select): option 2 on a 1,000,000-record
-# mailing list, the records whose numeric last field is greater than 500,
-# from the hand-off file KORVINEX leaves to the finished output file, against
+# bench/select.sh (run by bench/run.sh select): option 2 on mailing lists of
+# 1,000,000 and 5,000,000 records, the records whose numeric last field is
+# greater than 500, from the hand-off file KORVINEX leaves to the finished
+# output file, against
 #   awk -F, '$NF + 0 > 500' (the + 0: the last field ends in CR)
-# on the same file. SELECT_RECORDS changes the size.
+# on the same file, one after the other in the same round; the outputs must
+# be the same bytes. Each round also runs the two programs one at a time
+# (the other a stand-in) for their time and peak memory: KORVINE1 is the key
+# pass and the selection, KORVINE3 the marks and the output stage.
+#   SELECT_SIZES   record counts (default "1000000 5000000", under
+#                  `bench/run.sh --big` "10000000 30000000")
+#   SELECT_ROUNDS  rounds per size (default 3); the median ratio is reported
 set -eu
+. "$(dirname "$0")/lib/common.sh"
 
-: "${KORVINEX_BUILD:?run through bench/run.sh}"
-bin=$KORVINEX_BUILD/bin
-records=${SELECT_RECORDS:-1000000}
+sizes=$(sizes "${SELECT_SIZES:-}")
+rounds=${SELECT_ROUNDS:-3}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvinex-select-bench.XXXXXX")
 trap '[ -n "${KEEP:-}" ] || rm -rf "$scratch"' EXIT
 
-file=$KORVINEX_BENCH_DATA/mail-$records.txt
-[ -f "$file" ] || "$GEN_DATA" "$records" "$file"
-longest=$(awk '{ n = length($0); if (substr($0, n) == "\r") n--; if (n > m) m = n } END { print m + 0 }' "$file")
-now() { date +%s.%N; }
+programs() { program_folder "$1" "${2:-}" "${3:-}" korvine1 korvine3; }
 
-# The real modules, and a stand-in KORVINEX where the main menu would show.
-mkdir -p "$scratch/bin" "$scratch/job"
-for p in korvine1 korvine3; do
-  printf '#!/bin/sh\nexec "%s"\n' "$bin/$p" >"$scratch/bin/$p"
-  chmod +x "$scratch/bin/$p"
+# A job folder for FILE with line 1 of the hand-off file as KORVINEX writes
+# it for this job.
+job() {
+  rm -rf "$1"
+  mkdir -p "$1"
+  ln -sf "$2" "$1/MAIL.TXT"
+  printf '"2","MAIL.TXT","",%s,%s,7,7,"","F","I",7,"N","","GT","","","OUT.TXT","","N",0,"",0,3,500,0,0,0,0,"","S","","C:","",0,"","","","","",""\r\n' \
+    "$3" "$(longest "$2")" >"$1/ZXYXUESX.\$\$\$"
+}
+
+echo "option 2, numeric last field GT 500; $(nproc) cores, up to 8 workers"
+echo "             whole job           one program at a time: s (peak MB)"
+printf '%-9s %7s %7s %6s   %-15s %-15s %s\n' records ours awk ratio KORVINE1 KORVINE3 "awk (peak MB)"
+summary=""
+for records in $sizes; do
+  file=$(data_file "$records")
+  ratios=$scratch/ratios
+  : >"$ratios"
+  round=1
+  while [ "$round" -le "$rounds" ]; do
+    programs "$scratch/bin"
+    job "$scratch/job" "$file" "$records"
+    start=$(now)
+    run_in "$scratch/job" "$scratch/bin" korvine1
+    ours=$(echo "$(now) - $start" | bc)
+    finished "$scratch/job"
+
+    /usr/bin/time -o "$scratch/awk.time" -f "%e %M" \
+      sh -c 'awk -F, '\''$NF + 0 > 500'\'' "$1" >"$2"' awk "$file" "$scratch/awk.txt"
+    theirs=$(awk '{ print $1 }' "$scratch/awk.time")
+    if ! cmp -s "$scratch/job/OUT.TXT" "$scratch/awk.txt"; then
+      echo "select.sh: the selection differs from awk's" >&2
+      exit 1
+    fi
+    rm -f "$scratch/awk.txt" "$scratch/job/OUT.TXT"
+
+    job "$scratch/alone" "$file" "$records"
+    stages=""
+    for program in korvine1 korvine3; do
+      programs "$scratch/bin-alone" $program "$scratch/$program.time"
+      run_in "$scratch/alone" "$scratch/bin-alone" $program
+      stages="$stages$(time_and_peak "$scratch/$program.time")    "
+    done
+    finished "$scratch/alone"
+    ratio=$(echo "$ours / $theirs" | bc -l)
+    echo "$ratio" >>"$ratios"
+    printf '%-9s %7.2f %7.2f %6.2f  %s %s\n' "$records" "$ours" "$theirs" "$ratio" "$stages" \
+      "$(awk '{ printf "(%.0f)", $2 / 1024 }' "$scratch/awk.time")"
+    round=$((round + 1))
+  done
+  summary="$summary$(printf '  %s records: median ratio %.2f over %s rounds' "$records" "$(median <"$ratios")" "$rounds")
+"
 done
-printf '#!/bin/sh\nexit 0\n' >"$scratch/bin/korvinex"
-chmod +x "$scratch/bin/korvinex"
-
-# Line 1 of the hand-off file as KORVINEX writes it for this job.
-ln -sf "$file" "$scratch/job/MAIL.TXT"
-printf '"2","MAIL.TXT","",%s,%s,7,7,"","F","I",7,"N","","GT","","","OUT.TXT","","N",0,"",0,3,500,0,0,0,0,"","S","","C:","",0,"","","","","",""\r\n' \
-  "$records" "$longest" >"$scratch/job/ZXYXUESX.\$\$\$"
-
-start=$(now)
-(cd "$scratch/job" && KORVINEX_CONSOLE=script KORVINEX_HOME="$scratch/bin" "$scratch/bin/korvine1" </dev/null >/dev/null)
-ours=$(echo "$(now) - $start" | bc)
-if [ ! -s "$scratch/job/OUT.TXT" ] || ls "$scratch/job" | grep -q '\$\$\$$'; then
-  echo "select.sh: the job did not finish cleanly" >&2
-  exit 1
-fi
-
-start=$(now)
-awk -F, '$NF + 0 > 500' "$file" >"$scratch/awk.txt"
-theirs=$(echo "$(now) - $start" | bc)
-
-if ! cmp -s "$scratch/job/OUT.TXT" "$scratch/awk.txt"; then
-  echo "select.sh: the selection differs from awk's" >&2
-  exit 1
-fi
-echo "option 2, $records records, numeric last field GT 500 ($(grep -c '' "$scratch/awk.txt") selected)"
-printf '  KORVINE1 to output file  %8.3f s\n' "$ours"
-printf "  awk -F, '\$NF + 0 > 500'  %8.3f s\n" "$theirs"
-printf '  ratio                    %8.2f (target at most 2.0)\n' "$(echo "$ours / $theirs" | bc -l)"
+printf 'ours / awk (target at most 1.0; every program under 64 MB):\n%s' "$summary"

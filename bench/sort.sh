@@ -8,38 +8,18 @@
 # runs the three programs one at a time (the next one a stand-in) for where
 # the time goes and the peak memory of each: KORVINE1 is the key pass,
 # KORVINE2 the sort passes, KORVINE3 the merge and the output stage.
-#   SORT_SIZES   record counts (default "1000000 5000000")
+#   SORT_SIZES   record counts (default "1000000 5000000", under
+#                `bench/run.sh --big` "10000000 30000000")
 #   SORT_ROUNDS  rounds per size (default 3); the median ratio is reported
 set -eu
 . "$(dirname "$0")/lib/common.sh"
 
-sizes=${SORT_SIZES:-1000000 5000000}
+sizes=$(sizes "${SORT_SIZES:-}")
 rounds=${SORT_ROUNDS:-3}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvinex-sort-bench.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
-# A program folder in which the real modules chain each other and a
-# stand-in KORVINEX ends the job where the main menu would show again. With
-# ALONE, the program named runs alone: every other one is a stand-in that
-# ends at once, and it runs under /usr/bin/time, its wall time and peak
-# memory going to the file TIMES.
-programs() {
-  home=$1
-  alone=${2:-}
-  times=${3:-}
-  rm -rf "$home"
-  mkdir -p "$home"
-  for q in korvine1 korvine2 korvine3 korvinex; do
-    if [ -z "$alone" ] && [ $q != korvinex ]; then
-      printf '#!/bin/sh\nexec "%s"\n' "$bin/$q" >"$home/$q"
-    elif [ "$alone" = $q ]; then
-      printf '#!/bin/sh\nexec /usr/bin/time -o "%s" -f "%%e %%M" "%s"\n' "$times" "$bin/$q" >"$home/$q"
-    else
-      printf '#!/bin/sh\nexit 0\n' >"$home/$q"
-    fi
-    chmod +x "$home/$q"
-  done
-}
+programs() { program_folder "$1" "${2:-}" "${3:-}" korvine1 korvine2 korvine3; }
 
 # Sets up a job folder for FILE as KORVINEX leaves it for option 1: line 1
 # of the hand-off file (the return marker is KORVINEX's own business).
@@ -53,20 +33,6 @@ job() {
   printf '"1","MAIL.TXT","",%s,%s,7,2,"C","","",0,"","","","","","OUT.TXT","","N",0,"A",20,0,0,0,0,0,0,"","S","","C:","2",0,"","","","","",""\r\n' \
     "$count" "$(longest "$file")" >"$dir/ZXYXUESX.\$\$\$"
 }
-
-# Runs PROGRAM from HOME in the job folder.
-run_in() {
-  (cd "$1" && KORVINEX_CONSOLE=script KORVINEX_HOME="$2" "$2/$3" </dev/null >/dev/null)
-}
-
-finished() {
-  if [ ! -s "$1/OUT.TXT" ] || ls "$1" | grep -q '\$\$\$$'; then
-    echo "sort.sh: the job did not finish cleanly in $1" >&2
-    exit 1
-  fi
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 echo "option 1, field 2, 20 characters, ascending; $(nproc) cores, up to 8 workers"
 echo "             whole job           one program at a time: s (peak MB)"
@@ -97,7 +63,7 @@ for records in $sizes; do
     for program in korvine1 korvine2 korvine3; do
       programs "$scratch/bin-alone" $program "$scratch/$program.time"
       run_in "$scratch/alone" "$scratch/bin-alone" $program
-      stages="$stages$(awk '{ printf "%6.2f (%4.0f)    ", $1, $2 / 1024 }' "$scratch/$program.time")"
+      stages="$stages$(time_and_peak "$scratch/$program.time")    "
     done
     finished "$scratch/alone"
     ratio=$(echo "$ours / $theirs" | bc -l)

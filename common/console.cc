@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "common/charset.h"
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/number_text.h"
@@ -26,19 +27,30 @@ Console* theConsole = nullptr;
 // text mode (2, 3, 7); 40-column and graphics pictures do not fit.
 bool fitsMode3(int savedMode) { return savedMode == 2 || savedMode == 3 || savedMode == 7; }
 
-// Teletype output of one byte at the cursor, as the BIOS does it: the cell
-// keeps its attribute, column 80 wraps, the line after row 24 scrolls up.
-void teletype(ScreenModel& m, uint8_t byte, Terminal& terminal) {
-  auto lineFeed = [&m] {
-    if (m.cursorRow < kRows - 1) {
-      ++m.cursorRow;
-      return;
-    }
-    for (int r = 1; r < kRows; ++r)
-      for (int c = 0; c < kColumns; ++c) m.at(r - 1, c) = m.at(r, c);
-    for (int c = 0; c < kColumns; ++c) m.at(kRows - 1, c) = {' ', kClearAttribute};
-  };
-  switch (byte) {
+void lineFeed(ScreenModel& m) {
+  if (m.cursorRow < kRows - 1) {
+    ++m.cursorRow;
+    return;
+  }
+  for (int r = 1; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c) m.at(r - 1, c) = m.at(r, c);
+  for (int c = 0; c < kColumns; ++c) m.at(kRows - 1, c) = {' ', kClearAttribute};
+}
+
+// A zero-width character goes over the character before the cursor.
+void addMark(ScreenModel& m, int row, int column, char32_t mark) {
+  if (column < 0 || column >= kColumns) return;
+  ScreenModel::Cell* cell = &m.at(row, column);
+  if (cell->character == kRightHalf && column > 0) cell = &m.at(row, column - 1);
+  if (cell->mark == 0) cell->mark = mark;
+}
+
+// Teletype output of one character WIDTH cells wide at the cursor, as the
+// BIOS does it: the cell keeps its attribute, column 80 wraps, the line
+// after row 24 scrolls up; a wide character that does not fit before
+// column 80 leaves a blank there and goes on in the next row.
+void teletype(ScreenModel& m, char32_t character, Terminal& terminal, int width = 1) {
+  switch (character) {
     case 7:
       terminal.bell();
       return;
@@ -46,7 +58,7 @@ void teletype(ScreenModel& m, uint8_t byte, Terminal& terminal) {
       if (m.cursorColumn > 0) --m.cursorColumn;
       return;
     case 10:
-      lineFeed();
+      lineFeed(m);
       return;
     case 13:
       m.cursorColumn = 0;
@@ -54,29 +66,149 @@ void teletype(ScreenModel& m, uint8_t byte, Terminal& terminal) {
     default:
       break;
   }
+  if (width == 0) {
+    addMark(m, m.cursorRow, std::min(m.cursorColumn, kColumns) - 1, character);
+    return;
+  }
   if (m.cursorColumn >= kColumns) {  // a cursor placed past the row by printAttr
     m.cursorColumn = 0;
-    lineFeed();
+    lineFeed(m);
   }
-  m.at(m.cursorRow, m.cursorColumn).character = byte;
-  if (++m.cursorColumn >= kColumns) {
+  if (width == 2 && m.cursorColumn == kColumns - 1) {
+    m.write(m.cursorRow, m.cursorColumn, ' ', ScreenModel::kKeepAttribute);
     m.cursorColumn = 0;
-    lineFeed();
+    lineFeed(m);
+  }
+  m.write(m.cursorRow, m.cursorColumn, character, ScreenModel::kKeepAttribute, width);
+  m.cursorColumn += width;
+  if (m.cursorColumn >= kColumns) {
+    m.cursorColumn = 0;
+    lineFeed(m);
   }
 }
 
+// Calls each(character, width) for every character of TEXT as the screen
+// holds it: in cp437 each byte, in utf-8 each character (a control byte as
+// itself, so that the teletype acts on it).
+template <typename Each>
+void forEachScreenCharacter(std::string_view text, Each&& each) {
+  if (!utf8Charset()) {
+    for (char ch : text) each(static_cast<char32_t>(static_cast<uint8_t>(ch)), 1);
+    return;
+  }
+  for (size_t at = 0; at < text.size();) {
+    const uint8_t first = static_cast<uint8_t>(text[at]);
+    if (first < 0x80) {
+      each(static_cast<char32_t>(first), 1);
+      ++at;
+      continue;
+    }
+    const TextCharacter c = characterAt(text, at);
+    each(c.glyph, static_cast<int>(c.width));
+    at += c.length;
+  }
+}
+
+void teletypeText(ScreenModel& m, std::string_view text, Terminal& terminal) {
+  forEachScreenCharacter(
+      text, [&](char32_t character, int width) { teletype(m, character, terminal, width); });
+}
+
+// The cells of a saved screen or region: in cp437 the character byte and the
+// attribute, as the PC's video memory holds them; in utf-8 the attribute,
+// the character and the mark, four bytes each little-endian.
+size_t savedCellBytes() { return utf8Charset() ? 9 : 2; }
+
+void appendSavedCell(std::string& saved, const ScreenModel::Cell& cell) {
+  if (!utf8Charset()) {
+    saved += static_cast<char>(cell.character);
+    saved += static_cast<char>(cell.attribute);
+    return;
+  }
+  saved += static_cast<char>(cell.attribute);
+  for (char32_t v : {cell.character, cell.mark})
+    for (int shift = 0; shift < 32; shift += 8) saved += static_cast<char>((v >> shift) & 0xFF);
+}
+
+// The cell at byte AT of a saved picture; the caller has checked that the
+// cell is there.
+ScreenModel::Cell savedCellAt(std::string_view saved, size_t at) {
+  auto byte = [&](size_t i) { return static_cast<uint8_t>(saved[at + i]); };
+  if (!utf8Charset()) return {byte(0), byte(1)};
+  auto word = [&](size_t from) {
+    char32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v |= static_cast<char32_t>(byte(from + i)) << (8 * i);
+    return v;
+  };
+  ScreenModel::Cell cell{word(1), byte(0)};
+  cell.mark = word(5);
+  return cell;
+}
+
 }  // namespace
+
+// --- Screen model ---------------------------------------------------------------
+
+char32_t ScreenModel::glyphOf(const Cell& cell) {
+  // In cp437 a cell holds a PC byte, whatever else was put into it.
+  const char32_t c = cell.character;
+  if (!utf8Charset() || c < 0x20 || c == 0x7F) return cp437ToUnicode(static_cast<uint8_t>(c));
+  return c;
+}
+
+char32_t ScreenModel::characterOfPcByte(uint8_t byte) {
+  return utf8Charset() && byte >= 0x80 ? cp437ToUnicode(byte) : byte;
+}
+
+void ScreenModel::write(int row, int column, char32_t character, int attribute, int width) {
+  Cell* line = &cells_[row * kColumns];
+  // A wide character loses both halves when either is written over.
+  auto release = [line](int c) {
+    if (line[c].character == kRightHalf && c > 0)
+      line[c - 1] = {' ', line[c - 1].attribute};
+    else if (c + 1 < kColumns && line[c + 1].character == kRightHalf)
+      line[c + 1] = {' ', line[c + 1].attribute};
+  };
+  const bool wide = width == 2 && column + 1 < kColumns;
+  release(column);
+  if (wide) release(column + 1);
+  auto place = [&](Cell& cell, char32_t c) {
+    cell.character = c;
+    cell.mark = 0;
+    if (attribute != kKeepAttribute) cell.attribute = static_cast<uint8_t>(attribute);
+  };
+  place(line[column], character);
+  if (wide) place(line[column + 1], kRightHalf);
+}
 
 // --- Print statements ---------------------------------------------------------
 
 void PrintStatements::text(std::string_view s) {
   if (s.empty()) return;
+  // The column counts the cells the characters take.
   int column = currentColumn();
-  for (char ch : s) {
-    if (ch == '\r' || ch == '\n')
-      column = 1;
-    else
-      ++column;
+  if (!utf8Charset()) {
+    for (char ch : s) {
+      if (ch == '\r' || ch == '\n')
+        column = 1;
+      else
+        ++column;
+    }
+  } else {
+    for (size_t at = 0; at < s.size();) {
+      const char ch = s[at];
+      if (ch == '\r' || ch == '\n') {
+        column = 1;
+        ++at;
+      } else if (static_cast<uint8_t>(ch) < 0x80) {
+        ++column;
+        ++at;
+      } else {
+        const TextCharacter c = characterAt(s, at);
+        column += c.width;
+        at += c.length;
+      }
+    }
   }
   emit(s);
   column_ = column;
@@ -115,7 +247,7 @@ class ScreenPrint : public PrintStatements {
 
  protected:
   void emit(std::string_view bytes) override {
-    for (char ch : bytes) teletype(model_, static_cast<uint8_t>(ch), terminal_);
+    teletypeText(model_, bytes, terminal_);
     terminal_.refresh(model_, false);
   }
   void emitLineEnd() override { emit("\r\n"); }
@@ -178,6 +310,8 @@ struct Console::State {
   // The last key read was not echoed (an extended or a control key): a
   // refusal has no echo to back up over.
   bool lastKeyUnechoed = false;
+  // The cells the echo of the last key took (a wide character two).
+  int lastKeyCells = 0;
   // KORVINE4's answer to a refused Ctrl-C that interrupts a read, and whether
   // it is running (its own wait for RETURN is not guarded again).
   std::function<bool()> breakGuard;
@@ -193,14 +327,28 @@ struct Console::State {
   std::map<int, FilePrint> filePrints;
 
   void refresh(bool force) { terminal->refresh(model, force); }
+  // A frame character, a PC byte.
   void put(int row, int column, uint8_t character, uint8_t attribute) {
     if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return;
-    model.at(row, column) = {character, attribute};
+    model.write(row, column, ScreenModel::characterOfPcByte(character), attribute);
   }
   void blank(int row, int fromColumn) {
     if (row < 0 || row >= kRows) return;
     for (int c = std::max(fromColumn, 0); c < kColumns; ++c)
       model.at(row, c) = {' ', kClearAttribute};
+  }
+  // Echoes a typed key at the cursor; returns the cells the echo moved on
+  // (a wide character that did not fit before column 80 three).
+  int echo(int key) {
+    char32_t character = ScreenModel::characterOfPcByte(static_cast<uint8_t>(key));
+    int width = 1;
+    if (isCharacterKey(key)) {
+      character = characterOfKey(key);
+      width = characterWidth(character);
+    }
+    const bool wraps = width == 2 && model.cursorColumn == kColumns - 1;
+    teletype(model, character, *terminal, width);
+    return wraps ? 3 : width;
   }
   // Ctrl-C read as a key: the end of the program unless refused.
   void ctrlC() {
@@ -286,11 +434,22 @@ void Console::printAttr(std::string_view text, uint8_t attribute) {
   // the next row, and nothing is written past the last cell.
   ScreenModel& m = state_->model;
   int cell = m.cursorRow * kColumns + m.cursorColumn;
-  for (char ch : text) {
-    if (cell >= kRows * kColumns) break;
-    m.at(cell / kColumns, cell % kColumns) = {static_cast<uint8_t>(ch), attribute};
-    ++cell;
-  }
+  // A wide character does not stand across a row's end: a blank takes the
+  // last cell and the character goes on in the next row.
+  constexpr int kCells = kRows * kColumns;
+  forEachScreenCharacter(text, [&](char32_t character, int width) {
+    if (cell >= kCells) return;
+    if (width == 0) {
+      if (cell > 0) addMark(m, (cell - 1) / kColumns, (cell - 1) % kColumns, character);
+      return;
+    }
+    if (width == 2 && cell % kColumns == kColumns - 1) {
+      m.write(cell / kColumns, kColumns - 1, ' ', attribute);
+      if (++cell >= kCells) return;
+    }
+    m.write(cell / kColumns, cell % kColumns, character, attribute, width);
+    cell += width;
+  });
   cell = std::min(cell, kRows * kColumns - 1);
   if (cell % kColumns == 0 && cell / kColumns > m.cursorRow && !text.empty()) {
     // The text ended at the row's end: the cursor stands after it.
@@ -339,12 +498,9 @@ uint8_t Console::makeAttr(int blink, int bright, int foreground, int background)
 
 std::string Console::saveScreen() const {
   std::string saved(1, static_cast<char>(videoMode()));
-  saved.reserve(1 + kRows * kColumns * 2);
+  saved.reserve(1 + kRows * kColumns * savedCellBytes());
   for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kColumns; ++c) {
-      saved += static_cast<char>(state_->model.at(r, c).character);
-      saved += static_cast<char>(state_->model.at(r, c).attribute);
-    }
+    for (int c = 0; c < kColumns; ++c) appendSavedCell(saved, state_->model.at(r, c));
   return saved;
 }
 
@@ -352,9 +508,9 @@ int Console::restoreScreen(std::string_view saved) {
   if (saved.empty()) return 0xFF00;
   int mode = static_cast<uint8_t>(saved[0]);
   if (!fitsMode3(mode)) return 0xFF00 | mode;
-  for (size_t i = 0; i < size_t{kRows * kColumns} && 2 + 2 * i < saved.size(); ++i)
-    state_->model.at(i / kColumns, i % kColumns) = {static_cast<uint8_t>(saved[1 + 2 * i]),
-                                                    static_cast<uint8_t>(saved[2 + 2 * i])};
+  const size_t n = savedCellBytes();
+  for (size_t i = 0; i < size_t{kRows * kColumns} && 1 + (i + 1) * n <= saved.size(); ++i)
+    state_->model.at(i / kColumns, i % kColumns) = savedCellAt(saved, 1 + i * n);
   state_->refresh(false);
   return 0;
 }
@@ -369,9 +525,7 @@ std::string Console::saveRegion(int top, int left, int rows, int columns) const 
   for (int r = top; r < top + rows; ++r)
     for (int c = left; c < left + columns; ++c) {
       bool inside = r >= 0 && r < kRows && c >= 0 && c < kColumns;
-      ScreenModel::Cell cell = inside ? state_->model.at(r, c) : ScreenModel::Cell{};
-      saved += static_cast<char>(cell.character);
-      saved += static_cast<char>(cell.attribute);
+      appendSavedCell(saved, inside ? state_->model.at(r, c) : ScreenModel::Cell{});
     }
   return saved;
 }
@@ -446,9 +600,10 @@ int Console::revealRegion(std::string_view saved, int stepDelay, int trailMode, 
   if (trailMode == 0) stepsPerLayer = 0;
 
   auto savedCell = [&](int r, int c) {
-    size_t i = 5 + 2 * (static_cast<size_t>(r - full.top) * columns + (c - full.left));
-    if (i + 1 >= saved.size()) return ScreenModel::Cell{};
-    return ScreenModel::Cell{static_cast<uint8_t>(saved[i]), static_cast<uint8_t>(saved[i + 1])};
+    const size_t n = savedCellBytes();
+    size_t i = 5 + n * (static_cast<size_t>(r - full.top) * columns + (c - full.left));
+    if (i + n > saved.size()) return ScreenModel::Cell{};
+    return savedCellAt(saved, i);
   };
   const auto& colours = state_->revealColours;
   auto drawCell = [&](int layer, int r, int c) {
@@ -538,8 +693,10 @@ int Console::readKey() {
     state_->ctrlC();
     return key;
   }
+  state_->lastKeyCells = 0;
   if (key >= 32) {
-    teletype(state_->model, static_cast<uint8_t>(key), t);
+    const int cells = state_->echo(key);
+    state_->lastKeyCells = cells;
     state_->refresh(true);
   }
   return key;
@@ -559,7 +716,7 @@ Console::Keys Console::readKeys(int n) {
   Keys keys;
   for (int i = 0; i < n; ++i) {
     keys.last = readKey();
-    keys.text += static_cast<char>(keys.last);
+    appendKeyBytes(keys.text, keys.last);
     if (keys.last == kKeyCtrlC && breakRefused()) {
       // The break interrupts the question: asked again, or given up.
       if (!state_->guardBreak(*this, start, row, column)) break;
@@ -575,7 +732,9 @@ void Console::beep() {
   // The backspace puts the cursor back onto the refused key so that the next
   // echoed key replaces it; a key that was never echoed left the cursor in
   // place, and backing up would walk it into the prompt.
-  if (!state_->lastKeyUnechoed) teletype(state_->model, 8, *state_->terminal);
+  if (!state_->lastKeyUnechoed)
+    for (int i = 0; i < std::max(state_->lastKeyCells, 1); ++i)
+      teletype(state_->model, 8, *state_->terminal);
   state_->lastKeyUnechoed = false;
   state_->refresh(false);
 }
@@ -609,19 +768,33 @@ std::string Console::readLineInput(LineRoom lineRoom) {
   ScreenModel& m = state_->model;
   t.snapshot(m, SnapshotReason::Line);
   state_->lastKeyUnechoed = false;
+  state_->lastKeyCells = 0;
   std::string line;
-  auto rubOut = [&] {
+  // Each character typed: its bytes in the line and the cells its echo took.
+  struct Typed {
+    uint8_t bytes, cells;
+  };
+  std::vector<Typed> typed;
+  size_t cellsUsed = 0;
+  auto rubOutCell = [&] {
     if (m.cursorColumn == 0 && m.cursorRow > 0) {
       // The answer ran on into the next row: the character to take back is
       // the last of the row above, where the cursor stays.
       --m.cursorRow;
       m.cursorColumn = kColumns - 1;
-      m.at(m.cursorRow, m.cursorColumn).character = ' ';
+      m.write(m.cursorRow, m.cursorColumn, ' ', ScreenModel::kKeepAttribute);
       return;
     }
     teletype(m, 8, t);
     teletype(m, ' ', t);
     teletype(m, 8, t);
+  };
+  auto rubOut = [&] {
+    const Typed last = typed.back();
+    typed.pop_back();
+    line.resize(line.size() - last.bytes);
+    cellsUsed -= last.cells;
+    for (int i = 0; i < last.cells; ++i) rubOutCell();
   };
   const std::string start = state_->breakGuard ? saveScreen() : std::string();
   const int startRow = m.cursorRow, startColumn = m.cursorColumn;
@@ -629,12 +802,14 @@ std::string Console::readLineInput(LineRoom lineRoom) {
   // screen, its room ends before the last cell, whose echo would scroll.
   const int firstCell = startRow * kColumns + startColumn;
   const size_t room = lineRoom == LineRoom::ScrollsScreen
-                          ? kLineInputLimit
+                          ? kLineInputLimit * 2
                           : static_cast<size_t>(std::clamp(kRows * kColumns - 1 - firstCell, 0,
                                                            static_cast<int>(kLineInputLimit)));
   auto interrupted = [&] {
     if (!state_->guardBreak(*this, start, startRow, startColumn)) return true;
     line.clear();  // what was typed is dropped and the line asked again
+    typed.clear();
+    cellsUsed = 0;
     return false;
   };
   for (;;) {
@@ -655,26 +830,26 @@ std::string Console::readLineInput(LineRoom lineRoom) {
       continue;
     }
     if (key == kKeyBackspace || key == 127) {
-      if (!line.empty()) {
-        line.pop_back();
-        rubOut();
-      }
+      if (!typed.empty()) rubOut();
       continue;
     }
     if (key == kKeyEscape) {
-      while (!line.empty()) {
-        line.pop_back();
-        rubOut();
-      }
+      while (!typed.empty()) rubOut();
       continue;
     }
     if (key < 32) continue;
-    if (line.size() >= room) {
+    // At most kLineInputLimit characters, and no more cells than the room.
+    const size_t width = isCharacterKey(key) ? characterWidth(characterOfKey(key)) : 1;
+    const bool wraps = width == 2 && m.cursorColumn == kColumns - 1;
+    if (typed.size() >= kLineInputLimit || cellsUsed + width + (wraps ? 1 : 0) > room) {
       t.bell();
       continue;
     }
-    line += static_cast<char>(key);
-    teletype(m, static_cast<uint8_t>(key), t);
+    const size_t before = line.size();
+    appendKeyBytes(line, key);
+    const int cells = state_->echo(key);
+    typed.push_back({static_cast<uint8_t>(line.size() - before), static_cast<uint8_t>(cells)});
+    cellsUsed += static_cast<size_t>(cells);
   }
 }
 

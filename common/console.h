@@ -28,16 +28,34 @@ inline constexpr int kKeyBackspace = 8;
 inline constexpr int kKeyReturn = 13;
 inline constexpr int kKeyEscape = 27;
 
-// The cells of the screen (character byte in code page 437, attribute byte)
-// and the cursor.
+// The right half of a wide character: the cell holds nothing of its own.
+inline constexpr char32_t kRightHalf = 0x110000;
+
+// The cells of the screen and the cursor. A cell holds a character of the
+// character set in use (charset.h) and an attribute byte: in cp437 the PC
+// byte, in utf-8 the code point shown, a wide character in two cells (the
+// second kRightHalf), a combining mark over the cell it follows.
 class ScreenModel {
  public:
   struct Cell {
-    uint8_t character = ' ';
+    char32_t character = ' ';
     uint8_t attribute = 7;
+    char32_t mark = 0;  // utf-8: a combining mark shown over the character, or 0
   };
   Cell& at(int row, int column) { return cells_[row * kColumns + column]; }
   const Cell& at(int row, int column) const { return cells_[row * kColumns + column]; }
+  // What the cell shows, as Unicode (a control byte as its PC symbol, 0 as a
+  // blank, kRightHalf as it is).
+  static char32_t glyphOf(const Cell& cell);
+  // The cell's character for a PC byte of the program's own texts (frames,
+  // the full block).
+  static char32_t characterOfPcByte(uint8_t byte);
+  // Writes a character WIDTH cells wide (1 or 2) at ROW, COLUMN in the
+  // attribute (kKeepAttribute: the cell's own), so that no half of a wide
+  // character is left standing beside it; a wide one needs COLUMN + 1 on
+  // the row.
+  static constexpr int kKeepAttribute = -1;
+  void write(int row, int column, char32_t character, int attribute, int width = 1);
   int cursorRow = 0;
   int cursorColumn = 0;
 

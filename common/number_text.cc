@@ -232,6 +232,33 @@ double valueOfText(std::string_view text) {
   return parseNumber(text.substr(0, std::min(text.size(), kValueOfTextLook)));
 }
 
+bool isNumberText(std::string_view text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  takeBlanksAndSign(text, i);
+  bool anyDigit = false;
+  bool point = false;
+  for (; i < n; ++i) {
+    if (text[i] == '.' && !point) {
+      point = true;
+    } else if (text[i] >= '0' && text[i] <= '9') {
+      anyDigit = true;
+    } else {
+      break;
+    }
+  }
+  if (!anyDigit) return false;
+  if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    while (i < n && text[i] == ' ') ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    int digits = 0;
+    for (; digits < 2 && i < n && text[i] >= '0' && text[i] <= '9'; ++digits) ++i;
+    if (digits == 0) return false;
+  }
+  return i == n;
+}
+
 int32_t parseIntegerItem(std::string_view text) {
   std::size_t i = 0;
   const std::size_t n = text.size();

@@ -53,6 +53,12 @@ double valueOfText(std::string_view text);
 // A value beyond the range of a double gives the largest finite value.
 double parseNumber(std::string_view text);
 
+// True when the number parsing above reads the whole text as a number: at
+// least one digit, nothing left over (leading blanks, a sign, one point and an
+// exponent of one or two digits allowed). "2.50" and " -3E05" are numbers;
+// "", "1,234", "12abc" and "4 " are not.
+bool isNumberText(std::string_view text);
+
 // Integer item rule: leading blanks, an optional sign, digits up to the first
 // non-digit; 32-bit. A value beyond the 32-bit range stops at its limit
 // instead of wrapping.

@@ -56,6 +56,23 @@ bool splitRecordLine(std::string_view line, int fieldCount, Record& record) {
   return false;  // no fields asked for
 }
 
+int countRecordLineFields(std::string_view line) {
+  const size_t n = line.size();
+  size_t pos = 0;
+  int fields = 1;
+  for (;;) {
+    if (pos < n && line[pos] == '"') {
+      pos = findEither(line, pos + 1, '"', '\r');
+      if (pos < n && line[pos] == '"') pos = findEither(line, pos + 1, ',', '\r');
+    } else {
+      pos = findEither(line, pos, ',', '\r');
+    }
+    if (pos >= n || line[pos] != ',') return fields;
+    ++pos;
+    ++fields;
+  }
+}
+
 void assembleRecordLine(const Record& record, LastFieldType lastField, std::string& line) {
   line.clear();
   if (record.empty()) return;

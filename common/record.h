@@ -57,6 +57,10 @@ bool fieldReadsBack(std::string_view field, bool quoted);
 // record, as reading N items across lines would.
 bool splitRecordLine(std::string_view line, int fieldCount, Record& record);
 
+// The number of items a record line holds by the same rules: the fields of a
+// file as its first record shows them (commas inside quotes do not count).
+int countRecordLineFields(std::string_view line);
+
 // Blank lines at the end of a file (nothing but line ends after the last
 // record, as some editors leave) are not records; a blank line with a record
 // after it is one (an empty field, or a misaligned record of more fields).

@@ -1028,23 +1028,43 @@ void appendAfterLastRecord(int channel) {
   Channel& c = openChannel(channel);
   if (!c.atEnd) return;
   flush(c);
-  auto byteBefore = [&c](int64_t offset) {
-    unsigned char byte;
-    return offset > 0 && ::pread(c.fd, &byte, 1, offset - 1) == 1 ? static_cast<int>(byte) : -1;
-  };
-  // Back over the line ends the data ends with, CR LF or a bare LF each.
-  int64_t start = position(c);
-  int lineEnds = 0;
-  while (byteBefore(start) == '\n') {
-    start -= byteBefore(start - 1) == '\r' ? 2 : 1;
-    ++lineEnds;
+  // Back over the line ends and Ctrl-Z bytes the data ends with, however
+  // many, in blocks; the earliest Ctrl-Z among them is where a reader stops.
+  const int64_t end = position(c);
+  int64_t last = end;  // just after the last byte of the last record
+  int64_t firstCtrlZ = -1;
+  char block[4096];
+  while (last > 0) {
+    const int64_t from = std::max<int64_t>(0, last - static_cast<int64_t>(sizeof block));
+    const ssize_t got = ::pread(c.fd, block, static_cast<size_t>(last - from), from);
+    if (got != last - from) return;  // unreadable: the end stays where it was met
+    int64_t i = got;
+    while (i > 0 && (block[i - 1] == '\r' || block[i - 1] == '\n' || block[i - 1] == kCtrlZ)) {
+      if (block[i - 1] == kCtrlZ) firstCtrlZ = from + i - 1;
+      --i;
+    }
+    last = from + i;
+    if (i > 0) break;
   }
-  if (lineEnds < 2 || start == 0) return;
-  const int64_t lastLineEnd = start + (byteBefore(start + 1) == '\r' ? 2 : 1);
-  c.bufferOffset = lastLineEnd;
+  int64_t cut;
+  if (last == 0) {
+    // No record at all: line ends before the first Ctrl-Z stay as they are.
+    if (firstCtrlZ < 0) return;
+    cut = firstCtrlZ;
+  } else {
+    // The last record keeps its own line end (CR LF, a bare LF, or a CR that
+    // the first write completes); what follows it is no record.
+    char after[2] = {};
+    const ssize_t got = ::pread(c.fd, after, std::min<int64_t>(2, end - last), last);
+    cut = last;
+    if (got >= 1 && after[0] == '\n') cut += 1;
+    if (got >= 1 && after[0] == '\r') cut += got == 2 && after[1] == '\n' ? 2 : 1;
+  }
+  if (cut == end) return;
+  c.bufferOffset = cut;
   c.pos = c.length = 0;
   c.endUnsettled = true;
-  c.ctrlZAt = lastLineEnd;  // the first write cuts the file there
+  c.ctrlZAt = cut;  // the first write cuts the file there
 }
 
 void closeFile(int channel) {

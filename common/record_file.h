@@ -103,11 +103,13 @@ void seekRecord(int channel, int32_t k);
 // file cannot be positioned.
 int seekAppend(int channel);
 // For an append to a data file once its end is met (seekAppend, or a read
-// to the end): blank lines after the last record are no records, and a
-// record written after them would make them records. The next write goes
-// where they start and drops them, as the first write after the end drops
-// what follows a Ctrl-Z; the last record keeps its line end. A file of
-// nothing but line ends is left as it is.
+// to the end): the blank lines and Ctrl-Z bytes after the last record, any
+// number of them, are no records; a record written after a Ctrl-Z would be
+// lost to every reader, and one after blank lines would make them records.
+// The next write goes just after the last record and drops them, as the
+// first write after the end drops what follows a Ctrl-Z; the last record
+// keeps its line end (one it lacks is added). In a file without a record,
+// line ends before the first Ctrl-Z are left as they are.
 void appendAfterLastRecord(int channel);
 
 // An output that replaces NAME only when it is complete. The bytes go to a

@@ -422,10 +422,16 @@ TEST_F(RecordFileTest, SeekAppend) {
   }
 }
 
-// Blank lines after the last record give way to an appended record, in a
-// file positioned by seekAppend and in a fixed-length file (records of 2
-// characters) read to its end; with nothing written the file stays as it
-// was.
+std::string repeated(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// Blank lines and Ctrl-Z bytes after the last record give way to an
+// appended record, in a file positioned by seekAppend and in a fixed-length
+// file (records of 2 characters) read to its end; with nothing written the
+// file stays as it was.
 TEST_F(RecordFileTest, AppendAfterTheLastRecord) {
   struct Case {
     std::string bytes;
@@ -439,6 +445,14 @@ TEST_F(RecordFileTest, AppendAfterTheLastRecord) {
       {"ab\n\n", "ab\nnew\r\n", false},
       {"ab\r\n\n\r\n\x1a\x1a", "ab\r\nnew\r\n", false},
       {"ab", "ab\r\nnew\r\n", false},
+      // Ctrl-Z bytes after the last record, however many, also in place of
+      // its line end: the new record is where every reader finds it.
+      {"ab\x1a", "ab\r\nnew\r\n", true},
+      {"ab\r\x1a", "ab\r\nnew\r\n", true},
+      {"ab\r\n" + std::string(200, '\x1a'), "ab\r\nnew\r\n", true},
+      {"ab\r\n" + repeated("\x1a\r\n", 100), "ab\r\nnew\r\n", false},
+      {std::string(300, '\x1a'), "new\r\n", false},
+      {"\r\n" + std::string(200, '\x1a'), "\r\nnew\r\n", false},
       // A blank is no line end: that line is a record.
       {"ab\r\n \r\n", "ab\r\n \r\nnew\r\n", false},
       // Nothing but line ends: no record to follow.

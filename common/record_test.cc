@@ -34,6 +34,7 @@ TEST(RecordLine, AlignedRecordsSplitByTheItemRules) {
     Record record;
     EXPECT_TRUE(splitRecordLine(c.line, c.fields, record)) << c.line;
     EXPECT_EQ(record, c.record) << c.line;
+    EXPECT_EQ(countRecordLineFields(c.line), c.fields) << c.line;
   }
 }
 

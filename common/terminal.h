@@ -72,19 +72,6 @@ class Terminal {
 // else ncurses. program is the log name ("KORVINEX", "KORVINE1", ...).
 std::unique_ptr<Terminal> makeTerminal(std::string_view program);
 
-// --- Code page 437 ------------------------------------------------------------
-
-// The glyph of a PC character byte (0 shows as a blank, bytes below 32 as
-// their symbols).
-char32_t cp437ToUnicode(uint8_t byte);
-// The PC byte of a character, or -1 when code page 437 has none.
-int unicodeToCp437(char32_t character);
-// UTF-8 form of a code point.
-void appendUtf8(std::string& out, char32_t character);
-// The same into OUT (room for 4 bytes), without allocating, for the signal
-// paths; returns the bytes written.
-size_t encodeUtf8(char32_t character, char* out);
-
 // --- Ctrl-C -------------------------------------------------------------------
 
 // Ctrl-C ends the program (status 130, terminal restored) unless the program

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/charset.h"
 #include "common/console.h"
 #include "common/errors.h"
 #include "common/terminal_script.h"
@@ -70,6 +71,16 @@ ScreenLog* liveLog = nullptr;
 const ScreenModel* const* liveScreen = nullptr;
 bool unicodeTerminal = false;
 
+// The PC byte a terminal without Unicode shows for a cell: in utf-8 the PC
+// byte of its glyph, or "?" where code page 437 has none.
+uint8_t pcByteOf(const ScreenModel::Cell& cell) {
+  if (!utf8Charset()) return static_cast<uint8_t>(cell.character);
+  if (cell.character < 0x80) return static_cast<uint8_t>(cell.character);
+  if (cell.character == kRightHalf) return ' ';
+  const int pc = unicodeToCp437(cell.character);
+  return pc < 0 ? '?' : static_cast<uint8_t>(pc);
+}
+
 // The character a terminal without Unicode shows for a PC byte, in plain
 // text (line and block characters drawn with ASCII).
 char plainGlyph(uint8_t b) {
@@ -97,12 +108,9 @@ void writeOut(const char* data, size_t size) {
 // that the program's last words stay readable above the shell's prompt.
 // Allocates nothing (the signal path uses it).
 void writeScreenText(const ScreenModel& screen) {
-  static char text[kRows * (kColumns * 3 + 2)];
+  static char text[kRows * (kColumns * 8 + 2)];
   size_t n = 0;
-  auto blank = [&screen](int r, int c) {
-    uint8_t b = screen.at(r, c).character;
-    return b == ' ' || b == 0;
-  };
+  auto blank = [&screen](int r, int c) { return ScreenModel::glyphOf(screen.at(r, c)) == ' '; };
   int rows = kRows;
   auto rowEnd = [&](int r) {
     int end = kColumns;
@@ -112,11 +120,14 @@ void writeScreenText(const ScreenModel& screen) {
   while (rows > 0 && rowEnd(rows - 1) == 0) --rows;
   for (int r = 0; r < rows; ++r) {
     for (int c = 0, end = rowEnd(r); c < end; ++c) {
-      uint8_t b = screen.at(r, c).character;
-      if (unicodeTerminal)
-        n += encodeUtf8(cp437ToUnicode(b), text + n);
-      else
-        text[n++] = plainGlyph(b);
+      const ScreenModel::Cell& cell = screen.at(r, c);
+      if (cell.character == kRightHalf) continue;
+      if (unicodeTerminal) {
+        n += encodeUtf8(ScreenModel::glyphOf(cell), text + n);
+        if (cell.mark != 0) n += encodeUtf8(cell.mark, text + n);
+      } else {
+        text[n++] = plainGlyph(pcByteOf(cell));
+      }
     }
     text[n++] = '\r';
     text[n++] = '\n';
@@ -210,7 +221,7 @@ class NcursesTerminal : public Terminal {
   explicit NcursesTerminal(std::string_view program)
       : program_(program), log_(ScreenLog::fromEnvironment(std::string(program))) {
     if (const char* pending = std::getenv(kPendingInputVariable)) {
-      for (char b : decodePendingInput(pending)) keys_.push_back(static_cast<uint8_t>(b));
+      pushPendingKeys(decodePendingInput(pending));
       unsetenv(kPendingInputVariable);
     }
     if (tcgetattr(STDIN_FILENO, &shellModes) == 0) shellModesSaved = true;
@@ -350,7 +361,7 @@ class NcursesTerminal : public Terminal {
   void handOver() override {
     if (!active_) return;
     std::string pending;
-    for (int k : keys_) pending += static_cast<char>(k);
+    for (int k : keys_) appendKeyBytes(pending, k);
     if (pending.empty())
       unsetenv(kPendingInputVariable);
     else
@@ -366,7 +377,7 @@ class NcursesTerminal : public Terminal {
 
   std::string pendingInput() override {
     std::string pending;
-    for (int k : keys_) pending += static_cast<char>(k);
+    for (int k : keys_) appendKeyBytes(pending, k);
     return pending;
   }
 
@@ -462,19 +473,24 @@ class NcursesTerminal : public Terminal {
       for (int c = 0; c < kColumns; ++c) {
         const ScreenModel::Cell& cell = screen.at(r, c);
         if (drawnValid_ && drawn_.at(r, c).character == cell.character &&
-            drawn_.at(r, c).attribute == cell.attribute)
+            drawn_.at(r, c).attribute == cell.attribute && drawn_.at(r, c).mark == cell.mark)
           continue;
+        drawn_.at(r, c) = cell;
+        // The right half of a wide character is drawn with its left half.
+        if (cell.character == kRightHalf && unicode_) continue;
         short pair = 0;
         attr_t a = attributesOf(cell.attribute, pair);
         if (unicode_) {
-          wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.character)), 0};
+          wchar_t text[3] = {static_cast<wchar_t>(ScreenModel::glyphOf(cell)),
+                             static_cast<wchar_t>(cell.mark), 0};
           cchar_t cc;
           setcchar(&cc, text, a, pair, nullptr);
           mvwadd_wch(stdscr, r, c, &cc);
+          if (c + 1 < kColumns && screen.at(r, c + 1).character == kRightHalf)
+            drawn_.at(r, c + 1) = screen.at(r, c + 1);
         } else {
-          mvwaddch(stdscr, r, c, asciiGlyph(cell.character) | a | COLOR_PAIR(pair));
+          mvwaddch(stdscr, r, c, asciiGlyph(pcByteOf(cell)) | a | COLOR_PAIR(pair));
         }
-        drawn_.at(r, c) = cell;
       }
     drawnValid_ = true;
     wmove(stdscr, screen.cursorRow, std::min(screen.cursorColumn, kColumns - 1));
@@ -683,9 +699,35 @@ class NcursesTerminal : public Terminal {
       keys_.push_back(8);
     } else if (ch < 128) {
       keys_.push_back(static_cast<int>(ch));
+    } else if (utf8Charset()) {
+      keys_.push_back(characterKey(static_cast<char32_t>(ch)));
     } else {
       int pc = unicodeToCp437(static_cast<char32_t>(ch));
       if (pc >= 0x80) keys_.push_back(pc);  // a character the PC cannot type is dropped
+    }
+  }
+
+  // The keys another program read ahead, from their bytes: in utf-8 a UTF-8
+  // sequence is one character key; the byte after the extended-key prefix
+  // is a scan code.
+  void pushPendingKeys(std::string_view bytes) {
+    for (size_t at = 0; at < bytes.size();) {
+      const uint8_t b = static_cast<uint8_t>(bytes[at]);
+      if (b == 0 && at + 1 < bytes.size()) {
+        keys_.push_back(0);
+        keys_.push_back(static_cast<uint8_t>(bytes[at + 1]));
+        at += 2;
+        continue;
+      }
+      const Utf8Sequence sequence =
+          b >= 0x80 && utf8Charset() ? decodeUtf8(bytes, at) : Utf8Sequence{};
+      if (sequence.length > 1) {
+        keys_.push_back(characterKey(sequence.character));
+        at += sequence.length;
+      } else {
+        keys_.push_back(b);
+        ++at;
+      }
     }
   }
 

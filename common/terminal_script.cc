@@ -10,6 +10,7 @@
 #include <cstring>
 #include <thread>
 
+#include "common/charset.h"
 #include "common/console.h"
 #include "common/errors.h"
 
@@ -94,10 +95,15 @@ size_t formatSnapshot(char* out, const char* program, SnapshotReason reason, int
   static constexpr char kHex[] = "0123456789ABCDEF";
   for (int r = 0; r < kRows; ++r) {
     int end = kColumns;
-    while (end > 0 &&
-           (screen.at(r, end - 1).character == ' ' || screen.at(r, end - 1).character == 0))
+    while (end > 0 && ScreenModel::glyphOf(screen.at(r, end - 1)) == ' ' &&
+           screen.at(r, end - 1).mark == 0)
       --end;
-    for (int c = 0; c < end; ++c) w.utf8(cp437ToUnicode(screen.at(r, c).character));
+    for (int c = 0; c < end; ++c) {
+      const ScreenModel::Cell& cell = screen.at(r, c);
+      if (cell.character == kRightHalf) continue;  // the wide character before it covers it
+      w.utf8(ScreenModel::glyphOf(cell));
+      if (cell.mark != 0) w.utf8(cell.mark);
+    }
     w.add('\n');
     if (attributes) {
       for (int c = 0; c < kColumns; ++c) {
@@ -236,9 +242,24 @@ int ScriptTerminal::take() {
   throw ProgramEnd{3};
 }
 
-// One key from its first byte: a UTF-8 character is taken as its code page
-// 437 byte, one that the PC cannot type is dropped (-2).
+// One key from its first byte. In utf-8 a UTF-8 sequence is one character
+// key and any other byte the key of that byte. In cp437 a UTF-8 character is
+// taken as its code page 437 byte, one that the PC cannot type is dropped
+// (-2).
 int ScriptTerminal::decodeKey(int first) {
+  if (first >= 0x80 && utf8Charset()) {
+    char sequence[4] = {static_cast<char>(first)};
+    size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
+    for (size_t i = 1; i < length; ++i) {
+      int next = peek(i - 1);
+      if (next < 0) return first;
+      sequence[i] = static_cast<char>(next);
+    }
+    const Utf8Sequence decoded = decodeUtf8(std::string_view(sequence, length), 0);
+    if (decoded.length != length) return first;
+    for (size_t i = 1; i < length; ++i) take();
+    return characterKey(decoded.character);
+  }
   if (first < 0xC2 || first > 0xEF) return first;
   size_t length = first >= 0xE0 ? 3 : 2;
   char32_t c = static_cast<char32_t>(first & (length == 3 ? 0x0F : 0x1F));

@@ -36,11 +36,11 @@ class ScreenLog {
   int count_ = 0;
 };
 
-// One snapshot in the form of the screen log: header line, 25 rows of code
-// page 437 as UTF-8 with trailing blanks cut, and with attributes a line of
+// One snapshot in the form of the screen log: header line, 25 rows of the
+// characters shown, as UTF-8, with trailing blanks cut, and with attributes a line of
 // 160 hex digits after each row. Writes at most kSnapshotMaxBytes into out
 // and returns the length; uses no allocation.
-inline constexpr size_t kSnapshotMaxBytes = 128 + 25 * (80 * 3 + 1 + 161);
+inline constexpr size_t kSnapshotMaxBytes = 128 + 25 * (80 * 8 + 1 + 161);
 size_t formatSnapshot(char* out, const char* program, SnapshotReason reason, int count,
                       const ScreenModel& screen, bool attributes);
 

@@ -90,7 +90,7 @@ void setUpLabels(ReportRun& run) {
     run.copies = askNumberInRange(kAskCopies, 1, kMostCopies);
     c.clearScreen();
     if (!run.toDisk()) {
-      askUntilPrinterReady([] { askLine(kPositionLabels); });
+      askUntilPrinterReady([] { return askLine(kPositionLabels); });
       run.pauseForPaper = askPaperPause();
       run.toPrinter = true;
     }

@@ -7,7 +7,6 @@
 
 #include "common/answers.h"
 #include "common/console.h"
-#include "common/errors.h"
 #include "common/format.h"
 #include "common/number_text.h"
 #include "common/text_order.h"
@@ -124,12 +123,6 @@ std::string askTitle(std::string_view prompt) {
   return title;
 }
 
-void askPrinterOn() {
-  askUntilPrinterReady([] {
-    if (askLine(kPrinterOn) == "?") throw BackToMenu{};
-  });
-}
-
 // The screen saved before the last one, or a blank screen at the first pause.
 void showSaved(const std::string& screen, std::string_view message) {
   Console& c = console();
@@ -208,7 +201,7 @@ void setUpLineListing(ReportRun& run) {
   }
   if (!run.toDisk()) {
     run.pauseForPaper = askPaperPause();
-    askPrinterOn();
+    askUntilPrinterReady([] { return askLine(kPrinterOn); });
     run.toPrinter = true;
   }
   c.clearScreen();
@@ -237,7 +230,7 @@ bool beforeListingRecord(ReportRun& run) {
     for (int i = run.pageLines; i < run.design.pageLength; ++i) run.out->newLine();
     run.pageLines = 0;
     if (run.pauseForPaper) {
-      askUntilPrinterReady([] { askLine(kNewPage); });
+      askUntilPrinterReady([] { return askLine(kNewPage); });
     }
     printHeadings(run);
   }

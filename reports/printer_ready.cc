@@ -4,6 +4,7 @@
 
 #include "common/answers.h"
 #include "common/console.h"
+#include "common/errors.h"
 
 namespace korvinex::korvine6 {
 
@@ -12,6 +13,7 @@ namespace {
 constexpr std::string_view kPrinterNotReady = "PRINTER NOT READY";
 constexpr std::string_view kAskPause = "Pause for paper/label/envelope changes (Y/N) -===>";
 constexpr int kPauseMs = 2000;
+constexpr std::string_view kBackToMenu = "?";
 
 }  // namespace
 
@@ -31,10 +33,12 @@ bool askPaperPause() {
   return readKeyAnswer("YN", EscKey::Refused) == 'Y';
 }
 
-void askUntilPrinterReady(const std::function<void()>& ask) {
-  do {
-    ask();
-  } while (!printerReadyOrSaySo());
+std::string askUntilPrinterReady(const std::function<std::string()>& ask) {
+  for (;;) {
+    std::string answer = ask();
+    if (answer == kBackToMenu) throw BackToMenu{};
+    if (printerReadyOrSaySo()) return answer;
+  }
 }
 
 }  // namespace korvinex::korvine6

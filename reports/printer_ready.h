@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace korvinex::korvine6 {
 
@@ -16,9 +17,11 @@ bool printerReadyOrSaySo();
 // without a hint: only Y or N, ESC refused like any other key.
 bool askPaperPause();
 
-// Runs ASK (the question and its answer; it may leave with BackToMenu) until
-// the printer is ready after it: otherwise "PRINTER NOT READY" blinks on the
-// bottom row for a pause and ASK runs again.
-void askUntilPrinterReady(const std::function<void()>& ask);
+// Runs ASK (a question before the printer is written to; it returns the
+// answer) until the printer is ready after it: otherwise "PRINTER NOT READY"
+// blinks on the bottom row for a pause and ASK runs again. The answer "?"
+// leaves for the report menu (BackToMenu), so a printer that never becomes
+// ready cannot hold the user. Returns the last answer.
+std::string askUntilPrinterReady(const std::function<std::string()>& ask);
 
 }  // namespace korvinex::korvine6

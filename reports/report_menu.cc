@@ -11,6 +11,7 @@
 #include "common/errors.h"
 #include "common/record_file.h"
 #include "common/text_order.h"
+#include "common/work_files.h"
 #include "reports/item_selection.h"
 #include "reports/label_format.h"
 #include "reports/line_listing.h"
@@ -197,14 +198,20 @@ void reportCycle(ReportSession& session, std::string_view choice) {
   if (askKey(kDifferentListing, "YN") == 'N') backToMainMenu();
 }
 
-// What a report left open when ESC took the user back: nothing of it may
-// stay for the next one.
+// What a report left open when ESC or "?" took the user back: nothing of it
+// may stay for the next one. A block format's work file has no second pass
+// to wait for any more.
 void closeLeftovers() {
   abandonOutputs();
   try {
     closeAllFiles();
   } catch (const RuntimeError&) {
   }
+  try {
+    closePrinterJob();
+  } catch (const RuntimeError&) {
+  }
+  removeFile(kBlockReportFile);
 }
 
 }  // namespace
@@ -218,15 +225,14 @@ std::string_view menuChoice(std::string_view answer) {
 
 void reportMenu(ReportSession& session) {
   for (;;) {
-    if (session.pendingBlockHeadings) {
-      const std::vector<std::string> headings = std::move(*session.pendingBlockHeadings);
-      session.pendingBlockHeadings.reset();
-      printBlockReport(headings);
-    }
-    drawMenu();
-    const std::string_view choice = askChoice(session);
     try {
-      reportCycle(session, choice);
+      if (session.pendingBlockHeadings) {
+        const std::vector<std::string> headings = std::move(*session.pendingBlockHeadings);
+        session.pendingBlockHeadings.reset();
+        printBlockReport(headings);
+      }
+      drawMenu();
+      reportCycle(session, askChoice(session));
     } catch (const BackToMenu&) {
       closeLeftovers();
     }

@@ -182,7 +182,7 @@ void printSubtotalSection(ReportRun& run) {
     printSection(run, *run.out);
     while (isP(answer)) {
       closePrinterJob();
-      askUntilPrinterReady([&answer] { answer = askOnBottomRow(kAskSubtotals); });
+      answer = askUntilPrinterReady([] { return askOnBottomRow(kAskSubtotals); });
       printSection(run, c.printer());
     }
     if (toUpper(answer) == "S") printLongest(run, c.printer());

@@ -142,7 +142,7 @@ void printBlockReport(const std::vector<std::string>& headings) {
   c.clearScreen();
   const std::string title = askLine(kAskTitle);
   c.clearScreen();
-  askUntilPrinterReady([] { askLine(kAdjustPaper); });
+  askUntilPrinterReady([] { return askLine(kAdjustPaper); });
   BlockPages pages{c.printer(), title, std::string()};
   for (const std::string& heading : headings)
     appendFittedText(pages.headingLine, heading, kCellWidth);

@@ -18,3 +18,60 @@ longest() {
 }
 
 now() { date +%s.%N; }
+
+# The record counts of a benchmark that times jobs at several sizes: its own
+# setting (the first argument, e.g. "$SORT_SIZES") if any, else 10,000,000
+# and 30,000,000 under `bench/run.sh --big`, else 1,000,000 and 5,000,000.
+sizes() {
+  if [ -n "${1:-}" ]; then
+    echo "$1"
+  elif [ -n "${KORVINEX_BENCH_BIG:-}" ]; then
+    echo "10000000 30000000"
+  else
+    echo "1000000 5000000"
+  fi
+}
+
+# program_folder HOME ALONE TIMES PROGRAM...: a program folder in which the
+# real PROGRAMs chain each other and a stand-in KORVINEX ends the job where
+# the main menu would show again. With ALONE (a program's name), that one
+# runs alone: every other one is a stand-in that ends at once, and it runs
+# under /usr/bin/time, its wall time and peak memory (KB) going to TIMES.
+program_folder() {
+  home=$1
+  alone=$2
+  times=$3
+  shift 3
+  rm -rf "$home"
+  mkdir -p "$home"
+  for q in "$@" korvinex; do
+    if [ -z "$alone" ] && [ "$q" != korvinex ]; then
+      printf '#!/bin/sh\nexec "%s"\n' "$bin/$q" >"$home/$q"
+    elif [ "$alone" = "$q" ]; then
+      printf '#!/bin/sh\nexec /usr/bin/time -o "%s" -f "%%e %%M" "%s"\n' "$times" "$bin/$q" >"$home/$q"
+    else
+      printf '#!/bin/sh\nexit 0\n' >"$home/$q"
+    fi
+    chmod +x "$home/$q"
+  done
+}
+
+# run_in JOB HOME PROGRAM: runs PROGRAM of the program folder HOME in the job
+# folder JOB on the script terminal, without keys.
+run_in() {
+  (cd "$1" && KORVINEX_CONSOLE=script KORVINEX_HOME="$2" "$2/$3" </dev/null >/dev/null)
+}
+
+# finished JOB: the job left its output and no work file, else the benchmark stops.
+finished() {
+  if [ ! -s "$1/OUT.TXT" ] || ls "$1" | grep -q '\$\$\$$'; then
+    echo "$(basename "$0"): the job did not finish cleanly in $1" >&2
+    exit 1
+  fi
+}
+
+# The median of the numbers on standard input, one a line.
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# "SECONDS (PEAK MB)" of a /usr/bin/time -f "%e %M" file.
+time_and_peak() { awk '{ printf "%6.2f (%4.0f)", $1, $2 / 1024 }' "$1"; }

@@ -10,9 +10,21 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "common/charset.h"
 #include "common/errors.h"
 
 namespace korvinex::testing {
+
+namespace {
+
+// Unit tests run in code page 437 whatever the locale, unless
+// KORVINEX_CHARSET chooses; the tests of utf-8 put it in use themselves.
+[[maybe_unused]] const bool charsetForTests = [] {
+  if (std::getenv("KORVINEX_CHARSET") == nullptr) setCharset(Charset::Cp437);
+  return true;
+}();
+
+}  // namespace
 
 ScratchDirectory::ScratchDirectory() {
   previous_ = std::filesystem::current_path().string();

@@ -1,8 +1,12 @@
 // The merge loop of KORVINE3: the heads of the sorted runs, kept in the
 // order the job's keys define, emit every run line once in merged order.
 // The heads are ordered as a full bubble sort orders them after every
-// emitted line; re-inserting the one head that changed gives exactly that
-// order at a fraction of the comparisons.
+// emitted line. That order is the keys' order, equal keys taken by when
+// their heads were read: at the start the lower run first, later the head
+// read last first (the bubble sort moves a new first head only past heads
+// strictly before it, so it stays ahead of every equal one). A tree of the
+// heads with that tie rule picks the same head with a handful of
+// comparisons per line, for any number of runs.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +39,9 @@ struct RunLine {
 struct MergeHead {
   RunLine line;
   int run = 0;  // 0-based index of the run it is read from
+  // Among equal keys the lower goes first: the run at the start, then ever
+  // lower for each head read during the merge.
+  int64_t tie = 0;
   PackedCollation packed;
   int64_t realOrder = 0;
   double value = 0;
@@ -48,6 +55,8 @@ class HeadOrder {
   void prepare(MergeHead& head) const;
   // Strictly out of order: "A" key(a) > key(b), "D" key(a) < key(b).
   bool outOfOrder(const MergeHead& a, const MergeHead& b) const;
+  // a is emitted before b: in order by key, equal keys by their tie.
+  bool before(const MergeHead& a, const MergeHead& b) const;
 
  private:
   int compare(const MergeHead& a, const MergeHead& b) const;
@@ -58,11 +67,10 @@ class HeadOrder {
 // n passes over the heads, exchanging neighbours that are strictly out of order.
 void bubbleOrderHeads(std::vector<MergeHead>& heads, const HeadOrder& order);
 
-// REQUIRES heads[1..] in order: moves heads[0] past every head it is
-// strictly out of order with, as the first pass of the bubble sort does.
-void reinsertFirstHead(std::vector<MergeHead>& heads, const HeadOrder& order);
-
-enum class HeadOrdering { FullBubbleSort, ReinsertChanged };
+// FullBubbleSort orders the heads after every line as described above;
+// HeadTree picks the first head from a tree of the heads (the loser of each
+// match kept at its node), replaying only the path of the head that changed.
+enum class HeadOrdering { FullBubbleSort, HeadTree };
 
 // The merge loop: next(run, head) fills the head with the next line of run
 // 0.. and its key's comparison form (as prepare does), false at the run's

@@ -26,39 +26,34 @@ constexpr int kMarkBufferUnits = 10;
 constexpr int kRunBufferUnits = 5;
 constexpr size_t kMaxBlankLine = 2880;
 
-std::string runName(const MergeJob& job, int32_t run) { return runFileName(job.workDrive, run); }
-
-bool numericRunKeys(const MergeJob& job) { return job.option != "3" && job.keyType == "N"; }
-
-// Run k of a merge is read on channel k + 1.
-int runChannel(int run) { return run + 1; }
-
 // Lines of a run read from its mapped file, their keys' comparison forms
-// prepared: a block of them is made by a thread of the run's own while the
-// merge takes the block before.
+// prepared: a block of them is made ahead while the merge takes the block
+// before.
 struct PreparedLines {
   std::vector<MergeHead> heads;
   bool odd = false;  // it ends at a line of another form
 };
 
 // The lines of one run, read ahead from the mapped file while they have the
-// simple form KORVINE2 writes, else through the run's channel, which then
-// goes on from the same line.
+// simple form KORVINE2 writes, else through a channel of the run's own,
+// which then goes on from the same line. A merge may take more runs than
+// there are channels: only a run read through its channel holds one.
 class RunReader {
  public:
-  // Opens the run on its channel ("OE" when it cannot be opened) and maps it.
-  RunReader(const std::string& name, int channel, const HeadOrder& order)
-      : channel_(channel), order_(order) {
-    openFile(channel_, name, 0, kRunBufferUnits);
-    setEndHandler(channel_);
-    if (mapped_.open(name)) {
+  // Maps the run; one that cannot be mapped is opened on a free channel
+  // ("OE" when it cannot be opened, "NF" when no channel is free). Blocks of
+  // up to linesAhead lines are read ahead as policy says: by a thread of the
+  // run's own, or when the merge asks for them.
+  RunReader(std::string name, const HeadOrder& order, size_t linesAhead, std::launch policy)
+      : name_(std::move(name)), order_(order), linesAhead_(linesAhead), policy_(policy) {
+    if (mapped_.open(name_)) {
       useMapped_ = true;
       readAhead();
+    } else {
+      openChannel();
     }
   }
-  ~RunReader() {
-    if (ahead_.valid()) ahead_.wait();
-  }
+  ~RunReader() { waitForAhead(); }
   RunReader(const RunReader&) = delete;
   RunReader& operator=(const RunReader&) = delete;
 
@@ -80,8 +75,9 @@ class RunReader {
       return true;
     }
     if (useMapped_) {
-      // A line of another form: the channel goes on from it.
+      // A line of another form: a channel goes on from it.
       useMapped_ = false;
+      openChannel();
       try {
         for (size_t k = 0; k < mapped_.linesRead(); ++k) readLine(channel_);
       } catch (const EndOfFile&) {
@@ -101,21 +97,36 @@ class RunReader {
 
   // Deletes the run file (after its last line is read).
   void remove() {
-    if (ahead_.valid()) ahead_.wait();
+    waitForAhead();
     mapped_ = MappedKeyFile();
-    deleteFile(channel_);
+    if (channel_ != 0) {
+      deleteFile(channel_);
+      channel_ = 0;
+    } else {
+      removeFile(name_);
+    }
   }
 
  private:
-  static constexpr size_t kLinesAhead = 1 << 14;
+  // A block being read by its thread is waited for; one left to the merge
+  // is never read.
+  void waitForAhead() {
+    if (ahead_.valid() && policy_ == std::launch::async) ahead_.wait();
+  }
 
-  // The next block of lines, made by a thread of its own.
+  void openChannel() {
+    const int channel = freeChannel();
+    openFile(channel, name_, 0, kRunBufferUnits);
+    channel_ = channel;
+    setEndHandler(channel_);
+  }
+
   void readAhead() {
-    ahead_ = std::async(std::launch::async, [this] {
+    ahead_ = std::async(policy_, [this] {
       PreparedLines lines;
-      lines.heads.reserve(kLinesAhead);
+      lines.heads.reserve(linesAhead_);
       MergeHead head;
-      while (lines.heads.size() < kLinesAhead) {
+      while (lines.heads.size() < linesAhead_) {
         if (!mapped_.readLine(head.line.recordNumber, head.line.key)) {
           lines.odd = !mapped_.atEnd();
           break;
@@ -127,9 +138,12 @@ class RunReader {
     });
   }
 
-  int channel_;
+  std::string name_;
   const HeadOrder& order_;
-  MappedKeyFile mapped_;  // only the thread reading ahead touches it meanwhile
+  size_t linesAhead_;
+  std::launch policy_;
+  int channel_ = 0;       // none until the run is read through one
+  MappedKeyFile mapped_;  // only the block being read ahead touches it meanwhile
   bool useMapped_ = false;
   PreparedLines ready_;
   size_t taken_ = 0;
@@ -137,13 +151,23 @@ class RunReader {
   std::string key_;
 };
 
-// The runs of one merge.
+// The runs of a merge, all at once. The lines read ahead of all runs
+// together take about kAheadBytes; beyond kThreadedRuns runs the blocks are
+// short, and each is read when the merge needs it rather than by a thread.
 class RunReaders {
  public:
-  RunReaders(const MergeJob& job, const std::vector<int32_t>& runs, const HeadOrder& order) {
-    for (size_t k = 0; k < runs.size(); ++k) {
-      readers_.push_back(std::make_unique<RunReader>(runName(job, runs[k]),
-                                                     runChannel(static_cast<int>(k)), order));
+  RunReaders(const MergeJob& job, int32_t runs, const HeadOrder& order) {
+    constexpr size_t kAheadBytes = size_t{64} << 20;
+    constexpr size_t kMostLinesAhead = size_t{1} << 14;
+    constexpr size_t kLeastLinesAhead = 256;
+    constexpr int32_t kThreadedRuns = 64;
+    const auto count = static_cast<size_t>(std::max(runs, 1));
+    const size_t linesAhead = std::clamp(kAheadBytes / (2 * sizeof(MergeHead) * count),
+                                         kLeastLinesAhead, kMostLinesAhead);
+    const std::launch policy = runs <= kThreadedRuns ? std::launch::async : std::launch::deferred;
+    for (int32_t run = 1; run <= runs; ++run) {
+      readers_.push_back(
+          std::make_unique<RunReader>(runFileName(job.workDrive, run), order, linesAhead, policy));
     }
   }
   int count() const { return static_cast<int>(readers_.size()); }
@@ -155,16 +179,6 @@ class RunReaders {
  private:
   std::vector<std::unique_ptr<RunReader>> readers_;
 };
-
-// A line of a longer run, in the form KORVINE2 writes: option 1 numeric keys
-// as bare number text, every other key quoted.
-void writeRunLine(int channel, const RunLine& line, bool numericKeys) {
-  if (numericKeys) {
-    writeLine(channel, std::to_string(line.recordNumber) + "," + std::string(line.key));
-  } else {
-    writeItems(channel, {line.recordNumber, std::string(line.key)});
-  }
-}
 
 template <class T>
 T& entry(std::vector<T>& table, size_t k) {
@@ -235,37 +249,7 @@ void mergeRunFiles(MergeResults& results, HeadOrdering ordering) {
   const HeadOrder order(
       mergeCollation(job.option.empty() ? '1' : job.option[0], job.keyType == "N"),
       job.sortOrder == "D");
-  std::vector<int32_t> runs;
-  for (int32_t k = 1; k <= job.runs; ++k) runs.push_back(k);
-
-  // Too many runs for one merge: groups of kMergeWidth - 1 runs (one channel
-  // is the longer run being written) become one run each, until few enough
-  // remain. The group's heads are ordered as the final merge orders them.
-  int32_t nextRun = job.runs + 1;
-  const int outChannel = kMergeWidth;
-  while (runs.size() > static_cast<size_t>(kMergeWidth)) {
-    std::vector<int32_t> longer;
-    for (size_t first = 0; first < runs.size(); first += kMergeWidth - 1) {
-      const size_t last = std::min(runs.size(), first + kMergeWidth - 1);
-      const std::vector<int32_t> group(runs.begin() + first, runs.begin() + last);
-      if (group.size() == 1) {
-        longer.push_back(group.front());
-        continue;
-      }
-      RunReaders readers(job, group, order);
-      createFile(outChannel, runName(job, nextRun), 0, kRunBufferUnits);
-      mergeHeads(
-          readers.count(), order, [&](int run, MergeHead& head) { return readers.next(run, head); },
-          [&](const RunLine& line) { writeRunLine(outChannel, line, numericRunKeys(job)); },
-          ordering);
-      closeFile(outChannel);
-      readers.removeAll();
-      longer.push_back(nextRun++);
-    }
-    runs = std::move(longer);
-  }
-
-  RunReaders readers(job, runs, order);
+  RunReaders readers(job, job.runs, order);
   MergedOrder merged(results);
   mergeHeads(
       readers.count(), order, [&](int run, MergeHead& head) { return readers.next(run, head); },
@@ -282,7 +266,8 @@ void readSelectionMarks(MergeResults& results) {
     for (;;) {
       const std::string mark = readItem(kMarkChannel);
       ++k;
-      entry(results.order, static_cast<size_t>(k)) = mark == "*" ? 0 : 1;
+      if (results.included.size() <= static_cast<size_t>(k)) results.included.resize(k + 1);
+      results.included[static_cast<size_t>(k)] = mark != "*";
     }
   } catch (const EndOfFile&) {
   }
@@ -297,8 +282,12 @@ void runMerge(NamesUsed& names) {
   names = {job.inputFile, job.mergeFile, job.outputFile, job.rejectFile};
 
   const size_t tableSize = static_cast<size_t>(std::max<int32_t>(job.recordCount, 0)) + 1;
-  results.order.assign(tableSize, 0);
-  if (job.option != "2") results.position.assign(tableSize, 0);
+  if (job.option == "2") {
+    results.included.assign(tableSize, false);
+  } else {
+    results.order.assign(tableSize, 0);
+    results.position.assign(tableSize, 0);
+  }
   results.blankLine.assign(
       std::min(static_cast<size_t>(std::max(job.longestRecord, 0)), kMaxBlankLine), ' ');
   try {
@@ -306,7 +295,7 @@ void runMerge(NamesUsed& names) {
       readSelectionMarks(results);
     } else {
       removeFile(job.workDrive + std::string(kKeyFile));
-      mergeRunFiles(results, HeadOrdering::ReinsertChanged);
+      mergeRunFiles(results, HeadOrdering::HeadTree);
     }
   } catch (const RuntimeError&) {
     // A full work drive, a run that vanished: the error screen follows, and

@@ -12,17 +12,12 @@
 
 namespace korvinex {
 
-// The runs one merge takes at once: each needs a channel of its own.
-inline constexpr int kMergeWidth = 20;
-
 // Reads lines 3 and 4 of the hand-off file (lines 1 and 2 skipped); an absent
 // file leaves everything empty.
 MergeJob readMergeJob();
 
 // Options 1 and 3: merges the run files "ZXYXMX1.$$$" ... on the work drive
-// into the tables and deletes them. More than kMergeWidth runs are first
-// merged in groups into longer runs of the same form until kMergeWidth or
-// fewer remain.
+// into the tables and deletes them, all of them in one merge.
 void mergeRunFiles(MergeResults& results, HeadOrdering ordering);
 
 // Option 2: the include table from the marks of "ZXYXWORX.$$$", then deletes it.

@@ -72,7 +72,7 @@ TEST(MergeJob, MergesRunsIntoTheTablesAndDeletesThem) {
   writeHostFile("ZXYXMX1.$$$", "1,\"A1#\"\r\n3,\"C3*\"\r\n");
   writeHostFile("ZXYXMX2.$$$", "2,\"B2#\"\r\n4,\"D4#\"\r\n");
   MergeResults r = sortJob("3", "A", "C", 4, 2);
-  mergeRunFiles(r, HeadOrdering::ReinsertChanged);
+  mergeRunFiles(r, HeadOrdering::HeadTree);
   EXPECT_EQ(r.positionCounter, 4);
   EXPECT_EQ(r.order, (std::vector<int32_t>{0, 1, 2, 0, 4}));
   EXPECT_EQ(r.position, (std::vector<int32_t>{0, 1, 2, 3, 4}));
@@ -86,7 +86,7 @@ TEST(MergeJob, OddRecordNumbersFillTheTablesLineByLine) {
   ScratchDirectory scratch;
   writeHostFile("ZXYXMX1.$$$", "5,\"A#\"\r\n0,\"B*\"\r\n5,\"C*\"\r\n9,\"D#\"\r\n");
   MergeResults r = sortJob("3", "A", "C", 4, 1);
-  mergeRunFiles(r, HeadOrdering::ReinsertChanged);
+  mergeRunFiles(r, HeadOrdering::HeadTree);
   EXPECT_EQ(r.positionCounter, 4);
   EXPECT_EQ(r.order, (std::vector<int32_t>{0, 5, 0, 0, 9}));
   EXPECT_EQ(r.position, (std::vector<int32_t>{0, 0, 0, 0, 0, 3, 0, 0, 0, 4}));
@@ -110,7 +110,7 @@ TEST(MergeJob, RunsReadAheadAcrossBlocksAndOntoTheChannel) {
     writeHostFile("ZXYXMX" + std::to_string(run + 1) + ".$$$", text);
   }
   MergeResults r = sortJob("1", "A", "C", runs * perRun, runs);
-  mergeRunFiles(r, HeadOrdering::ReinsertChanged);
+  mergeRunFiles(r, HeadOrdering::HeadTree);
   ASSERT_EQ(r.positionCounter, runs * perRun);
   for (int p = 1; p <= r.positionCounter; ++p) {
     ASSERT_EQ(r.order[p], p);
@@ -126,7 +126,7 @@ TEST(MergeJob, SingleRunGivesItsOwnOrder) {
     ScratchDirectory scratch;
     writeHostFile("ZXYXMX1.$$$", std::string("3,\"A*\"\r\n") + odd + "1,\"C#\"\r\n");
     MergeResults r = sortJob("3", "A", "C", 3, 1);
-    mergeRunFiles(r, HeadOrdering::ReinsertChanged);
+    mergeRunFiles(r, HeadOrdering::HeadTree);
     EXPECT_EQ(r.positionCounter, 3);
     EXPECT_EQ(r.order, (std::vector<int32_t>{0, 0, 2, 1})) << odd;
     EXPECT_EQ(r.position, (std::vector<int32_t>{0, 3, 2, 1})) << odd;
@@ -147,7 +147,7 @@ TEST(MergeJob, KeysHoldingQuotesMergeWhole) {
     writeHostFile("ZXYXMX2.$$$", "2,\"\"M##1002" + included + "\"\n4,\"ZZ\"A1004" + excluded +
                                      "\"\r\n5,\"ZZZZ1005" + included + "\"\r\n");
     MergeResults r = sortJob(option, "A", "C", 5, 2);
-    mergeRunFiles(r, HeadOrdering::ReinsertChanged);
+    mergeRunFiles(r, HeadOrdering::HeadTree);
     EXPECT_EQ(r.positionCounter, 5);
     EXPECT_EQ(r.order, (std::vector<int32_t>{0, 2, 1, option == "3" ? 0 : 4, 3, 5})) << option;
     EXPECT_EQ(r.position, (std::vector<int32_t>{0, 2, 1, 4, 3, 5})) << option;
@@ -159,17 +159,18 @@ TEST(MergeJob, SelectionMarksBecomeTheIncludeTable) {
   writeHostFile("ZXYXWORX.$$$", "#\r\n*\r\n#\r\n");
   MergeResults r;
   r.job.option = "2";
-  r.order.assign(4, 0);
+  r.included.assign(4, false);
   readSelectionMarks(r);
-  EXPECT_EQ(r.order, (std::vector<int32_t>{0, 1, 0, 1}));
+  EXPECT_EQ(r.included, (std::vector<bool>{false, true, false, true}));
   EXPECT_EQ(r.positionCounter, 4);
   EXPECT_FALSE(fs::exists("ZXYXWORX.$$$"));
 }
 
-// 45 runs are more than one merge can take: groups are merged into longer
-// runs first. With distinct keys the merged order is the one order there is;
-// every work file is gone afterwards.
-TEST(MergeJob, MoreRunsThanChannelsAreMergedInGroups) {
+// 45 runs are more channels than there are: they are merged at once, a few
+// of them read on from a line of another form (a bare LF) through a channel.
+// The merged order is the one the full bubble sort of the heads gives, equal
+// keys included; every work file is gone afterwards.
+TEST(MergeJob, MoreRunsThanChannelsAreMergedAtOnce) {
   for (const char* option : {"1", "3"}) {
     ScratchDirectory scratch;
     std::mt19937 random(4);
@@ -177,44 +178,53 @@ TEST(MergeJob, MoreRunsThanChannelsAreMergedInGroups) {
     const int perRun = 30;
     std::vector<std::string> keys;
     for (int k = 0; k < runs * perRun; ++k)
-      keys.push_back("K" + std::to_string(100000 + random() % 900000) + "#" + std::to_string(k));
-    for (int run = 0; run < runs; ++run) {
-      std::vector<int> members;
-      for (int k = run; k < runs * perRun; k += runs) members.push_back(k);
-      std::sort(members.begin(), members.end(), [&](int a, int b) {
-        return std::string(option) == "1" ? compareCollated(keys[a], keys[b]) > 0
-                                          : compareText(keys[a], keys[b]) > 0;
-      });
-      std::string text;
-      for (int k : members) text += std::to_string(k + 1) + ",\"" + keys[k] + "\"\r\n";
-      writeHostFile("ZXYXMX" + std::to_string(run + 1) + ".$$$", text);
-    }
-    MergeResults r = sortJob(option, "D", "C", runs * perRun, runs);
-    mergeRunFiles(r, HeadOrdering::ReinsertChanged);
-    ASSERT_EQ(r.positionCounter, runs * perRun);
-    for (int p = 2; p <= r.positionCounter; ++p) {
-      const std::string& before = keys[r.order[p - 1] - 1];
-      const std::string& after = keys[r.order[p] - 1];
+      keys.push_back("K" + std::to_string(100 + random() % 40) + (k % 3 ? "#" : "-"));
+    auto writeRuns = [&] {
+      for (int run = 0; run < runs; ++run) {
+        std::vector<int> members;
+        for (int k = run; k < runs * perRun; k += runs) members.push_back(k);
+        std::stable_sort(members.begin(), members.end(), [&](int a, int b) {
+          return std::string(option) == "1" ? compareCollated(keys[a], keys[b]) > 0
+                                            : compareText(keys[a], keys[b]) > 0;
+        });
+        std::string text;
+        for (size_t m = 0; m < members.size(); ++m) {
+          text += std::to_string(members[m] + 1) + ",\"" + keys[members[m]] + "\"" +
+                  (run % 10 == 3 && m == 12 ? "\n" : "\r\n");
+        }
+        writeHostFile("ZXYXMX" + std::to_string(run + 1) + ".$$$", text);
+      }
+    };
+    writeRuns();
+    MergeResults bubble = sortJob(option, "D", "C", runs * perRun, runs);
+    mergeRunFiles(bubble, HeadOrdering::FullBubbleSort);
+    EXPECT_TRUE(fs::is_empty(".")) << option;
+    writeRuns();
+    MergeResults tree = sortJob(option, "D", "C", runs * perRun, runs);
+    mergeRunFiles(tree, HeadOrdering::HeadTree);
+    EXPECT_TRUE(fs::is_empty(".")) << option;
+    ASSERT_EQ(tree.positionCounter, runs * perRun);
+    EXPECT_EQ(tree.order, bubble.order) << option;
+    EXPECT_EQ(tree.position, bubble.position) << option;
+    for (int p = 2; p <= tree.positionCounter; ++p) {
+      const std::string& before = keys[tree.order[p - 1] - 1];
+      const std::string& after = keys[tree.order[p] - 1];
       ASSERT_GE(
           std::string(option) == "1" ? compareCollated(before, after) : compareText(before, after),
           0);
-      ASSERT_EQ(r.position[r.order[p]], p);
     }
-    EXPECT_TRUE(fs::is_empty(".")) << option;
   }
 }
 
-// A numeric option-1 key keeps its bare number text in a longer run.
-TEST(MergeJob, LongerRunsKeepTheRunForm) {
+// Only a run read through a channel holds one: when more than 20 runs need
+// theirs, the one that finds none free is "NF".
+TEST(MergeJob, MoreRunsOnChannelsThanChannelsIsAnError) {
   ScratchDirectory scratch;
-  for (int run = 1; run <= 21; ++run) {
-    writeHostFile("ZXYXMX" + std::to_string(run) + ".$$$",
-                  std::to_string(run) + "," + std::to_string(run) + ".5\r\n");
-  }
-  MergeResults r = sortJob("1", "A", "N", 21, 21);
-  mergeRunFiles(r, HeadOrdering::ReinsertChanged);
-  for (int p = 1; p <= 21; ++p) EXPECT_EQ(r.order[p], p);
-  EXPECT_TRUE(fs::is_empty("."));
+  for (int run = 1; run <= 21; ++run)
+    writeHostFile("ZXYXMX" + std::to_string(run) + ".$$$", std::to_string(run) + ",\"K\"\n");
+  MergeResults r = sortJob("1", "A", "C", 21, 21);
+  EXPECT_EQ(errorCodeOf([&] { mergeRunFiles(r, HeadOrdering::HeadTree); }), "NF");
+  closeAllFiles();
 }
 
 // A run that has gone is an open error, one without lines the end of a file.
@@ -228,7 +238,7 @@ TEST(MergeJob, AMissingOrEmptyRunIsAnError) {
     ScratchDirectory scratch;
     writeHostFile("ZXYXMX1.$$$", c.firstRun);
     MergeResults r = sortJob("1", "A", "C", c.runs, c.runs);
-    EXPECT_EQ(errorCodeOf([&] { mergeRunFiles(r, HeadOrdering::ReinsertChanged); }), c.code)
+    EXPECT_EQ(errorCodeOf([&] { mergeRunFiles(r, HeadOrdering::HeadTree); }), c.code)
         << c.runs << " runs";
     closeAllFiles();
   }

@@ -1,6 +1,7 @@
 // What KORVINE3 leaves in memory for the output stage it loads as an overlay:
 // the items of lines 3 and 4 of the hand-off file, the order and position
-// tables, the position counter and the blank line.
+// tables (or the include table of a selection), the position counter and the
+// blank line.
 #pragma once
 
 #include <cstdint>
@@ -17,11 +18,14 @@ struct MergeJob : MergeLine, SortTotals {};
 
 struct MergeResults {
   MergeJob job;
-  // Indexed from 1. Options 1 and 3: order[p] is the record number at output
+  // Options 1 and 3, indexed from 1: order[p] is the record number at output
   // position p, 0 for an excluded record; position[r] is the output position
-  // of record r. Option 2: order[k] is 1 for an included record k, else 0.
+  // of record r.
   std::vector<int32_t> order;
   std::vector<int32_t> position;
+  // Option 2, the include table, indexed from 1: included[k] for an included
+  // record k. A bit a record, so that it stays small at any size.
+  std::vector<bool> included;
   // Options 1 and 3: positions filled; option 2: markers read plus 1.
   int32_t positionCounter = 0;
   std::string blankLine;  // spaces as long as the longest record, at most 2880

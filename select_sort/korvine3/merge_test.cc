@@ -39,41 +39,39 @@ TEST(Merge, TwoRunsInterleave) {
             (std::vector<int32_t>{1, 2, 3, 4}));
   const Runs down = {{{3, "C3"}, {1, "A1"}}, {{4, "D4"}, {2, "B2"}}};
   const HeadOrder descending(MergeCollation::Text, true);
-  EXPECT_EQ(merged(down, descending, HeadOrdering::ReinsertChanged),
-            (std::vector<int32_t>{4, 3, 2, 1}));
+  EXPECT_EQ(merged(down, descending, HeadOrdering::HeadTree), (std::vector<int32_t>{4, 3, 2, 1}));
 }
 
 TEST(Merge, NumericKeysCompareByValue) {
   const Runs runs = {{{1, "10#"}}, {{2, "9.5#"}}};
-  EXPECT_EQ(merged(runs, HeadOrder(MergeCollation::Number, false), HeadOrdering::ReinsertChanged),
+  EXPECT_EQ(merged(runs, HeadOrder(MergeCollation::Number, false), HeadOrdering::HeadTree),
             (std::vector<int32_t>{2, 1}));
-  EXPECT_EQ(
-      merged(runs, HeadOrder(MergeCollation::FastSortReal, false), HeadOrdering::ReinsertChanged),
-      (std::vector<int32_t>{2, 1}));
+  EXPECT_EQ(merged(runs, HeadOrder(MergeCollation::FastSortReal, false), HeadOrdering::HeadTree),
+            (std::vector<int32_t>{2, 1}));
   // As texts 10# is shorter and would come first.
-  EXPECT_EQ(merged(runs, HeadOrder(MergeCollation::Text, false), HeadOrdering::ReinsertChanged),
+  EXPECT_EQ(merged(runs, HeadOrder(MergeCollation::Text, false), HeadOrdering::HeadTree),
             (std::vector<int32_t>{1, 2}));
 }
 
 TEST(Merge, FastSortCollationIgnoresCaseAndPunctuation) {
   const Runs runs = {{{1, "O-NEIL##1002"}}, {{2, "o neil##1001"}}};
-  EXPECT_EQ(
-      merged(runs, HeadOrder(MergeCollation::FastSortText, false), HeadOrdering::ReinsertChanged),
-      (std::vector<int32_t>{2, 1}));
+  EXPECT_EQ(merged(runs, HeadOrder(MergeCollation::FastSortText, false), HeadOrdering::HeadTree),
+            (std::vector<int32_t>{2, 1}));
 }
 
 TEST(Merge, ARunWithoutLinesIsAnEndOfFileError) {
   const Runs runs = {{{1, "A"}}, {}};
   EXPECT_EQ(errorCodeOf([&] {
-              merged(runs, HeadOrder(MergeCollation::Text, false), HeadOrdering::ReinsertChanged);
+              merged(runs, HeadOrder(MergeCollation::Text, false), HeadOrdering::HeadTree);
             }),
             "EF");
 }
 
-// Re-inserting the head that changed orders the heads exactly as the full
-// bubble sort after every line: same merged order, equal keys included, for
-// every collation and both orders, with up to 20 runs of very unequal length.
-TEST(Merge, ReinsertingTheChangedHeadGivesTheBubbleSortOrder) {
+// The tree of heads picks exactly the head the full bubble sort puts first
+// after every line: same merged order, equal keys included, for every
+// collation and both orders, with up to 20 runs (in some rounds 60) of very
+// unequal length.
+TEST(Merge, TheHeadTreeGivesTheBubbleSortOrder) {
   std::mt19937 random(9);
   const MergeCollation collations[] = {MergeCollation::FastSortText, MergeCollation::FastSortReal,
                                        MergeCollation::Text, MergeCollation::Number};
@@ -81,7 +79,7 @@ TEST(Merge, ReinsertingTheChangedHeadGivesTheBubbleSortOrder) {
     const MergeCollation collation = collations[round % 4];
     const bool descending = (round / 4) % 2 == 1;
     const HeadOrder order(collation, descending);
-    const int runCount = 1 + static_cast<int>(random() % 20);
+    const int runCount = 1 + static_cast<int>(random() % (round % 8 == 0 ? 60 : 20));
     const int distinct = 1 + static_cast<int>(random() % 12);  // many equal keys
     Runs runs(runCount);
     std::deque<std::string> keys;  // the texts the run lines view
@@ -114,7 +112,7 @@ TEST(Merge, ReinsertingTheChangedHeadGivesTheBubbleSortOrder) {
     }
     const auto bubble = merged(runs, order, HeadOrdering::FullBubbleSort);
     ASSERT_EQ(bubble.size(), static_cast<size_t>(record));
-    ASSERT_EQ(merged(runs, order, HeadOrdering::ReinsertChanged), bubble) << "round " << round;
+    ASSERT_EQ(merged(runs, order, HeadOrdering::HeadTree), bubble) << "round " << round;
   }
 }
 

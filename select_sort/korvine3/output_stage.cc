@@ -80,6 +80,24 @@ void showSummary(const MergeResults& results, const OutputCounts& counts) {
     showAt(row++, 10, std::string(kSummaryRejectedFile) + job.rejectFile);
 }
 
+// A line of an input file that starts at start is blank: nothing but its
+// line end (LF, CR LF, or a CR that ends the data).
+bool isBlankLineAt(std::string_view data, size_t start) {
+  const char c = data[start];
+  return c == '\n' || (c == '\r' && (start + 1 == data.size() || data[start + 1] == '\n'));
+}
+
+// The record of an input line without its LF: a CR at its end is the line
+// end, not part of it; the fill of a fixed-length record is dropped.
+std::string_view recordOfLine(std::string_view line, bool fixedLength) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (fixedLength) {
+    const size_t kept = line.find_last_not_of(' ');
+    line = kept == std::string_view::npos ? std::string_view() : line.substr(0, kept + 1);
+  }
+  return line;
+}
+
 // Gives up an output being written after a failure: its temporary file goes
 // and the name keeps its old file, if it had one.
 void discardOutput(int channel) {
@@ -107,51 +125,45 @@ void appendRecord(std::string& out, std::string_view line, int32_t recordLength)
   out += "\r\n";
 }
 
-// Writes the records of positions 1..last, place(p) telling which record
-// goes where. The bytes of each block of positions are made by the workers,
-// a slice each, and written in order; the count on the screen follows the
-// blocks, one behind, and is whole once the files are in place.
-OutputCounts writePositions(const MergeJob& job, const InputRecords& input, int32_t last,
-                            const std::function<Placed(int32_t)>& place) {
+// The bytes of one block made by one worker, and its counts.
+struct Part {
+  std::string output;
+  std::string rejected;
+  OutputCounts counts;
+
+  void clear() {
+    output.clear();
+    rejected.clear();
+    counts = {};
+  }
+  // Counts a record for its destination and adds its line, unless it goes nowhere.
+  void add(Destination destination, std::string_view line, int32_t recordLength) {
+    if (destination == Destination::Output) {
+      ++counts.written;
+    } else {
+      ++counts.rejected;
+      if (destination == Destination::None) return;
+    }
+    appendRecord(destination == Destination::Output ? output : rejected, line, recordLength);
+  }
+};
+
+// Writes the output file (and the rejected-records file) block by block:
+// nextBlock(parts) has the workers fill parts[0..used) and returns used, 0
+// after the last block; the parts are written in order. The count on the
+// screen follows the blocks, one behind, and is whole once the files are in
+// place.
+OutputCounts writeBlocks(const MergeJob& job,
+                         const std::function<size_t(std::vector<Part>&)>& nextBlock) {
   createOutputFile(kOutputChannel, job.outputFile, 0, kOutputBufferUnits);
   const bool rejecting = !job.rejectFile.empty();
   if (rejecting) createOutputFile(kRejectedChannel, job.rejectFile, 0, kOutputBufferUnits);
 
-  struct Part {
-    std::string output;
-    std::string rejected;
-    OutputCounts counts;
-  };
   std::vector<Part> parts(workerCount());
-  const int32_t block = static_cast<int32_t>(kPositionsPerPart * parts.size());
   OutputCounts total;
-  for (int32_t first = 1; first <= last; first += block) {
-    const int32_t count = std::min(block, last - first + 1);
-    const size_t used = runInSlices(
-        static_cast<size_t>(count), kPositionsPerPart / 16, [&](size_t slice, size_t b, size_t e) {
-          Part& part = parts[slice];
-          part.output.clear();
-          part.rejected.clear();
-          part.counts = {};
-          const int32_t from = first + static_cast<int32_t>(b);
-          const int32_t to = first + static_cast<int32_t>(e);  // exclusive
-          for (int32_t p = from; p < to; ++p) {
-            // Records in sorted order lie all over the files: their places are
-            // fetched ahead, then their bytes.
-            if (p + 2 * kAhead < to) input.prefetchIndex(place(p + 2 * kAhead).record);
-            if (p + kAhead < to) input.prefetchRecord(place(p + kAhead).record);
-            const Placed placed = place(p);
-            if (placed.destination == Destination::Output) {
-              ++part.counts.written;
-            } else {
-              ++part.counts.rejected;
-              if (placed.destination == Destination::None) continue;
-            }
-            if (placed.record < 1 || placed.record > input.count()) throw RuntimeError{"EF"};
-            appendRecord(placed.destination == Destination::Output ? part.output : part.rejected,
-                         input.record(placed.record), job.outputRecordLength);
-          }
-        });
+  for (bool first = true;; first = false) {
+    const size_t used = nextBlock(parts);
+    if (used == 0) break;
     const int32_t before = total.written;
     for (size_t k = 0; k < used; ++k) {
       writeRaw(kOutputChannel, parts[k].output);
@@ -161,7 +173,7 @@ OutputCounts writePositions(const MergeJob& job, const InputRecords& input, int3
     }
     // The count never runs ahead of the disk: the records of the earlier
     // blocks are written out behind this one, the last ones only by the close.
-    if (first > 1) showWrittenCount(before);
+    if (!first) showWrittenCount(before);
     // A Ctrl-C typed meanwhile ends the job here, before the output is
     // complete: the old file keeps its name.
     console().lookForBreak();
@@ -174,19 +186,145 @@ OutputCounts writePositions(const MergeJob& job, const InputRecords& input, int3
   return total;
 }
 
-OutputCounts writeRecords(const MergeResults& results, const InputRecords& input) {
+// Writes the records of positions 1..last, place(p) telling which record
+// goes where; the workers take a slice of each block of positions.
+OutputCounts writePositions(const MergeJob& job, const InputRecords& input, int32_t last,
+                            const std::function<Placed(int32_t)>& place) {
+  int32_t first = 1;
+  return writeBlocks(job, [&](std::vector<Part>& parts) -> size_t {
+    if (first > last) return 0;
+    const int32_t block = static_cast<int32_t>(kPositionsPerPart * parts.size());
+    const int32_t count = std::min(block, last - first + 1);
+    const size_t used = runInSlices(
+        static_cast<size_t>(count), kPositionsPerPart / 16, [&](size_t slice, size_t b, size_t e) {
+          Part& part = parts[slice];
+          part.clear();
+          const int32_t from = first + static_cast<int32_t>(b);
+          const int32_t to = first + static_cast<int32_t>(e);  // exclusive
+          for (int32_t p = from; p < to; ++p) {
+            // Records in sorted order lie all over the files: their places are
+            // fetched ahead, then their bytes.
+            if (p + 2 * kAhead < to) input.prefetchIndex(place(p + 2 * kAhead).record);
+            if (p + kAhead < to) input.prefetchRecord(place(p + kAhead).record);
+            const Placed placed = place(p);
+            if (placed.destination != Destination::None &&
+                (placed.record < 1 || placed.record > input.count())) {
+              throw RuntimeError{"EF"};
+            }
+            part.add(placed.destination,
+                     placed.destination == Destination::None ? std::string_view()
+                                                             : input.record(placed.record),
+                     job.outputRecordLength);
+          }
+        });
+    first += count;
+    return used;
+  });
+}
+
+// The end of the records of a file's data: where the blank lines after its
+// last record begin (RecordLines holds them back), else the end of the data.
+size_t endOfRecords(std::string_view data) {
+  size_t end = data.size();
+  while (end > 0) {
+    const size_t lf = end >= 2 ? data.rfind('\n', end - 2) : std::string_view::npos;
+    const size_t start = lf == std::string_view::npos ? 0 : lf + 1;
+    if (!isBlankLineAt(data, start)) break;
+    end = start;
+  }
+  return end;
+}
+
+// Option 2: the included records 1..last in input order. Each input file is
+// read from start to end a window at a time, the workers taking a slice of
+// whole lines each, and only the window is resident: memory stays the same
+// whatever the size of the files. Records beyond the files are "EF".
+OutputCounts writeSelection(const MergeJob& job, const std::vector<bool>& included, int32_t last) {
+  constexpr size_t kWindowBytesPerWorker = size_t{1} << 20;
+  const bool rejecting = !job.rejectFile.empty();
+  struct Input {
+    std::string name;
+    bool fixedLength;
+  };
+  std::vector<Input> inputs{{job.inputFile, job.inputForm == "R"}};
+  if (!job.mergeFile.empty()) inputs.push_back({job.mergeFile, job.mergeForm == "R"});
+  size_t file = 0;
+  MappedFile mapped;
+  std::string_view data;
+  size_t at = 0;
+  size_t recordsEnd = 0;
+  int32_t record = 0;  // the records before the window
+  return writeBlocks(job, [&](std::vector<Part>& parts) -> size_t {
+    while (at >= recordsEnd || record >= last) {
+      if (record >= last || file == inputs.size()) {
+        if (record < last) throw RuntimeError{"EF"};
+        return 0;
+      }
+      if (!mapped.open(inputs[file].name, true)) throw RuntimeError{"OE"};
+      data = mapped.data();
+      recordsEnd = endOfRecords(data);
+      at = 0;
+      ++file;
+    }
+    const bool fixedLength = inputs[file - 1].fixedLength;
+    // The window: whole lines from at, about a slice for every worker.
+    size_t to = std::min(recordsEnd, at + kWindowBytesPerWorker * parts.size());
+    if (to < recordsEnd) {
+      const size_t lf = data.find('\n', to - 1);
+      to = lf == std::string_view::npos || lf + 1 > recordsEnd ? recordsEnd : lf + 1;
+    }
+    std::vector<size_t> cuts{at};
+    for (size_t k = 1; k < parts.size(); ++k) {
+      const size_t guess = std::max(cuts.back(), at + (to - at) * k / parts.size());
+      const size_t lf = data.find('\n', guess);
+      if (lf == std::string_view::npos || lf + 1 >= to) break;
+      if (lf + 1 > cuts.back()) cuts.push_back(lf + 1);
+    }
+    cuts.push_back(to);
+    const size_t slices = cuts.size() - 1;
+    // The record number before each slice: the lines of the slices before.
+    std::vector<int32_t> firsts(slices + 1, record);
+    runInSlices(slices, 1, [&](size_t, size_t begin, size_t end) {
+      for (size_t k = begin; k < end; ++k) {
+        const std::string_view slice = data.substr(cuts[k], cuts[k + 1] - cuts[k]);
+        firsts[k + 1] = static_cast<int32_t>(std::count(slice.begin(), slice.end(), '\n'));
+        if (!slice.empty() && slice.back() != '\n') ++firsts[k + 1];  // the last line, no LF
+      }
+    });
+    for (size_t k = 0; k < slices; ++k) firsts[k + 1] += firsts[k];
+    runInSlices(slices, 1, [&](size_t, size_t begin, size_t end) {
+      for (size_t k = begin; k < end; ++k) {
+        Part& part = parts[k];
+        part.clear();
+        int32_t r = firsts[k];
+        for (size_t p = cuts[k]; p < cuts[k + 1] && r < last;) {
+          const size_t lf = data.find('\n', p);
+          const size_t lineEnd =
+              lf == std::string_view::npos || lf >= cuts[k + 1] ? cuts[k + 1] : lf;
+          ++r;
+          const Destination destination =
+              included[static_cast<size_t>(r)]
+                  ? Destination::Output
+                  : (rejecting ? Destination::Rejected : Destination::None);
+          part.add(destination, recordOfLine(data.substr(p, lineEnd - p), fixedLength),
+                   job.outputRecordLength);
+          p = lineEnd + 1;
+        }
+      }
+    });
+    record = std::min(firsts[slices], last);
+    at = to;
+    mapped.dropBefore(at);
+    return slices;
+  });
+}
+
+// Options 1 and 3: the records in sorted order.
+OutputCounts writeSorted(const MergeResults& results, const InputRecords& input) {
   const MergeJob& job = results.job;
   const auto& order = results.order;
   const bool rejecting = !job.rejectFile.empty();
   const auto tableEnd = static_cast<int32_t>(order.size()) - 1;
-  if (job.option == "2") {
-    // The include table, in input order.
-    const int32_t last = std::min(results.positionCounter - 1, tableEnd);
-    return writePositions(job, input, last, [&](int32_t k) {
-      if (order[k] != 0) return Placed{k, Destination::Output};
-      return Placed{k, rejecting ? Destination::Rejected : Destination::None};
-    });
-  }
   // Sorted order. An excluded record left 0 in the order table; the position
   // table still names the record at its position.
   std::vector<int32_t> excludedAt;
@@ -252,11 +390,7 @@ void InputRecords::addFile(std::string_view dosName, bool fixedLength) {
   // Blank lines after the last record are no records (RecordLines), so that
   // the records of a second file keep the numbers the key pass gave them.
   while (starts_.size() > firstOfFile) {
-    const size_t at = starts_.back() & kOffsetMask;
-    const char c = file.data[at];
-    const bool blank =
-        c == '\n' || (c == '\r' && (at + 1 == file.end || file.data[at + 1] == '\n'));
-    if (!blank) break;
+    if (!isBlankLineAt(file.mapped.data(), starts_.back() & kOffsetMask)) break;
     starts_.pop_back();
   }
   files_.push_back(std::move(file));
@@ -288,15 +422,7 @@ std::string_view InputRecords::record(int32_t k) const {
   } else if (const void* lf = std::memchr(file.data + from, '\n', file.end - from)) {
     end = static_cast<size_t>(static_cast<const char*>(lf) - file.data);
   }
-  // A CR before the LF is the line end, and so is a CR that ends the data
-  // (a last line whose LF is missing): never part of the record written.
-  if (end > from && file.data[end - 1] == '\r') --end;
-  std::string_view line(file.data + from, end - from);
-  if (file.fixedLength) {
-    const size_t kept = line.find_last_not_of(' ');
-    line = kept == std::string_view::npos ? std::string_view() : line.substr(0, kept + 1);
-  }
-  return line;
+  return recordOfLine(std::string_view(file.data + from, end - from), file.fixedLength);
 }
 
 // --- The stage -------------------------------------------------------------------
@@ -304,9 +430,6 @@ std::string_view InputRecords::record(int32_t k) const {
 OutputCounts writeOutputFiles(const MergeResults& results) {
   const MergeJob& job = results.job;
   try {
-    InputRecords input;
-    input.addFile(job.inputFile, job.inputForm == "R");
-    if (!job.mergeFile.empty()) input.addFile(job.mergeFile, job.mergeForm == "R");
     // Writing over an input would destroy the records still to be written.
     for (const std::string& name : {job.outputFile, job.rejectFile}) {
       if (name.empty()) continue;
@@ -315,7 +438,15 @@ OutputCounts writeOutputFiles(const MergeResults& results) {
         throw RuntimeError{"ME"};
       }
     }
-    return writeRecords(results, input);
+    if (job.option == "2") {
+      const auto tableEnd = static_cast<int32_t>(results.included.size()) - 1;
+      return writeSelection(job, results.included,
+                            std::max(0, std::min(results.positionCounter - 1, tableEnd)));
+    }
+    InputRecords input;
+    input.addFile(job.inputFile, job.inputForm == "R");
+    if (!job.mergeFile.empty()) input.addFile(job.mergeFile, job.mergeForm == "R");
+    return writeSorted(results, input);
   } catch (const RuntimeError&) {
     // A failed job leaves neither a half-written output nor its hand-off.
     discardOutput(kOutputChannel);

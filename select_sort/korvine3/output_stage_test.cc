@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 #include <set>
 #include <string>
 
@@ -192,12 +193,86 @@ TEST(OutputStage, SelectionKeepsInputOrder) {
   r.job.outputFile = "OUT.TXT";
   r.job.rejectFile = "REJ.TXT";
   r.job.recordCount = 4;
-  r.order = {0, 1, 0, 0, 1};
+  r.included = {false, true, false, false, true};
   r.positionCounter = 5;
   const OutputCounts counts = writeOutputFiles(r);
   EXPECT_EQ(readHostFile("OUT.TXT"), "r1\r\nr4\r\n");
   EXPECT_EQ(readHostFile("REJ.TXT"), "r2\r\nr3\r\n");
   EXPECT_EQ(counts.rejected, 2);
+}
+
+// A selection streams its input files a window at a time: what it writes
+// and rejects is what the sorted path, taking each record by its number from
+// the same files, writes for the records in input order. Files with odd
+// lines, a second file of fixed-length records, a file of many windows, and
+// fewer marks than records; more marks than records is "EF".
+TEST(OutputStage, StreamedSelectionWritesWhatTheIndexedPathWrites) {
+  std::string many;
+  for (int k = 1; k <= 400000; ++k)
+    many += "R" + std::to_string(k) + std::string(k % 41, 'x') + "\r\n";
+  struct Case {
+    std::string input;
+    std::string merge;
+    int32_t fewerMarks;
+  };
+  const Case cases[] = {
+      {"one,1\r\ntwo,\"x\"\ntrailing   \r\n\r\nlast\r", "", 0},
+      {"A1\r\n\r\nA3\r\n\r\n\n",
+       "B1   \r\nB2\r\n\r\n\x1a"
+       "after end\r\n",
+       0},
+      {many, "B1   \r\nB2   \r\nB3", 0},
+      {many, "", 1000},
+  };
+  std::mt19937 random(7);
+  for (const Case& c : cases) {
+    ScratchDirectory scratch;
+    ScriptedConsole screen("", "KORVINE3");
+    writeHostFile("IN.TXT", c.input);
+    if (!c.merge.empty()) writeHostFile("TWO.TXT", c.merge);
+    InputRecords in;
+    in.addFile("IN.TXT", false);
+    if (!c.merge.empty()) in.addFile("TWO.TXT", true);
+    const int32_t records = in.count();
+    const int32_t marks = records - c.fewerMarks;
+
+    MergeResults selection;
+    selection.job.option = "2";
+    selection.included.assign(static_cast<size_t>(records) + 1, false);
+    MergeResults sorted = sortResults("3", {});
+    sorted.order.assign(static_cast<size_t>(marks) + 1, 0);
+    sorted.position.assign(static_cast<size_t>(marks) + 1, 0);
+    for (int32_t k = 1; k <= marks; ++k) {
+      const bool included = random() % 3 != 0;
+      selection.included[static_cast<size_t>(k)] = included;
+      sorted.order[static_cast<size_t>(k)] = included ? k : 0;
+      sorted.position[static_cast<size_t>(k)] = k;
+    }
+    selection.positionCounter = marks + 1;
+    sorted.positionCounter = marks;
+    for (MergeResults* r : {&selection, &sorted}) {
+      r->job.inputFile = "IN.TXT";
+      r->job.mergeFile = c.merge.empty() ? "" : "TWO.TXT";
+      r->job.mergeForm = "R";
+      r->job.outputFile = "OUT.TXT";
+      r->job.rejectFile = "REJ.TXT";
+      r->job.recordCount = records;
+    }
+    const OutputCounts streamed = writeOutputFiles(selection);
+    const std::string output = readHostFile("OUT.TXT");
+    const std::string rejected = readHostFile("REJ.TXT");
+    const OutputCounts indexed = writeOutputFiles(sorted);
+    EXPECT_EQ(output, readHostFile("OUT.TXT")) << records;
+    EXPECT_EQ(rejected, readHostFile("REJ.TXT")) << records;
+    EXPECT_EQ(streamed.written, indexed.written);
+    EXPECT_EQ(streamed.rejected, indexed.rejected);
+    EXPECT_EQ(streamed.written + streamed.rejected, marks);
+
+    selection.included.resize(static_cast<size_t>(records) + 2, true);
+    selection.positionCounter = records + 2;
+    EXPECT_EQ(errorCodeOf([&] { writeOutputFiles(selection); }), "EF");
+    EXPECT_EQ(readHostFile("OUT.TXT"), output);  // the old output stays as it was
+  }
 }
 
 // The stage ends with its summary, deletes the hand-off file and chains KORVINEX.

@@ -1,6 +1,7 @@
 #include "select_sort/shared/key_lines.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "common/number_text.h"
@@ -14,6 +15,10 @@ namespace {
 constexpr size_t kBytesPerSlice = 1 << 20;
 // The bytes read line by line after which their memory is given back.
 constexpr size_t kGiveBackBytes = 16 << 20;
+// The bytes whose lines give the first guess of the length of a line.
+constexpr size_t kLineSample = 64 << 10;
+// The least bytes counted at once.
+constexpr size_t kMinimumWindow = 4 << 20;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -21,11 +26,11 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool parseKeyLine(const char*& at, const char* end, int32_t& recordNumber, std::string_view& text) {
   const char* p = at;
-  // Up to 9 digits: the number fits and reads as splitKeyLine reads it.
-  int32_t number = 0;
+  // Up to 10 digits of a number that fits: it reads as splitKeyLine reads it.
+  int64_t number = 0;
   const char* digits = p;
-  while (p < end && isDigit(*p) && p - digits < 9) number = number * 10 + (*p++ - '0');
-  if (p == digits || p >= end || *p != ',') return false;
+  while (p < end && isDigit(*p) && p - digits < 10) number = number * 10 + (*p++ - '0');
+  if (p == digits || p >= end || *p != ',' || number > INT32_MAX) return false;
   ++p;
   const char* from = p;
   const char* to = nullptr;
@@ -41,7 +46,7 @@ bool parseKeyLine(const char*& at, const char* end, int32_t& recordNumber, std::
   }
   if (end - p < 2 || p[0] != '\r' || p[1] != '\n') return false;
   at = p + 2;
-  recordNumber = number;
+  recordNumber = static_cast<int32_t>(number);
   text = std::string_view(from, static_cast<size_t>(to - from));
   return true;
 }
@@ -91,31 +96,49 @@ bool MappedKeyFile::open(std::string_view dosName) {
 size_t MappedKeyFile::endOfLines(size_t at, size_t count, size_t& found) const {
   found = 0;
   if (count == 0 || at >= end_) return at;
-  // The line ends are counted by the workers, a slice each; then the slice
-  // that holds the count-th one is searched.
-  const std::string_view rest(data_ + at, end_ - at);
-  const size_t slices = std::max<size_t>(1, std::min(workerCount(), rest.size() / kBytesPerSlice));
-  std::vector<size_t> ends(slices, 0);
-  runInSlices(slices, 1, [&](size_t, size_t begin, size_t end) {
-    for (size_t k = begin; k < end; ++k) {
-      const size_t from = rest.size() * k / slices;
-      const size_t to = rest.size() * (k + 1) / slices;
-      ends[k] = static_cast<size_t>(std::count(rest.begin() + from, rest.begin() + to, '\n'));
+  // The line ends are counted a window at a time, each window sized for the
+  // lines still wanted at the length of the lines met so far, so that only
+  // about the bytes the chunk needs are touched, not the rest of the file.
+  // Inside a window the workers count a slice each; then the slice that
+  // holds the count-th line end is searched.
+  size_t from = at;
+  while (from < end_) {
+    const std::string_view rest(data_ + from, end_ - from);
+    const size_t sample = std::min(rest.size(), kLineSample);
+    const size_t seenBytes = from > at ? from - at : sample;
+    const size_t seenLines =
+        from > at ? found
+                  : static_cast<size_t>(std::count(rest.begin(), rest.begin() + sample, '\n'));
+    const size_t lineBytes = std::max<size_t>(1, seenBytes / std::max<size_t>(1, seenLines));
+    const size_t lines = count - found;
+    const size_t wanted =
+        lines < rest.size() / lineBytes ? lines * lineBytes + lines * lineBytes / 16 : rest.size();
+    const std::string_view window = rest.substr(0, std::max(kMinimumWindow, wanted + lineBytes));
+    const size_t slices =
+        std::max<size_t>(1, std::min(workerCount(), window.size() / kBytesPerSlice));
+    std::vector<size_t> ends(slices, 0);
+    runInSlices(slices, 1, [&](size_t, size_t begin, size_t end) {
+      for (size_t k = begin; k < end; ++k) {
+        const size_t sliceFrom = window.size() * k / slices;
+        const size_t sliceTo = window.size() * (k + 1) / slices;
+        ends[k] = static_cast<size_t>(
+            std::count(window.begin() + sliceFrom, window.begin() + sliceTo, '\n'));
+      }
+    });
+    for (size_t k = 0; k < slices; ++k) {
+      if (found + ends[k] < count) {
+        found += ends[k];
+        continue;
+      }
+      size_t p = window.size() * k / slices;
+      for (;;) {
+        p = window.find('\n', p) + 1;
+        if (++found == count) return from + p;
+      }
     }
-  });
-  for (size_t k = 0; k < slices; ++k) {
-    if (found + ends[k] < count) {
-      found += ends[k];
-      continue;
-    }
-    size_t p = rest.size() * k / slices;
-    for (;;) {
-      p = rest.find('\n', p) + 1;
-      if (++found == count) return at + p;
-    }
+    from += window.size();
   }
-  if (found < count && !rest.empty() && rest.back() != '\n')
-    ++found;  // a last line without its end
+  if (data_[end_ - 1] != '\n') ++found;  // a last line without its end
   return end_;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "common/errors.h"
@@ -44,21 +45,23 @@ TEST(KeyLines, KeysRunToTheLastQuoteOnBothPaths) {
       {"1,\"A,B  1001#\"\r\n", true, 1, "A,B  1001#"},  // a comma inside quotes
       {"17,\"AB\"C####1001\"\r\n", true, 17, "AB\"C####1001"},
       {"2,\"\"\"AB##1002*\"\r\n", true, 2, "\"\"AB##1002*"},  // quotes at the start
-      {"3,\"AB\"\"\r\n", true, 3, "AB\""},  // one at the end
+      {"3,\"AB\"\"\r\n", true, 3, "AB\""},                    // one at the end
       {"4,\"\"\r\n", true, 4, ""},
       {"3,250.000000011\r\n", true, 3, "250.000000011"},
       {"4,-3.5\r\n", true, 4, "-3.5"},
       {"5, 7\r\n", true, 5, " 7"},  // a bare key keeps its blank
       {"000123456,\"X\"\r\n", true, 123456, "X"},
-      {"1,\"ABC\"\n", false, 1, "ABC"},  // no CR
+      {"1,\"ABC\"\n", false, 1, "ABC"},     // no CR
       {"1,\"ABC\" \r\n", false, 1, "ABC"},  // something after the last quote
-      {"1,\"ABC\r\n", false, 1, "ABC"},  // no closing quote
+      {"1,\"ABC\r\n", false, 1, "ABC"},     // no closing quote
       {"1,\"\r\n", false, 1, ""},
-      {"1,A,B\r\n", false, 1, "A"},  // a third item
-      {"1,A\"B\r\n", false, 1, "A\"B"},  // a quote inside a bare key
-      {"1234567890,\"X\"\r\n", false, 1234567890, "X"},  // too many digits to be sure
+      {"1,A,B\r\n", false, 1, "A"},                      // a third item
+      {"1,A\"B\r\n", false, 1, "A\"B"},                  // a quote inside a bare key
+      {"2147483647,\"X\"\r\n", true, 2147483647, "X"},   // the highest record number
+      {"2147483648,\"X\"\r\n", false, 2147483647, "X"},  // beyond it: the item's limit
+      {"00000000001,\"X\"\r\n", false, 1, "X"},          // more digits than can be sure
       {" 1,\"X\"\r\n", false, 1, "X"},
-      {"7\r\n", false, 7, ""},  // no key
+      {"7\r\n", false, 7, ""},     // no key
       {"1,\"X\"", false, 1, "X"},  // no line end
   };
   for (const Case& c : cases) {
@@ -126,6 +129,40 @@ TEST(KeyLines, LargeFilesAreCutAtLineEnds) {
     ASSERT_EQ(lines.recordNumbers[k - 1], k);
     ASSERT_EQ(lines.text(k - 1), "KEY" + std::string(k % 23, '#') + std::to_string(k));
   }
+}
+
+// Chunks are counted from the lengths of the lines before them: where the
+// lines grow long or short, each chunk still takes exactly its lines.
+TEST(KeyLines, ChunksTakeTheirLinesWhereLineLengthsChange) {
+  ScratchDirectory scratch;
+  auto key = [](int k) {
+    const bool longLine = k > 200000 && k <= 230000;
+    return std::string(longLine ? 300 : 1, 'A' + k % 26) + std::to_string(k);
+  };
+  constexpr int kLines = 330000;
+  std::string bytes;
+  for (int k = 1; k <= kLines; ++k) bytes += std::to_string(k) + ",\"" + key(k) + "\"\r\n";
+  bytes += "330001,\"NO LINE END\"";
+  writeHostFile("K.$$$", bytes);
+  MappedKeyFile file;
+  ASSERT_TRUE(file.open("K.$$$"));
+  EXPECT_EQ(file.skipLines(150000), 150000u);
+  int expected = 150001;
+  while (expected <= kLines) {
+    KeyLines lines;
+    const size_t chunk = std::min(70000, kLines - expected + 1);
+    ASSERT_TRUE(file.readLines(chunk, lines));
+    ASSERT_EQ(lines.size(), chunk);
+    for (size_t k = 0; k < lines.size(); ++k, ++expected) {
+      ASSERT_EQ(lines.recordNumbers[k], expected);
+      ASSERT_EQ(lines.text(k), key(expected));
+    }
+  }
+  EXPECT_EQ(file.linesRead(), static_cast<size_t>(kLines));
+  KeyLines last;
+  EXPECT_FALSE(file.readLines(70000, last));  // the last line has no line end
+  EXPECT_EQ(file.skipLines(70000), 1u);
+  EXPECT_TRUE(file.atEnd());
 }
 
 }  // namespace

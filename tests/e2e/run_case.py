@@ -6,6 +6,11 @@ usage: run_case.py --bin BUILD/bin CASE_DIR [--keep]
 The case runs in a fresh scratch folder: work/ is the current directory of
 the program, drives/X/ the folder mapped as drive X:, stubs/ the stand-in
 modules (@STUBS@), screen.log the screen log.
+
+The character set is chosen explicitly, never left to the locale: a case
+that sets KORVINEX_CHARSET in its env runs in that one; any other runs in
+cp437, and when its keys and files are plain ASCII, in utf-8 as well, where
+it must pass and leave the same files and the same screen log.
 """
 
 import argparse
@@ -217,8 +222,87 @@ def check_screen(log_text, wanted):
     return None
 
 
+def ascii_keys(keys):
+    """True when no key is a character beyond ASCII (a scan code after the
+    extended-key prefix is not a character)."""
+    i = 0
+    while i < len(keys):
+        if keys[i] == 0:
+            i += 2  # a scan code, or the typed-while-busy mark before a key
+        elif keys[i] >= 0x80:
+            return False
+        else:
+            i += 1
+    return True
+
+
+def ascii_case(case):
+    """True when the keys and every file of the case are plain ASCII."""
+    with open(os.path.join(case, "keys"), "rb") as f:
+        if not ascii_keys(parse_keys(f.read())):
+            return False
+    for root, _, files in os.walk(case):
+        for name in files:
+            if name == "keys":
+                continue
+            with open(os.path.join(root, name), "rb") as f:
+                if any(b >= 0x80 for b in f.read()):
+                    return False
+    return True
+
+
+def case_charsets(case):
+    """The settings of KORVINEX_CHARSET the case runs in."""
+    for line in read_lines(os.path.join(case, "env")):
+        name, _, value = line.partition("=")
+        if name.strip() == "KORVINEX_CHARSET":
+            return [value.strip()]
+    return ["cp437", "utf-8"] if ascii_case(case) else ["cp437"]
+
+
+def left_behind(scratch):
+    """Every file the run left in the scratch folder but the stand-ins:
+    name to bytes, the screen log among them."""
+    found = {}
+    for root, _, files in os.walk(scratch):
+        rel_root = os.path.relpath(root, scratch)
+        if rel_root.split(os.sep)[0] == "stubs":
+            continue
+        for name in files:
+            path = os.path.join(root, name)
+            if os.path.isfile(path) and not os.path.islink(path):
+                with open(path, "rb") as f:
+                    found[os.path.relpath(path, scratch).replace(os.sep, "/")] = f.read()
+    return found
+
+
 def run_case(case, bin_dir, keep):
     case = os.path.abspath(case)
+    charsets = case_charsets(case)
+    results = {}
+    for charset in charsets:
+        results[charset] = run_case_in(case, bin_dir, keep, charset)
+    statuses = [status for status, _ in results.values()]
+    if any(status not in (0, SKIPPED) for status in statuses):
+        return 1
+    if SKIPPED in statuses:
+        return SKIPPED
+    if len(charsets) == 2:
+        first, second = (results[c][1] for c in charsets)
+        differing = sorted(
+            name for name in set(first) | set(second) if first.get(name) != second.get(name)
+        )
+        if differing:
+            print("FAIL %s: cp437 and utf-8 disagree" % os.path.basename(case))
+            for name in differing:
+                print("  %s: %s" % (
+                    name, describe_difference(first.get(name, b""), second.get(name, b""))))
+            return 1
+    return 0
+
+
+def run_case_in(case, bin_dir, keep, charset):
+    """Runs the case in one character set: its status and what it left."""
     bin_dir = os.path.abspath(bin_dir)
     scratch = tempfile.mkdtemp(prefix="korvinex-e2e-")
     failures = []
@@ -242,6 +326,7 @@ def run_case(case, bin_dir, keep):
         env["KORVINEX_CONSOLE"] = "script"
         env["KORVINEX_SCREEN_LOG"] = log
         env["KORVINEX_HOME"] = bin_dir
+        env["KORVINEX_CHARSET"] = charset
         for line in read_lines(os.path.join(case, "env")):
             name, _, value = line.partition("=")
             env[name.strip()] = value.replace("@STUBS@", stubs).replace("@BIN@", bin_dir)
@@ -288,7 +373,7 @@ def run_case(case, bin_dir, keep):
                     "(a private mount namespace with tmpfs): %s"
                     % (os.path.basename(case), stderr.strip()[-500:])
                 )
-                return SKIPPED
+                return SKIPPED, {}
             restore_small_drives(scratch, sizes)
 
         if status is not None and status != status_wanted:
@@ -345,13 +430,13 @@ def run_case(case, bin_dir, keep):
                 failures.append(problem)
 
         if failures:
-            print("FAIL %s" % os.path.basename(case))
+            print("FAIL %s (%s)" % (os.path.basename(case), charset))
             for failure in failures:
                 print("  " + failure)
             print("  scratch folder: %s" % scratch if keep else "  (rerun with --keep to look)")
-            return 1
-        print("ok %s" % os.path.basename(case))
-        return 0
+            return 1, {}
+        print("ok %s (%s)" % (os.path.basename(case), charset))
+        return 0, left_behind(scratch)
     finally:
         if not keep:
             shutil.rmtree(scratch, ignore_errors=True)

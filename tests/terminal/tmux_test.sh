@@ -32,7 +32,7 @@ coloursBefore() {
 cursorColumn() { tm display-message -t t -p '#{cursor_x}'; }
 
 tm new-session -d -s t -x 80 -y 25 \
-  "env -i PATH=/usr/bin:/bin HOME='$work' LANG=C.UTF-8 TERM=screen PS1='READY\$ ' COMSPEC=/bin/sh KORVINEX_HOME='$work/bin' KTERMCHK_STOP='$work/stop' KTERMCHK_DONE='$work/done' sh -i" ||
+  "env -i PATH=/usr/bin:/bin HOME='$work' LANG=C.UTF-8 KORVINEX_CHARSET=cp437 TERM=screen PS1='READY\$ ' COMSPEC=/bin/sh KORVINEX_HOME='$work/bin' KTERMCHK_STOP='$work/stop' KTERMCHK_DONE='$work/done' sh -i" ||
   { echo "FAIL: tmux did not start"; exit 1; }
 size=$(tm display-message -t t -p '#{pane_width}x#{pane_height}')
 [ "$size" = "80x25" ] || fail "pane is $size, not 80x25"
