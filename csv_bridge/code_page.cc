@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "common/terminal.h"
+#include "common/charset.h"
 
 namespace korvinex::csv {
 
