@@ -13,6 +13,7 @@
 
 #include "common/errors.h"
 #include "common/job_parameters.h"
+#include "common/record.h"
 #include "common/record_file.h"
 #include "common/testing/fuzz_directory.h"
 #include "common/work_files.h"
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // the same.
   for (const Item& item : jobLineItems(*job)) {
     const std::string* text = std::get_if<std::string>(&item);
-    if (text != nullptr && text->find('"') != std::string::npos) return 0;
+    if (text != nullptr && !fitsQuotedItem(*text)) return 0;
   }
   writeHandOff(*job);
   const std::string once = handOffBytes();

@@ -8,6 +8,7 @@
 
 #include "common/errors.h"
 #include "common/prompt_file.h"
+#include "common/record.h"
 #include "common/record_file.h"
 #include "common/testing/fuzz_directory.h"
 #include "common/work_files.h"
@@ -36,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(static_cast<int>(file.prompts.size()) == fieldCount);
     // A double quote, which no dialogue takes, is not expected to read back
     // the same.
-    if (file.lastFieldType.find('"') != std::string::npos) return 0;
+    if (!fitsQuotedItem(file.lastFieldType)) return 0;
     for (const std::string& prompt : file.prompts) {
-      if (prompt.find('"') != std::string::npos) return 0;
+      if (!fitsQuotedItem(prompt)) return 0;
     }
     writePromptFile(kWrittenBack, file.lastFieldType, file.prompts);
     PromptFile again;

@@ -46,6 +46,15 @@ bool recordLineReadsBack(const Record& record, LastFieldType lastField);
 // nor hold a comma; and neither may hold CR, LF or Ctrl-Z.
 bool fieldReadsBack(std::string_view field, bool quoted);
 
+// A text the user types for a file that keeps it between quotes (a prompt, a
+// heading, a separator, a category, a comparison value) may hold no double
+// quote: it would end the item there and shift every item after it. The
+// dialogues refuse one with kQuotesNotAllowed.
+inline constexpr std::string_view kQuotesNotAllowed = "QUOTES NOT ALLOWED";
+inline bool fitsQuotedItem(std::string_view text) {
+  return text.find('"') == std::string_view::npos;
+}
+
 // A data record read as one line: the line (as readLine returns it: no LF,
 // one CR before it removed) is split into fieldCount items by the item rules
 // of the record layer. A quoted item ends at the next quote, and what follows

@@ -6,6 +6,7 @@
 #include "common/answers.h"
 #include "common/console.h"
 #include "common/number_text.h"
+#include "common/record.h"
 #include "common/record_file.h"
 #include "common/text_order.h"
 #include "common/word_wrap.h"
@@ -22,7 +23,6 @@ constexpr std::string_view kAdded = " added";
 constexpr std::string_view kAddedTo = " to ";
 constexpr std::string_view kEndEntryNote = " [To END data ENTRY type ENDENTRY for any FIELD]";
 constexpr std::string_view kDitto = "=";
-constexpr std::string_view kQuotesNotAllowed = "QUOTES NOT ALLOWED";
 constexpr std::string_view kNumericComma = "COMMAS NOT ALLOWED IN NUMERIC LAST FIELD";
 
 // The review screen.
@@ -51,7 +51,7 @@ PrintStatements& screen() { return console().screen(); }
 
 // A typed value that the record line could not give back, or none.
 std::string_view refusalOf(const EntryJob& job, int field, const std::string& text) {
-  if (text.find('"') != std::string::npos) return kQuotesNotAllowed;
+  if (!fitsQuotedItem(text)) return kQuotesNotAllowed;
   if (field == job.fieldCount && job.lastField == LastFieldType::Numeric &&
       text.find(',') != std::string::npos)
     return kNumericComma;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/answers.h"
+#include "common/comparator.h"
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/errors.h"
@@ -333,9 +334,8 @@ std::string askComparator(EntryJob& job, const KeyIndex& index) {
         break;
       }
       const bool character = index.type == 'C';
-      if (keys == "EQ" || keys == "GT" || keys == "GE" || keys == "LT" || keys == "LE" ||
-          keys == "BT")
-        return keys;
+      const Comparator comparator = comparatorOf(keys);
+      if (isOneValueComparator(comparator) || comparator == Comparator::BT) return keys;
       if (character && keys == "CL") return "CTALL";
       if (character && keys == "CA") return "CTANY";
       c.beep();
@@ -356,24 +356,19 @@ int comparePrefix(std::string_view entry, std::string_view v) {
 
 bool passes(const KeyIndex& index, const SearchState& s, int32_t e, double value, double lower,
             double upper) {
-  const std::string& cmp = s.comparator;
+  const Comparator cmp = comparatorOf(s.comparator);
   if (index.type == 'N') {
     const double x = index.values[static_cast<size_t>(e - 1)];
-    if (cmp == "EQ") return x == value;
-    if (cmp == "GT") return x > value;
-    if (cmp == "GE") return x >= value;
-    if (cmp == "LT") return x < value;
-    if (cmp == "LE") return x <= value;
-    return lower <= x && x <= upper;
+    if (isOneValueComparator(cmp)) return holds(cmp, x <=> value);
+    return holds(Comparator::GE, x <=> lower) && holds(Comparator::LE, x <=> upper);
   }
   const std::string_view entry = entryOf(index, e);
-  if (cmp == "EQ") return comparePrefix(entry, s.value) == 0;
-  if (cmp == "GT") return comparePrefix(entry, s.value) > 0;
-  if (cmp == "GE") return comparePrefix(entry, s.value) >= 0;
-  if (cmp == "LT") return comparePrefix(entry, s.value) < 0;
-  if (cmp == "LE") return comparePrefix(entry, s.value) <= 0;
-  if (cmp == "BT") return comparePrefix(entry, s.lower) >= 0 && comparePrefix(entry, s.upper) <= 0;
-  return containsTest(cmp == "CTALL" ? ContainsKind::All : ContainsKind::Any, s.patterns, entry);
+  if (isOneValueComparator(cmp)) return holds(cmp, comparePrefix(entry, s.value));
+  if (cmp == Comparator::BT)
+    return holds(Comparator::GE, comparePrefix(entry, s.lower)) &&
+           holds(Comparator::LE, comparePrefix(entry, s.upper));
+  return containsTest(cmp == Comparator::CTALL ? ContainsKind::All : ContainsKind::Any, s.patterns,
+                      entry);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "common/answers.h"
 #include "common/console.h"
 #include "common/errors.h"
+#include "common/record.h"
 #include "data_entry/prompt_files.h"
 #include "data_entry/questions.h"
 
@@ -19,7 +20,6 @@ constexpr std::string_view kAskPromptNameEnd = " or NUMBER to CHANGE -===>";
 constexpr std::string_view kChangeTo = "Change to ===>";
 constexpr std::string_view kAskChangeList =
     "To CHANGE a PROMPT type its NUMBER or <RETURN> if none -===>";
-constexpr std::string_view kQuotesNotAllowed = "QUOTES NOT ALLOWED";
 constexpr std::string_view kAskLastType =
     "Is the Last Field to be (C)haracter or (N)umeric (C/N) -===>";
 constexpr std::string_view kTypeNotSame = "LAST FIELD IN FILE NOT SAME TYPE AS JUST REQUESTED";
@@ -47,7 +47,7 @@ void showNamingScreen(const EntryJob& job, int named) {
 
 // A prompt comes back from a prompt file cut at a double quote: refused.
 bool refusedForQuotes(const std::string& text) {
-  if (text.find('"') == std::string::npos) return false;
+  if (fitsQuotedItem(text)) return false;
   refuseWithPause(kQuotesNotAllowed, false);
   return true;
 }

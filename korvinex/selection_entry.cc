@@ -10,6 +10,7 @@
 #include "common/errors.h"
 #include "common/file_names.h"
 #include "common/number_text.h"
+#include "common/record.h"
 #include "common/text_order.h"
 #include "korvinex/field_count.h"
 #include "korvinex/value_list.h"

@@ -5,6 +5,7 @@
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/job_parameters.h"
+#include "common/record.h"
 #include "common/record_file.h"
 #include "common/text_order.h"
 

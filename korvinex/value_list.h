@@ -21,11 +21,6 @@ inline constexpr int kMaxRecordNumbers = 1000;
 // shift every item after it, so such a value is refused with this text.
 inline constexpr std::string_view kQuoteInValue = "A VALUE MAY NOT HOLD A DOUBLE QUOTE (\")";
 
-// True when the text can be written as one quoted item.
-inline bool fitsQuotedItem(std::string_view text) {
-  return text.find('"') == std::string_view::npos;
-}
-
 enum class ListKind { FieldValues, RecordNumbers };
 
 struct ValueListQuestion {

@@ -85,7 +85,6 @@ constexpr std::string_view kAskKind = "IS IT TO BE CHARACTER OR NUMERIC (C/N) --
 constexpr std::string_view kEnterData = "ENTER DATA DESIRED IN NEW LAST FIELD";
 constexpr std::string_view kAskData = ")===>";
 constexpr std::string_view kNumericComma = "COMMAS NOT ALLOWED IN NUMERIC LAST FIELD";
-constexpr std::string_view kQuotesNotAllowed = "QUOTES NOT ALLOWED";
 constexpr std::string_view kAskChange = "ENTER 'C' TO CHANGE ENTRY  ----------------===>";
 
 // A last name, blank fields.
@@ -167,7 +166,7 @@ void askJoin(const ReportSession& session, AddedField& field) {
   // The joined field is written between quotes, which a quote would end.
   for (;;) {
     field.separator = askLine(kAskSeparator);
-    if (field.separator.find('"') == std::string::npos) return;
+    if (fitsQuotedItem(field.separator)) return;
     refuseWithPause(kQuotesNotAllowed, false);
   }
 }
@@ -224,7 +223,7 @@ std::string askKeyedValue(const ReportSession& session, bool numeric) {
       refuseWithPause(kNumericComma, false);
       continue;
     }
-    if (value.find('"') != std::string::npos) {
+    if (!fitsQuotedItem(value)) {
       refuseWithPause(kQuotesNotAllowed, false);
       continue;
     }

@@ -9,6 +9,7 @@
 #include "common/field_list.h"
 #include "common/format.h"
 #include "common/number_text.h"
+#include "common/record.h"
 #include "common/record_file.h"
 #include "common/text_order.h"
 #include "reports/prompt_headings.h"
@@ -34,7 +35,6 @@ constexpr std::string_view kAskWidth = "How WIDE should print field ";
 constexpr std::string_view kAskWidthEnd = " BE? (2 MIN)  --------===>";
 constexpr std::string_view kAskHeading = "HEADING FOR SECTION ";
 constexpr std::string_view kAskHeadingEnd = ": ";
-constexpr std::string_view kQuotesNotAllowed = "QUOTES NOT ALLOWED";
 
 // The descriptions in the field list of a chosen field.
 constexpr std::string_view kForDisplay = "FOR DISPLAY";
@@ -105,7 +105,7 @@ int32_t askWidth(int k) {
 std::string askHeading(int k) {
   for (;;) {
     std::string heading = askLine(withNumber(kAskHeading, k, kAskHeadingEnd));
-    if (heading.find('"') == std::string::npos) return heading;
+    if (fitsQuotedItem(heading)) return heading;
     refuseWithPause(kQuotesNotAllowed, true);
   }
 }

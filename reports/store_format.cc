@@ -8,6 +8,7 @@
 #include "common/error_screen.h"
 #include "common/errors.h"
 #include "common/file_names.h"
+#include "common/record.h"
 #include "common/record_file.h"
 #include "reports/prompt_headings.h"
 #include "reports/report_format_file.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr std::string_view kAskStoreFile = "FILE to STORE REPORT FORMAT (RETURN=BYPASS) ==>";
 constexpr std::string_view kMustBeDifferent = "FILE NAME MUST BE DIFFERENT FROM OTHER FILES USED";
-constexpr std::string_view kQuotesNotAllowed = "QUOTES NOT ALLOWED - ";
 
 constexpr int kFormatChannel = 20;
 
@@ -41,6 +41,7 @@ const std::vector<std::string>& printedPrompts(const ReportSession& session,
 // The message names the text, as much of it as the bottom row holds.
 std::string refusalNaming(const std::string& text) {
   std::string message(kQuotesNotAllowed);
+  message += " - ";
   message += text.substr(0, static_cast<size_t>(kColumns - 1) - message.size());
   return message;
 }

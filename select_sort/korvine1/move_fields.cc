@@ -111,7 +111,6 @@ constexpr std::string_view kAskChangeField =
 constexpr std::string_view kChangeHint =
     "For NO CHANGE enter ASIS        <RETURN> to NULL (CLEAR) FIELD";
 constexpr std::string_view kChangeTo = "Change to ==>";
-constexpr std::string_view kQuotesNotAllowed = "QUOTES NOT ALLOWED";
 
 // The input channel is the key pass's, which its stop for a misaligned
 // record closes.
@@ -404,7 +403,7 @@ void changeDialog(const MoveChoices& c, Record& record, int32_t recordNumber) {
       std::string text = askLine(kChangeTo);
       if (toUpper(text) == "ASIS") break;
       if (c.upperCase) text = toUpper(text);
-      if (text.find('"') != std::string::npos) {
+      if (!fitsQuotedItem(text)) {
         showLine(kQuotesNotAllowed);
         showLine("");
         continue;
