@@ -161,6 +161,15 @@ Line fromLineOne(const std::vector<Item>& line1, const Items& items) {
 
 std::span<const JobItemInfo> jobItemTable() { return kJobItemInfos; }
 
+bool sameJobFile(std::string_view a, std::string_view b) {
+  if (a.empty() || b.empty()) return false;
+  return a == b || sameFile(a, b);
+}
+
+bool isJobDataFile(const JobParameters& job, std::string_view name) {
+  return sameJobFile(name, job.inputFile) || sameJobFile(name, job.mergeFile);
+}
+
 bool isDataEntryOption(std::string_view option) {
   return option == "6" || option == "7" || option == "9";
 }

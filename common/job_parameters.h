@@ -80,6 +80,15 @@ struct JobItemInfo {
 // The 40 items in line order.
 std::span<const JobItemInfo> jobItemTable();
 
+// Two names of a job denote the same file: equal as entered, or the same
+// file however written (sameFile: a different case, drive or path). An empty
+// name is no file and the same as none.
+bool sameJobFile(std::string_view a, std::string_view b);
+
+// NAME is the job's input file or its merge file: what no other file of the
+// job (an output, a stored format, a prompt file) may be.
+bool isJobDataFile(const JobParameters& job, std::string_view name);
+
 // True for the options whose line 1 has the 7-item layout ("6", "7", "9").
 bool isDataEntryOption(std::string_view option);
 

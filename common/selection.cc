@@ -27,7 +27,7 @@ constexpr const char* kArrangingTime =
 char letterOf(const std::string& text) { return text.empty() ? 0 : text[0]; }
 
 // The compared text of a field: upper case, cut or filled to n characters.
-std::string fitted(std::string_view field, int n, char fill) {
+std::string comparedText(std::string_view field, int n, char fill) {
   std::string text;
   appendFitted(text, field, n, fill);
   return text;
@@ -37,10 +37,12 @@ bool characterTest(const SelectionCriteria& criteria, const std::string& field) 
   const Comparator c = comparatorOf(criteria.comparator);
   switch (c) {
     case Comparator::BT:
-      return holds(Comparator::GE, compareText(fitted(field, criteria.lowerLength, criteria.fill),
-                                               toUpper(criteria.lower))) &&
-             holds(Comparator::LE, compareText(fitted(field, criteria.upperLength, criteria.fill),
-                                               toUpper(criteria.upper)));
+      return holds(Comparator::GE,
+                   compareText(comparedText(field, criteria.lowerLength, criteria.fill),
+                               toUpper(criteria.lower))) &&
+             holds(Comparator::LE,
+                   compareText(comparedText(field, criteria.upperLength, criteria.fill),
+                               toUpper(criteria.upper)));
     case Comparator::EQ:  // the whole field, neither cut nor filled
       return holds(c, compareText(toUpper(field), toUpper(criteria.value)));
     case Comparator::CTALL:
@@ -49,7 +51,7 @@ bool characterTest(const SelectionCriteria& criteria, const std::string& field) 
       return containsTest(ContainsKind::Any, criteria.patterns, field);
     default:
       return isOneValueComparator(c) &&
-             holds(c, compareText(fitted(field, criteria.valueLength, criteria.fill),
+             holds(c, compareText(comparedText(field, criteria.valueLength, criteria.fill),
                                   toUpper(criteria.value)));
   }
 }

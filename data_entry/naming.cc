@@ -6,6 +6,7 @@
 #include "common/answers.h"
 #include "common/console.h"
 #include "common/errors.h"
+#include "common/format.h"
 #include "common/record.h"
 #include "data_entry/prompt_files.h"
 #include "data_entry/questions.h"
@@ -30,12 +31,6 @@ constexpr std::string_view kAskFieldsPerScreen =
 
 constexpr size_t kGuidePart = 14;
 constexpr int kMessageRow = 22;
-
-std::string fitted(std::string_view text, size_t width) {
-  std::string s(text.substr(0, width));
-  s.resize(width, ' ');
-  return s;
-}
 
 // The naming screen: the guide list.
 void showNamingScreen(const EntryJob& job, int named) {
@@ -140,8 +135,8 @@ FieldTable guideEntries(const EntryJob& job, int named) {
   for (int k = 0; k < job.fieldCount; ++k) {
     const std::string& first = job.firstRecord[static_cast<size_t>(k)];
     if (k < named) {
-      entries.push_back(fitted(first, kGuidePart) + ".." +
-                        fitted(job.prompts[static_cast<size_t>(k)], kGuidePart));
+      entries.push_back(fittedText(first, kGuidePart) + ".." +
+                        fittedText(job.prompts[static_cast<size_t>(k)], kGuidePart));
     } else {
       entries.push_back(first);
     }

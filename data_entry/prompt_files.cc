@@ -10,6 +10,7 @@
 #include "common/errors.h"
 #include "common/field_list.h"
 #include "common/file_names.h"
+#include "common/format.h"
 #include "common/prompt_file.h"
 #include "data_entry/naming.h"
 #include "data_entry/questions.h"
@@ -23,7 +24,6 @@ constexpr std::string_view kAskShowPrior = "Touch RETURN to display PRIOR PROMPT
 constexpr std::string_view kDataFileIs = "Data file = ";
 constexpr std::string_view kPriorListed =
     "         Prior 8 prompt files used listed below. Select by number if desired";
-constexpr std::string_view kHistorySeparator = " - ";
 constexpr std::string_view kDosHint = "For DOS functions enter // instead of FILE NAME";
 constexpr std::string_view kNoPromptFileHint = "IF NO PROMPT FILE is STORED THEN HIT RETURN  or";
 constexpr std::string_view kAskPromptFile = "Enter FILE NAME TO RETRIEVE STORED PROMPTS ===>";
@@ -85,22 +85,11 @@ void showPriorPromptFiles(const EntryJob& job) {
     out.newLine();
     printLine(kPriorListed);
     out.newLine();
-    for (size_t i = 0; i < history.size(); ++i) {
-      out.tab(kListPosition);
-      out.number(static_cast<double>(i + 1), true);
-      printLine(std::string(kHistorySeparator) + history[i]);
-    }
+    printPromptHistory(out, history, kListPosition);
     out.newLine();
   }
   showAt(kHintRow, kHintColumn, kDosHint);
   showAt(kHintRow + 1, kHintColumn, kNoPromptFileHint);
-}
-
-// "1" to "8" stand for the names of the history (empty beyond its end).
-std::string fromHistory(const EntryJob& job, const std::string& answer) {
-  if (answer.size() != 1 || answer[0] < '1' || answer[0] > '8') return answer;
-  const size_t number = static_cast<size_t>(answer[0] - '0');
-  return number <= job.historyAtStart.size() ? job.historyAtStart[number - 1] : std::string();
 }
 
 // An empty type from KORVINEX (a file it could not tell) agrees with both.
@@ -140,7 +129,7 @@ bool runPromptFileDialogue(EntryJob& job) {
       dosEscape();
       continue;
     }
-    const std::string name = fromHistory(job, answer);
+    const std::string name = promptFileOfAnswer(job.historyAtStart, answer);
     if (!validateFileName(name)) {
       // A name that could not be read back is kept out of the history.
       setLastPromptName(job, "");
@@ -190,8 +179,7 @@ void rebuildDisplayPrompts(EntryJob& job) {
   job.displayPrompts.clear();
   job.listEntries.clear();
   for (const std::string& prompt : job.prompts) {
-    std::string shown = prompt.substr(0, length);
-    shown.resize(length, ' ');
+    std::string shown = fittedText(prompt, length);
     job.listEntries.push_back(shown + ": ");
     job.displayPrompts.push_back(std::move(shown));
   }

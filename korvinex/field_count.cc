@@ -125,11 +125,6 @@ void testJobFields(Session& session) {
   if (merge.lastFieldType != input.lastFieldType) refuse(kTypesDiffer);
 }
 
-bool sameJobFile(std::string_view a, std::string_view b) {
-  if (a.empty() || b.empty()) return false;
-  return a == b || sameFile(a, b);
-}
-
 std::string_view mergeNameRefusal(const JobParameters& job, std::string_view merge) {
   return sameJobFile(merge, job.inputFile) ? kTwoFilesSame : std::string_view();
 }

@@ -29,10 +29,6 @@ FieldCount testFieldCount(std::string_view fileName);
 // refusal shows its message, pauses 2000 ms and throws BackToMenu.
 void testJobFields(Session& session);
 
-// Two names of a job denote the same file: equal as entered, or the same
-// file however written (sameFile: a different case, drive or path).
-bool sameJobFile(std::string_view a, std::string_view b);
-
 // The refusal text for a name of the job, or empty when it may be used.
 std::string_view mergeNameRefusal(const JobParameters& job, std::string_view merge);
 std::string_view outputNameRefusal(const JobParameters& job, std::string_view output);

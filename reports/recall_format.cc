@@ -48,11 +48,6 @@ std::string askName() {
   return readBarAnswer();
 }
 
-bool isInputFile(const ReportSession& session, const std::string& name) {
-  const JobParameters& job = session.job;
-  return sameFile(name, job.inputFile) || (!job.mergeFile.empty() && sameFile(name, job.mergeFile));
-}
-
 // The design the file holds for this data file, or nullopt.
 std::optional<ReportDesign> readFormatFile(const ReportSession& session, const std::string& name) {
   if (!openIfPresent(kFormatChannel, name, 0, 1)) return std::nullopt;
@@ -81,7 +76,7 @@ std::optional<ReportDesign> askRecalledFormat(ReportSession& session) {
       console().delayMs(kPauseMs);
       continue;
     }
-    if (isInputFile(session, name)) {
+    if (isJobDataFile(session.job, name)) {
       refuseWithPause(kSameAsInput, false);
       continue;
     }

@@ -24,10 +24,8 @@ constexpr int kFormatChannel = 20;
 
 // The files of the job: the format may replace none of them.
 bool isFileOfTheJob(const ReportSession& session, const std::string& name) {
-  const JobParameters& job = session.job;
-  return sameFile(name, job.inputFile) ||
-         (!job.mergeFile.empty() && sameFile(name, job.mergeFile)) ||
-         (session.promptsAccepted && sameFile(name, session.promptFile));
+  return isJobDataFile(session.job, name) ||
+         (session.promptsAccepted && sameJobFile(name, session.promptFile));
 }
 
 // The formatted prompts a label format prints: those of this design's prompt

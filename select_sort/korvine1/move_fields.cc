@@ -10,6 +10,7 @@
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/field_list.h"
+#include "common/format.h"
 #include "common/number_text.h"
 #include "common/record.h"
 #include "common/record_file.h"
@@ -134,12 +135,6 @@ struct MoveChoices {
 };
 
 PrintStatements& screen() { return console().screen(); }
-
-std::string fitted(std::string_view text, size_t width) {
-  std::string s(text.substr(0, width));
-  s.resize(width, ' ');
-  return s;
-}
 
 [[noreturn]] void backToMain() {
   closeAllFiles();
@@ -282,11 +277,11 @@ void askFieldOrder(const Korvine1Job& job, MoveChoices& c, FieldTable& table) {
       }
       c.picked.push_back(static_cast<int>(field));
       std::string& entry = table[static_cast<size_t>(field - 1)];
-      std::string mark = fitted(entry, 14) + "..(" + std::to_string(k) + "-";
+      std::string mark = fittedText(entry, 14) + "..(" + std::to_string(k) + "-";
       if (c.change) {
         const std::string name = askLine(kAskName);
         c.names.push_back(name);
-        mark += fitted(name, 12) + ")*";
+        mark += fittedText(name, 12) + ")*";
       } else {
         mark += kForNewFile;
       }
@@ -427,7 +422,7 @@ Layout assembleLine(const MoveChoices& c, const Record& record, std::string& lin
   for (int field : c.picked) out.push_back(record[field - 1]);
   std::string& last = out.back();
   if (c.lastNameIndex) last = lastNamePart(last);
-  if (c.indexLength > 0) last = fitted(last, static_cast<size_t>(c.indexLength));
+  if (c.indexLength > 0) last = fittedText(last, static_cast<size_t>(c.indexLength));
   if (c.numericLast && last.find(',') != std::string::npos) return Layout::NumericComma;
   const LastFieldType type = c.numericLast ? LastFieldType::Numeric : LastFieldType::Character;
   if (!recordLineReadsBack(out, type)) return Layout::Unwritable;
