@@ -84,6 +84,12 @@ class PrintStatements {
   // column n-1; a column already passed starts a new line first.
   void tab(int column);
   void newLine();
+  // A text and the line end after it, so that the next text starts on the
+  // next line: how the dialogues print their fixed lines.
+  void textLine(std::string_view s) {
+    text(s);
+    newLine();
+  }
   // From 1 after each line end. On the screen it follows the cursor, so a
   // moveCursor or a wrap at column 80 is counted as the screen shows it.
   int column() const { return currentColumn(); }

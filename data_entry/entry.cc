@@ -77,7 +77,7 @@ bool typeRecord(EntryJob& job) {
     out.text(kAddedTo);
     out.number(job.recordCount, true);
   }
-  printLine(kEndEntryNote);
+  screen().textLine(kEndEntryNote);
   for (int i = 1; i <= job.fieldCount; ++i) {
     const size_t k = static_cast<size_t>(i - 1);
     for (;;) {
@@ -90,7 +90,7 @@ bool typeRecord(EntryJob& job) {
       if (text == kDitto) text = job.ditto[k];
       const std::string_view refusal = refusalOf(job, i, text);
       if (!refusal.empty()) {
-        printLine(refusal);
+        screen().textLine(refusal);
         out.newLine();
         continue;
       }

@@ -168,13 +168,13 @@ void giveUpIndex(const EntryJob& job, KeyIndex& index) {
   Console& c = console();
   PrintStatements& out = screen();
   out.newLine();
-  printLine(kNotEnoughRam);
-  printLine(kFewerCharacters);
+  screen().textLine(kNotEnoughRam);
+  screen().textLine(kFewerCharacters);
   c.delayMs(kPauseMs);
   index.field = 0;
   index.type = 'C';
   index.qualifier = 0;
-  printLine(kClearing);
+  screen().textLine(kClearing);
   if (job.memoryMonitor) {
     for (int32_t e = 1; e <= index.filled; ++e) {
       out.text(kNulling);
@@ -279,19 +279,19 @@ void askPatterns(const KeyIndex& index, SearchState& search) {
   for (;;) {
     search.patterns.clear();
     out.newLine();
-    printLine(search.comparator == "CTALL" ? kSearchTypeAll : kSearchTypeAny);
+    screen().textLine(search.comparator == "CTALL" ? kSearchTypeAll : kSearchTypeAny);
     bool again = false;
     for (int k = 1; k <= kPatternCount;) {
       if (k == 1) {
-        printLine(kFirstPattern);
+        screen().textLine(kFirstPattern);
       } else if (k < kPatternCount) {
         out.text(kNextPattern);
         out.number(k, true);
-        printLine(kNextPatternEnd);
+        screen().textLine(kNextPatternEnd);
       } else {
-        printLine(kLastPattern);
+        screen().textLine(kLastPattern);
       }
-      printLine(ruler);
+      screen().textLine(ruler);
       out.text(" ");
       std::string pattern = toUpper(c.readLineInput());
       out.newLine();
@@ -303,7 +303,7 @@ void askPatterns(const KeyIndex& index, SearchState& search) {
         break;
       }
       if (static_cast<int>(pattern.size()) > index.length) {
-        printLine(kPatternTooLong);
+        screen().textLine(kPatternTooLong);
         continue;
       }
       search.patterns.push_back(std::move(pattern));
@@ -319,10 +319,10 @@ std::string askComparator(EntryJob& job, const KeyIndex& index) {
   for (;;) {
     c.clearScreen();
     showFreeMemory(job);
-    printLine(kComparatorsTitle);
-    for (std::string_view text : kComparatorLines) printLine(text);
+    screen().textLine(kComparatorsTitle);
+    for (std::string_view text : kComparatorLines) screen().textLine(text);
     if (index.type == 'C')
-      for (std::string_view text : kContainsLines) printLine(text);
+      for (std::string_view text : kContainsLines) screen().textLine(text);
     for (;;) {
       c.moveCursor(kBarRow, 0);
       c.clearToLineEnd();

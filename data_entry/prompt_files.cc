@@ -78,12 +78,12 @@ void showPriorPromptFiles(const EntryJob& job) {
   PrintStatements& out = screen();
   c.clearScreen();
   out.tab(kListPosition);
-  printLine(std::string(kDataFileIs) + job.dataFile);
+  screen().textLine(std::string(kDataFileIs) + job.dataFile);
   const std::vector<std::string>& history = job.historyAtStart;
   if (!history.empty()) {
     out.newLine();
     out.newLine();
-    printLine(kPriorListed);
+    screen().textLine(kPriorListed);
     out.newLine();
     printPromptHistory(out, history, kListPosition);
     out.newLine();
@@ -149,7 +149,7 @@ bool runPromptFileDialogue(EntryJob& job) {
       continue;
     }
     if (job.option != '6' && typesDiffer(file.lastFieldType, job.fileLastFieldType)) {
-      printLine(kTypeWarning);
+      screen().textLine(kTypeWarning);
       c.delayMs(kPauseMs);
     }
     job.prompts = file.prompts;
@@ -231,10 +231,10 @@ void askPromptStore(EntryJob& job) {
       writePromptFile(name, typeLetter(job.lastField), job.displayPrompts);
     } catch (const RuntimeError& error) {
       if (!isFileNameCode(error.code)) throw;
-      printLine(kStoreFailed);
-      printLine(kStoreFailedHint);
+      screen().textLine(kStoreFailed);
+      screen().textLine(kStoreFailedHint);
       out.tab(kListPosition);
-      printLine(name);
+      screen().textLine(name);
       out.newLine();
       out.text(kTouchReturn);
       c.readLineInput();

@@ -92,12 +92,6 @@ char askKeyOnClearedRow(std::string_view prompt, std::string_view allowed) {
 
 bool isEndEntry(std::string_view answer) { return toUpper(answer) == "ENDENTRY"; }
 
-void printLine(std::string_view text) {
-  PrintStatements& out = console().screen();
-  out.text(text);
-  out.newLine();
-}
-
 void showOnBarRow(std::string_view text) {
   Console& c = console();
   c.moveCursor(kBarRow, 0);

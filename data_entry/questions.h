@@ -29,8 +29,6 @@ char askKeyOnClearedRow(std::string_view prompt, std::string_view allowed);
 // The answer "ENDENTRY" in any case.
 bool isEndEntry(std::string_view answer);
 
-// A line of text and its line end through the screen's print statements.
-void printLine(std::string_view text);
 // A message where the question stood: row 23 and below cleared, the text
 // at its start.
 void showOnBarRow(std::string_view text);

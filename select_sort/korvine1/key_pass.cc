@@ -16,7 +16,6 @@
 #include "select_sort/korvine1/key_forms.h"
 #include "select_sort/korvine1/record_blocks.h"
 #include "select_sort/korvine1/review.h"
-#include "select_sort/korvine1/show_line.h"
 #include "select_sort/shared/work_slices.h"
 
 namespace korvinex::korvine1 {
@@ -330,8 +329,8 @@ void stopForBadRecords(const Korvine1Job& job, int32_t recordNumber, BadRecord k
   } else {
     showMisalignedRecord(recordNumber);
   }
-  showLine("");
-  showLine(kWaitForMenu);
+  console().screen().textLine("");
+  console().screen().textLine(kWaitForMenu);
   con.delayMs(kMessagePauseMs);
   removeWorkFiles(job);
   closeAllFiles();
@@ -392,7 +391,7 @@ void runKeyPass(const Korvine1Job& job, SelectionLists& lists) {
     requireWorkDrive(job.params.workDrive);
     createFile(kKeyChannel, onWorkDrive(job.params.workDrive, kKeyFile), 0, 26);
     if (job.selection.listKind == 'F') {
-      for (const char* line : kLongListLines) showLine(line);
+      for (const char* line : kLongListLines) console().screen().textLine(line);
     }
     if (job.selection.kind != 'I') {
       con.moveCursor(12, 4);

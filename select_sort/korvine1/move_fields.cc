@@ -17,7 +17,6 @@
 #include "common/text_order.h"
 #include "select_sort/korvine1/key_forms.h"
 #include "select_sort/korvine1/key_pass.h"
-#include "select_sort/korvine1/show_line.h"
 
 namespace korvinex::korvine1 {
 
@@ -182,12 +181,12 @@ int64_t numberIn(const std::string& answer) {
 void askSetUp(MoveChoices& c) {
   Console& con = console();
   con.clearScreen();
-  for (const char* line : kPaddingNote) showLine(line);
-  showLine("");
+  for (const char* line : kPaddingNote) screen().textLine(line);
+  screen().textLine("");
   c.change = askKey(kAskChange, "YN") == 'Y';
   c.upperCase = askKey(kAskUpper, "YN") == 'Y';
   con.clearScreen();
-  for (const char* line : kRecordTypes) showLine(line);
+  for (const char* line : kRecordTypes) screen().textLine(line);
   c.recordType = askKey(kAskType, "12", true);
   if (c.recordType == '2') c.blankLines = askKey(kAskTypeBlankLines, "01234", true) - '0';
   con.clearScreen();
@@ -226,7 +225,7 @@ FieldTable displayRecords(const Korvine1Job& job) {
         }
         screen().text(" (");
         screen().text(file);
-        showLine(kDisplayed);
+        screen().textLine(kDisplayed);
         printFieldList(screen(), table);
         screen().text(kAskNext);
         for (;;) {
@@ -245,7 +244,7 @@ FieldTable displayRecords(const Korvine1Job& job) {
     // Files without a record to show would go round for ever.
     if (number == 0) return table;
     screen().newLine();
-    showLine(kNoMoreRecords);
+    screen().textLine(kNoMoreRecords);
     con.delayMs(kDisplayPauseMs);
   }
 }
@@ -268,11 +267,11 @@ void askFieldOrder(const Korvine1Job& job, MoveChoices& c, FieldTable& table) {
       }
       const int64_t field = numberIn(answer);
       if (field < 1 || field > n) {
-        showLine(kInvalidChoice);
+        screen().textLine(kInvalidChoice);
         continue;
       }
       if (std::find(c.picked.begin(), c.picked.end(), field) != c.picked.end()) {
-        showLine(kAlreadySelected);
+        screen().textLine(kAlreadySelected);
         continue;
       }
       c.picked.push_back(static_cast<int>(field));
@@ -298,7 +297,7 @@ void askOutputForm(MoveChoices& c) {
   c.recordNumbers = askKey(kAskRecordNumbers, "YN") == 'Y';
   if (c.picked.size() != 1 || !c.recordNumbers || c.numericLast) return;
   con.clearScreen();
-  for (const char* line : kIndexNote) showLine(line);
+  for (const char* line : kIndexNote) screen().textLine(line);
   screen().text(kAskIndexLength);
   for (;;) {
     const int key = con.readChoiceKey();
@@ -331,14 +330,14 @@ void askNextChange(Progress& p) {
       return;
     }
     if (number < 0) {
-      showLine(kInvalidChoice);
+      screen().textLine(kInvalidChoice);
       con.delayMs(kDisplayPauseMs);  // readable before the screen is cleared
       con.clearScreen();
       continue;
     }
     if (number <= p.recordsRead) {
-      showLine(kMustBeHigher);
-      showLine("");
+      screen().textLine(kMustBeHigher);
+      screen().textLine("");
       continue;
     }
     p.nextChange = static_cast<int32_t>(std::min<int64_t>(number, INT32_MAX));
@@ -351,7 +350,7 @@ void showEntry(int k, const std::string& name, const std::string& text, std::str
   screen().text(")");
   screen().text(name);
   screen().text(colon);
-  showLine(text);
+  screen().textLine(text);
 }
 
 void changeDialog(const MoveChoices& c, Record& record, int32_t recordNumber) {
@@ -363,7 +362,7 @@ void changeDialog(const MoveChoices& c, Record& record, int32_t recordNumber) {
     screen().text(kRecord);
     // A number printed with more on its line has its blank after it.
     screen().number(recordNumber, !tail.empty());
-    showLine(tail);
+    screen().textLine(tail);
   };
   for (;;) {
     con.clearScreen();
@@ -387,20 +386,20 @@ void changeDialog(const MoveChoices& c, Record& record, int32_t recordNumber) {
       if (answer.empty()) return;
       const int64_t k = numberIn(answer);
       if (k >= 1 && k <= count) break;
-      showLine(kInvalidChoice);
+      screen().textLine(kInvalidChoice);
       answer = askLine(kAskChangeField);
     }
     const int k = static_cast<int>(numberIn(answer));
-    showLine(kChangeHint);
-    showLine("");
+    screen().textLine(kChangeHint);
+    screen().textLine("");
     showEntry(k, nameOf(k), fieldOf(k), ":");
     for (;;) {
       std::string text = askLine(kChangeTo);
       if (toUpper(text) == "ASIS") break;
       if (c.upperCase) text = toUpper(text);
       if (!fitsQuotedItem(text)) {
-        showLine(kQuotesNotAllowed);
-        showLine("");
+        screen().textLine(kQuotesNotAllowed);
+        screen().textLine("");
         continue;
       }
       fieldOf(k) = text;
@@ -455,7 +454,7 @@ bool writeRecord(const MoveChoices& c, Record& record, int32_t recordNumber) {
     if (layout == Layout::Unwritable) return false;
     if (layout == Layout::Written) break;
     console().clearScreen();
-    showLine(kNumericComma);
+    screen().textLine(kNumericComma);
     console().delayMs(kDisplayPauseMs);  // the dialog clears the screen
     changeDialog(c, record, recordNumber);
   }
@@ -478,7 +477,7 @@ void processFile(const Korvine1Job& job, const MoveChoices& c, Progress& p,
     if (!p.changeMode && !p.writingShown) {
       screen().text(kWriting);
       screen().text(job.params.outputFile);
-      showLine(kWait);
+      screen().textLine(kWait);
       p.writingShown = true;
     }
     if (!records.next(line)) break;

@@ -6,7 +6,6 @@
 #include "common/dos.h"
 #include "common/number_text.h"
 #include "common/text_order.h"
-#include "select_sort/korvine1/show_line.h"
 
 namespace korvinex::korvine1 {
 
@@ -73,7 +72,7 @@ int askNumber(std::string_view prompt) {
 // question is asked again, so it can be read even where the screen is
 // cleared for the question.
 void refuse() {
-  showLine(kInvalidChoice);
+  screen().textLine(kInvalidChoice);
   console().delayMs(kMessagePauseMs);
 }
 
@@ -91,7 +90,7 @@ void defineFormat(PrintFormat& f) {
   for (;;) {
     con.clearScreen();
     screen().newLine();
-    showLine(kFormatOnce);
+    screen().textLine(kFormatOnce);
     f.width = askLine(kAskWidth);
     if (f.width == "8" || f.width == "14" || f.width == "11" || f.width == "L") break;
     refuse();
@@ -132,14 +131,14 @@ bool printRecord(ReviewState& state, const Record& record, int32_t recordNumber)
   // screen with the work files left behind; the user can fix it and press P
   // again instead.
   if (!con.printerReady(0)) {
-    showLine(kPrinterNotReady);
+    screen().textLine(kPrinterNotReady);
     con.delayMs(kMessagePauseMs);
     return false;
   }
   screen().newLine();
   std::string comment;
   if (state.format.width != "L") {
-    showLine(kCommentHint);
+    screen().textLine(kCommentHint);
     screen().text(kCommentPrompt);
     comment = con.readLineInput();
     screen().newLine();
@@ -154,7 +153,7 @@ void showRecord(const Record& record, int32_t recordNumber) {
   auto heading = [&](std::string_view tail) {
     screen().text(kRecordHeading);
     screen().number(recordNumber, true);
-    showLine(tail);
+    screen().textLine(tail);
   };
   con.clearScreen();
   heading("]");
@@ -162,7 +161,7 @@ void showRecord(const Record& record, int32_t recordNumber) {
   for (int i = 1; i <= n; ++i) {
     screen().number(i, true);
     screen().text("   ");
-    showLine(record[static_cast<size_t>(i - 1)]);
+    screen().textLine(record[static_cast<size_t>(i - 1)]);
     if (i % kFieldsPerPage == 0 && i < n) {
       screen().text(kMoreFields);
       con.readLineInput();
@@ -176,7 +175,7 @@ void showRecord(const Record& record, int32_t recordNumber) {
 // the user should know that before the program ends.
 ReviewOutcome endAfterLabels() {
   console().clearScreen();
-  showLine(kLabelsDone);
+  screen().textLine(kLabelsDone);
   console().delayMs(kMessagePauseMs);
   return ReviewOutcome::Quit;
 }
@@ -229,7 +228,7 @@ ReviewOutcome reviewRecord(ReviewState& state, const Record& record, int32_t rec
     showRecord(record, recordNumber);
   }
   for (;;) {
-    if (last) showLine(kLastChance);
+    if (last) screen().textLine(kLastChance);
     screen().text(kChoices);
     const int key = con.readChoiceKey();
     const char choice = key > 0 && key < 256 ? toUpper(static_cast<char>(key)) : 0;
@@ -241,7 +240,7 @@ ReviewOutcome reviewRecord(ReviewState& state, const Record& record, int32_t rec
       case 'S':
         state.stopped = true;
         con.clearScreen();
-        showLine(kReviewEnded);
+        screen().textLine(kReviewEnded);
         con.delayMs(kMessagePauseMs);  // the pass goes on without a word
         return ReviewOutcome::IncludeRest;
       case 'Q':
@@ -255,7 +254,7 @@ ReviewOutcome reviewRecord(ReviewState& state, const Record& record, int32_t rec
       }
       default:
         screen().newLine();
-        showLine(kInvalidChoice);
+        screen().textLine(kInvalidChoice);
         continue;
     }
   }
