@@ -5,6 +5,7 @@
 # only the tail (the bytes it read are printed).
 # Run by bench/run.sh count; COUNT_RECORDS sets the size (default 1,000,000).
 set -eu
+. "$(dirname "$0")/lib/common.sh"
 
 records=${COUNT_RECORDS:-1000000}
 bench=$KORVINEX_BUILD/bench/count_bench
@@ -19,22 +20,6 @@ if [ ! -f "$fixed" ]; then
   longest=$(tr -d '\r' <"$variable" | awk '{ if (length($0) > m) m = length($0) } END { print m }')
   tr -d '\r' <"$variable" | awk -v w="$longest" '{ printf "%-*s\r\n", w, $0 }' >"$fixed"
 fi
-
-now() { date +%s.%N; }
-# Best of three runs of a command, in seconds.
-best() {
-  bestTime=
-  for run in 1 2 3; do
-    t0=$(now)
-    "$@" >/dev/null
-    t1=$(now)
-    t=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')
-    if [ -z "$bestTime" ] || awk -v t="$t" -v b="$bestTime" 'BEGIN { exit !(t < b) }'; then
-      bestTime=$t
-    fi
-  done
-  echo "$bestTime"
-}
 
 size=$(wc -c <"$variable")
 echo "complete check of $records variable-length records ($size bytes):"

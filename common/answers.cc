@@ -85,6 +85,9 @@ void refuseWithPause(std::string_view message, bool blink) {
   const int column = c.cursorColumn();
   const size_t room = column < kColumns ? static_cast<size_t>(kColumns - column) : 0;
   message = message.substr(0, room);
+  // The message replaces what stood on the rest of the row: the tail of a
+  // long answer refused would otherwise run on after it.
+  c.clearToLineEnd();
   if (blink) {
     c.printBlink(message);
   } else {

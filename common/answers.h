@@ -53,8 +53,9 @@ void keepBottomRowFree();
 int32_t wholeNumber(std::string_view answer);
 
 // Writes a message at the cursor (blinking, or in the attributes already
-// there), waits 2000 ms: the common refusal of a line answer. The message
-// never wraps or scrolls the screen: it is cut at the end of the row.
+// there), waits 2000 ms: the common refusal of a line answer. The rest of
+// the row is cleared first; the message never wraps or scrolls the screen:
+// it is cut at the end of the row.
 void refuseWithPause(std::string_view message, bool blink);
 
 }  // namespace korvinex

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "common/charset.h"
@@ -312,6 +313,8 @@ struct Console::State {
   bool lastKeyUnechoed = false;
   // The cells the echo of the last key took (a wide character two).
   int lastKeyCells = 0;
+  // allowClosingReturn: the next key byte, when it is RETURN, is dropped.
+  bool closingReturn = false;
   // KORVINE4's answer to a refused Ctrl-C that interrupts a read, and whether
   // it is running (its own wait for RETURN is not guarded again).
   std::function<bool()> breakGuard;
@@ -327,6 +330,12 @@ struct Console::State {
   std::map<int, FilePrint> filePrints;
 
   void refresh(bool force) { terminal->refresh(model, force); }
+  // The next key byte, past a RETURN that closed the answer before.
+  int readKeyByte() {
+    int key = terminal->readKeyByte();
+    if (std::exchange(closingReturn, false) && key == kKeyReturn) key = terminal->readKeyByte();
+    return key;
+  }
   // A frame character, a PC byte.
   void put(int row, int column, uint8_t character, uint8_t attribute) {
     if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return;
@@ -685,7 +694,7 @@ int Console::readKey() {
   // A refused break that came while the program was busy interrupts the
   // question that follows it.
   if (breakRefused() && breakMarked()) return kKeyCtrlC;
-  int key = t.readKeyByte();
+  int key = state_->readKeyByte();
   state_->lastKeyExtended = key == 0;
   state_->lastKeyUnechoed = key < 32;
   if (key == 0) return t.readKeyByte();
@@ -726,6 +735,8 @@ Console::Keys Console::readKeys(int n) {
   }
   return keys;
 }
+
+void Console::allowClosingReturn() { state_->closingReturn = true; }
 
 void Console::beep() {
   teletype(state_->model, 7, *state_->terminal);
@@ -818,7 +829,7 @@ std::string Console::readLineInput(LineRoom lineRoom) {
       if (interrupted()) return line;
       continue;
     }
-    int key = t.readKeyByte();
+    int key = state_->readKeyByte();
     if (key == 0) {  // extended keys do not edit this line
       t.readKeyByte();
       continue;

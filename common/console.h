@@ -164,6 +164,10 @@ class Console {
     int last = 0;
   };
   Keys readKeys(int n);
+  // After an answer of a fixed number of keys under a "+RETURN" bar: a
+  // RETURN typed as the very next key only closes that answer, and the
+  // read that gets it drops it.
+  void allowClosingReturn();
   // The key of a one-key answer, the keyboard flushed first: its code (ESC is
   // 27, a refused Ctrl-C 3), or 0 for an extended key. An extended key
   // answers no question: its scan code may be a letter's (Insert is "R", F7

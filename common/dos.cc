@@ -530,14 +530,13 @@ void closePrinterJob() {
 bool printerJobOpen() { return printerJob().fd >= 0; }
 
 int64_t largestFreeBlock() {
-  constexpr int64_t kCap = 2147483647;
   int64_t available = procFigure("/proc/meminfo", "MemAvailable");
   if (available < 0) available = procFigure("/proc/meminfo", "MemFree");
-  if (available < 0) available = kCap;
+  if (available < 0) available = kFreeMemoryCap;
   available = std::min(available, limitLeft(RLIMIT_AS, "VmSize"));
   available = std::min(available, limitLeft(RLIMIT_DATA, "VmData"));
   available = std::min(available, controlGroupLeft());
-  return std::clamp<int64_t>(available, 0, kCap);
+  return std::clamp<int64_t>(available, 0, kFreeMemoryCap);
 }
 
 }  // namespace korvinex

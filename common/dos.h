@@ -93,7 +93,8 @@ bool printerJobOpen();
 
 // The memory the system could still give: what the kernel reports available,
 // bounded by this process's address-space and data limits and by its memory
-// control group; capped at 2^31-1 bytes.
+// control group; capped at kFreeMemoryCap bytes.
+inline constexpr int64_t kFreeMemoryCap = 2147483647;
 int64_t largestFreeBlock();
 
 }  // namespace korvinex

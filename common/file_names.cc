@@ -80,7 +80,11 @@ bool validateFileName(std::string_view name) {
     if (c == ':' ? i != 1 : std::strchr(kForbiddenCharacters, c) != nullptr) refused = true;
   }
   // strchr finds the terminating NUL too; a NUL byte in a name is refused as well.
-  if (refused) console().printBlink(kInvalidFileName);
+  if (refused) {
+    // In place of the rest of the row: the tail of a long name typed there.
+    console().clearToLineEnd();
+    console().printBlink(kInvalidFileName);
+  }
   return !refused;
 }
 

@@ -158,7 +158,13 @@ std::string displayNumberText(double value, bool moreFollows) {
   return text;
 }
 
-double parseNumber(std::string_view text) {
+namespace {
+
+// The conversion of parseNumber; END, when given, is set to where the
+// number's text ends: after its last mantissa digit, or after its exponent
+// digits when an exponent has any; 0 for a text without a digit.
+double readNumber(std::string_view text, std::size_t* end) {
+  if (end != nullptr) *end = 0;
   std::size_t i = 0;
   const std::size_t n = text.size();
   bool negative = takeBlanksAndSign(text, i);
@@ -189,6 +195,7 @@ double parseNumber(std::string_view text) {
     if (!point) ++exponent;
   }
   if (!anyDigit) return 0;
+  if (end != nullptr) *end = i;
 
   if (i < n && (text[i] == 'E' || text[i] == 'e')) {
     ++i;
@@ -201,6 +208,7 @@ double parseNumber(std::string_view text) {
     int written = 0;
     for (int taken = 0; taken < 2 && i < n && text[i] >= '0' && text[i] <= '9'; ++taken, ++i) {
       written = written * 10 + (text[i] - '0');
+      if (end != nullptr) *end = i + 1;
     }
     exponent += negativeExponent ? -written : written;
   }
@@ -228,35 +236,18 @@ double parseNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
-double valueOfText(std::string_view text) {
-  return parseNumber(text.substr(0, std::min(text.size(), kValueOfTextLook)));
-}
+}  // namespace
+
+double parseNumber(std::string_view text) { return readNumber(text, nullptr); }
 
 bool isNumberText(std::string_view text) {
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  takeBlanksAndSign(text, i);
-  bool anyDigit = false;
-  bool point = false;
-  for (; i < n; ++i) {
-    if (text[i] == '.' && !point) {
-      point = true;
-    } else if (text[i] >= '0' && text[i] <= '9') {
-      anyDigit = true;
-    } else {
-      break;
-    }
-  }
-  if (!anyDigit) return false;
-  if (i < n && (text[i] == 'E' || text[i] == 'e')) {
-    ++i;
-    while (i < n && text[i] == ' ') ++i;
-    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    int digits = 0;
-    for (; digits < 2 && i < n && text[i] >= '0' && text[i] <= '9'; ++digits) ++i;
-    if (digits == 0) return false;
-  }
-  return i == n;
+  std::size_t end = 0;
+  readNumber(text, &end);
+  return end > 0 && end == text.size();
+}
+
+double valueOfText(std::string_view text) {
+  return parseNumber(text.substr(0, std::min(text.size(), kValueOfTextLook)));
 }
 
 int32_t parseIntegerItem(std::string_view text) {

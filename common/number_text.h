@@ -56,7 +56,8 @@ double parseNumber(std::string_view text);
 // True when the number parsing above reads the whole text as a number: at
 // least one digit, nothing left over (leading blanks, a sign, one point and an
 // exponent of one or two digits allowed). "2.50" and " -3E05" are numbers;
-// "", "1,234", "12abc" and "4 " are not.
+// "", "1,234", "12abc", "1 2" and "4 " are not: such a text reads as 0, or as
+// another number by a reader that drops its blanks (a numeric item).
 bool isNumberText(std::string_view text);
 
 // Integer item rule: leading blanks, an optional sign, digits up to the first

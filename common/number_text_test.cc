@@ -153,8 +153,8 @@ TEST(NumberText, WholeTextIsANumber) {
   for (const char* text :
        {"0", "42", "-5", "+7", "2.50", ".5", "5.", "  12", "1E5", "1e-05", "3E 7", "-1.5E+20"})
     EXPECT_TRUE(isNumberText(text)) << text;
-  for (const char* text :
-       {"", " ", "-", ".", "1,234", "12abc", "4 ", "$12", "1.2.3", "1E", "1E123", "E5", "- 5"})
+  for (const char* text : {"", " ", "-", ".", "1,234", "12abc", "4 ", "$12", "1.2.3", "1E", "1E123",
+                           "E5", "- 5", "abc", "1 2", "1Ex", "1E+"})
     EXPECT_FALSE(isNumberText(text)) << text;
 }
 

@@ -35,6 +35,7 @@ namespace {
 
 constexpr int kEscapeDelayMs = 50;
 constexpr auto kDrawInterval = std::chrono::milliseconds(50);
+constexpr auto kKeyLookInterval = std::chrono::milliseconds(10);
 constexpr const char* kEnlargeRequest =
     "Please enlarge this terminal to at least 80 columns and 25 rows.";
 
@@ -284,6 +285,9 @@ class NcursesTerminal : public Terminal {
   }
 
   int readKeyByte() override {
+    // Whatever was said of the keyboard before the wait is stale after it:
+    // a key typed with the answer is seen at the next look.
+    lastKeyLook_ = {};
     while (keys_.empty()) {
       if (!waitForKey(true)) return 3;  // a refused break interrupted the wait
     }
@@ -292,8 +296,14 @@ class NcursesTerminal : public Terminal {
     return b;
   }
 
+  // A report asks before every record. Asking the terminal costs more than
+  // a record, so the answer "none" stands for up to 10 ms: nobody notices
+  // an ESC taken that much later.
   bool keyWaiting() override {
     if (!keys_.empty()) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastKeyLook_ < kKeyLookInterval) return false;
+    lastKeyLook_ = now;
     waitForKey(false);
     return !keys_.empty();
   }
@@ -746,6 +756,7 @@ class NcursesTerminal : public Terminal {
   bool enlargeShown_ = false;
   const ScreenModel* lastScreen_ = nullptr;
   std::chrono::steady_clock::time_point lastDraw_{};
+  std::chrono::steady_clock::time_point lastKeyLook_{};
 };
 
 }  // namespace

@@ -199,14 +199,22 @@ int ScriptTerminal::peek(size_t i) {
   if (i < held_.size()) return static_cast<uint8_t>(held_[i]);
   if (regularFile_) {
     // A file is looked at in place, so that nothing is consumed that a
-    // chained program has to read.
-    off_t here = lseek(options_.inputFd, 0, SEEK_CUR);
-    unsigned char b = 0;
-    ssize_t n;
-    do {
-      n = pread(options_.inputFd, &b, 1, here + static_cast<off_t>(i - held_.size()));
-    } while (n < 0 && errno == EINTR);
-    return n == 1 ? b : -1;
+    // chained program has to read. What was looked at is kept until it is
+    // taken: a report looks at the keyboard before every record.
+    const size_t j = i - held_.size();
+    if (lookedAtFrom_ < 0) {
+      lookedAt_.clear();
+      lookedAtFrom_ = lseek(options_.inputFd, 0, SEEK_CUR);
+    }
+    while (j >= lookedAt_.size()) {
+      char block[64];
+      const off_t from = lookedAtFrom_ + static_cast<off_t>(lookedAt_.size());
+      ssize_t n = pread(options_.inputFd, block, sizeof block, from);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return -1;  // the end, looked at again next time: the file may grow
+      lookedAt_.append(block, static_cast<size_t>(n));
+    }
+    return static_cast<uint8_t>(lookedAt_[j]);
   }
   while (held_.size() <= i) {
     unsigned char b = 0;
@@ -227,7 +235,13 @@ int ScriptTerminal::take() {
   for (;;) {
     unsigned char b = 0;
     ssize_t n = ::read(options_.inputFd, &b, 1);
-    if (n == 1) return b;
+    if (n == 1) {
+      if (lookedAtFrom_ >= 0) {
+        ++lookedAtFrom_;
+        if (!lookedAt_.empty()) lookedAt_.erase(0, 1);
+      }
+      return b;
+    }
     if (n < 0 && errno == EINTR) {
       if (breakRefused()) return 3;  // a refused Ctrl-C interrupts the wait
       continue;

@@ -3,6 +3,8 @@
 // and lets tests run the real console code without a real terminal.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -70,7 +72,8 @@ class ScriptTerminal : public Terminal {
   void bell() override { ++bells_; }
   void sleepMs(int ms) override;
   void suspend() override {}
-  void resume() override {}
+  // A child program may have read from the key script.
+  void resume() override { lookedAtFrom_ = -1; }
   void restore() override;
   void handOver() override;
   std::string pendingInput() override;
@@ -91,6 +94,10 @@ class ScriptTerminal : public Terminal {
   Options options_;
   bool regularFile_ = false;
   std::string held_;  // bytes read but not yet delivered (pending, or read ahead of a pipe)
+  // A key script file: the bytes looked at from the file position
+  // lookedAtFrom_ on, not yet taken; lookedAtFrom_ < 0 when not known.
+  std::string lookedAt_;
+  off_t lookedAtFrom_ = -1;
   bool afterExtendedPrefix_ = false;
   int bells_ = 0;
   std::unique_ptr<ScreenLog> log_;

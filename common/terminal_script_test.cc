@@ -200,6 +200,37 @@ INSTANTIATE_TEST_SUITE_P(Sources, ScriptTerminalTest, ::testing::Values(Source::
                            return param.param == Source::File ? "File" : "Pipe";
                          });
 
+// A key script file is looked at once and kept, but what is kept never
+// stands for the file: not after a child program read from it, and not at
+// its end, which a script that is still being written moves on.
+TEST(ScriptFile, WhatWasLookedAtFollowsTheFile) {
+  testing::ScratchDirectory dir;
+  testing::writeHostFile("keys", "AB\x00\xFE\x1b"s);
+  const int fd = open("keys", O_RDONLY);
+  ScriptTerminal::Options options;
+  options.inputFd = fd;
+  ScriptTerminal t(options);
+  EXPECT_FALSE(t.keyWaiting());  // looks at 'A' and what follows it
+  t.suspend();
+  char taken[2];
+  EXPECT_EQ(read(fd, taken, 2), 2);  // the child reads "AB"
+  t.resume();
+  EXPECT_TRUE(t.keyWaiting());
+  t.flushTypedAhead();
+  EXPECT_EQ(lseek(fd, 0, SEEK_CUR), 5);  // the position is what was delivered
+  EXPECT_FALSE(t.keyWaiting());
+  const int writer = open("keys", O_WRONLY | O_APPEND);
+  EXPECT_EQ(write(writer,
+                  "\x00\xFE"
+                  "C",
+                  3),
+            3);
+  close(writer);
+  EXPECT_TRUE(t.keyWaiting());
+  EXPECT_EQ(t.readKeyByte(), 'C');
+  close(fd);
+}
+
 TEST(ScreenLog, SnapshotFormat) {
   ScreenModel m;
   const char* text = "HELLO \x01\x02\xC9\xCD\xBB";

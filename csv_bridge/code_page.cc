@@ -31,34 +31,6 @@ const UpperHalf& upperHalf() {
   return table;
 }
 
-// The next UTF-8 character at text[i], moving i past it; false for a
-// malformed, overlong or surrogate sequence.
-bool decodeUtf8(std::string_view text, size_t& i, char32_t& character) {
-  const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
-  const uint8_t lead = byte(i);
-  int length;
-  char32_t min;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, min = 0x80, character = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, min = 0x800, character = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, min = 0x10000, character = lead & 0x07;
-  } else {
-    return false;
-  }
-  if (text.size() - i < static_cast<size_t>(length)) return false;
-  for (int k = 1; k < length; ++k) {
-    const uint8_t next = byte(i + k);
-    if ((next & 0xC0) != 0x80) return false;
-    character = (character << 6) | (next & 0x3F);
-  }
-  if (character < min || character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF))
-    return false;
-  i += length;
-  return true;
-}
-
 }  // namespace
 
 CodePageFault utf8ToCp437(std::string_view utf8, std::string& out, char32_t& character) {
@@ -70,7 +42,10 @@ CodePageFault utf8ToCp437(std::string_view utf8, std::string& out, char32_t& cha
     out.append(utf8.substr(i, ascii - i));
     i = ascii;
     if (i == utf8.size()) break;
-    if (!decodeUtf8(utf8, i, character)) return CodePageFault::NotUtf8;
+    const Utf8Sequence sequence = decodeUtf8(utf8, i);
+    if (sequence.length == 0) return CodePageFault::NotUtf8;
+    character = sequence.character;
+    i += sequence.length;
     const int b = upperHalf().byteOf(character);
     if (b < 0) return CodePageFault::NoByte;
     out += static_cast<char>(b);

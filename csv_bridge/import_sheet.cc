@@ -79,6 +79,10 @@ class CellRules {
   std::string converted_;
 };
 
+std::string cellCount(size_t cells) {
+  return std::to_string(cells) + (cells == 1 ? " cell" : " cells");
+}
+
 SheetLimits sheetLimits(const ImportJob& job) {
   SheetLimits limits;
   limits.cells = kMaxFields;
@@ -134,7 +138,7 @@ Pass writeData(const ImportJob& job, SheetFile& file, LastFieldType lastField,
       const int64_t row = reader.row();
       if (record.size() != fields) {
         throw Refusal{rowMessage(job.sheet, row,
-                                 std::to_string(record.size()) + " cells, the " +
+                                 cellCount(record.size()) + ", the " +
                                      (job.header ? "header" : "first row") + " has " +
                                      std::to_string(fields))};
       }

@@ -7,6 +7,9 @@ namespace korvinex::csv {
 namespace {
 
 bool needsQuotes(std::string_view cell) {
+  // A cell that starts with a byte-order mark would lose it at the start of
+  // the sheet, where readers drop the mark.
+  if (cell.starts_with("\xEF\xBB\xBF")) return true;
   for (char c : cell)
     if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
   return false;

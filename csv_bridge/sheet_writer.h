@@ -1,6 +1,7 @@
 // Writes rows as spreadsheets read CSV: cells separated by commas, a cell
 // between double quotes only where it must be (a comma, a double quote,
-// doubled, or a line break in it), every row ended by CR LF.
+// doubled, or a line break in it, or a byte-order mark at its start), every
+// row ended by CR LF.
 #pragma once
 
 #include <string>

@@ -24,6 +24,7 @@ constexpr std::string_view kAddedTo = " to ";
 constexpr std::string_view kEndEntryNote = " [To END data ENTRY type ENDENTRY for any FIELD]";
 constexpr std::string_view kDitto = "=";
 constexpr std::string_view kNumericComma = "COMMAS NOT ALLOWED IN NUMERIC LAST FIELD";
+constexpr std::string_view kNumbersOnly = "ONLY A NUMBER ALLOWED IN NUMERIC LAST FIELD";
 
 // The review screen.
 constexpr std::string_view kTooLong = "RECORD TOO LONG FOR YOUR FIXED LENGTH FILE. REDUCE BY ";
@@ -49,13 +50,20 @@ constexpr int kChangeRow = 23;
 
 PrintStatements& screen() { return console().screen(); }
 
-// A typed value that the record line could not give back, or none.
+// A typed value that the record line could not give back, or none. A
+// numeric last field takes a number or nothing: any other text would be
+// read as 0 by every total, numeric sort and numeric test.
 std::string_view refusalOf(const EntryJob& job, int field, const std::string& text) {
   if (!fitsQuotedItem(text)) return kQuotesNotAllowed;
-  if (field == job.fieldCount && job.lastField == LastFieldType::Numeric &&
-      text.find(',') != std::string::npos)
-    return kNumericComma;
+  if (field != job.fieldCount || job.lastField != LastFieldType::Numeric) return {};
+  if (text.find(',') != std::string::npos) return kNumericComma;
+  if (!text.empty() && !isNumberText(text)) return kNumbersOnly;
   return {};
+}
+
+// A refusal that is not about the characters of the value rings the bell.
+void ringForRefusal(std::string_view refusal) {
+  if (refusal == kNumbersOnly) console().beep();
 }
 
 // Abbreviations in file order, each compared with what the ones before made.
@@ -90,7 +98,9 @@ bool typeRecord(EntryJob& job) {
       if (text == kDitto) text = job.ditto[k];
       const std::string_view refusal = refusalOf(job, i, text);
       if (!refusal.empty()) {
-        screen().textLine(refusal);
+        out.text(refusal);
+        ringForRefusal(refusal);
+        out.newLine();
         out.newLine();
         continue;
       }
@@ -167,6 +177,7 @@ void changeField(EntryJob& job, int k) {
     if (!refusal.empty()) {
       c.clearToLineEnd();
       c.printNormal(refusal);
+      ringForRefusal(refusal);
       continue;
     }
     job.values[index] = text;
@@ -245,6 +256,21 @@ ReviewAnswer showReview(EntryJob& job, const std::string& topLine) {
   }
 }
 
+// The record is taken after a refused attempt: the refusal leaves the top
+// row, where it still stands unless the fields scrolled it away, so that it
+// does not stay over the questions that follow.
+void clearRefusal(const std::string& refusal) {
+  if (refusal.empty()) return;
+  Console& c = console();
+  const ScreenModel& m = c.model();
+  for (size_t i = 0; i < refusal.size() && i < static_cast<size_t>(kColumns); ++i)
+    if (m.at(0, static_cast<int>(i)).character != static_cast<unsigned char>(refusal[i])) return;
+  const int row = c.cursorRow(), column = c.cursorColumn();
+  c.moveCursor(0, 0);
+  c.clearToLineEnd();
+  c.moveCursor(row, column);
+}
+
 }  // namespace
 
 std::string recordLine(const EntryJob& job) {
@@ -270,6 +296,7 @@ std::optional<std::string> reviewRecord(EntryJob& job) {
       topLine = kNumericComma;
       continue;
     }
+    clearRefusal(topLine);
     return line;
   }
 }

@@ -4,6 +4,7 @@
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/prompt_file.h"
+#include "common/record_file.h"
 
 namespace korvinex::korvine4 {
 
@@ -23,6 +24,14 @@ void recordHistoryQuietly(const EntryJob& job) {
     // Asking again would only fail again on the way out; the old history
     // stays whole.
   }
+}
+
+int32_t checkedRecordLength(int32_t length) {
+  if (length < 0 || length > kMaxRecordLength - 2) {
+    setLastErrorCode("OM");
+    throw RuntimeError{"OM"};
+  }
+  return length;
 }
 
 int32_t recordOnScreen(const EntryJob& job) {

@@ -98,6 +98,12 @@ void setLastPromptName(EntryJob& job, std::string_view name);
 // quietly (the job is being left).
 void recordHistoryQuietly(const EntryJob& job);
 
+// A record length as the hand-off or the restart file gives it, checked
+// against the fixed-length limit: no file has a record longer (or shorter
+// than none), and the length with its CR LF must stay a number. Beyond it
+// "OM", the code of an open with such a length.
+int32_t checkedRecordLength(int32_t length);
+
 // The record number the review screen shows for the record on screen.
 int32_t recordOnScreen(const EntryJob& job);
 

@@ -100,5 +100,72 @@ TEST_F(EntryTest, AFieldChangeAsksUnderTheRecord) {
   EXPECT_EQ(job.values[0], std::string(254, 'y'));
 }
 
+// The lines of the screen log that start with TEXT, as the log shows them.
+std::vector<std::string> logLinesStartingWith(const std::string& log, const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
+    if (at > 0 && log[at - 1] != '\n') continue;
+    lines.push_back(log.substr(at, log.find('\n', at) - at));
+  }
+  return lines;
+}
+
+// A numeric last field takes a number by the number-text rule or nothing,
+// typed on the data-entry screen or at a field change; anything else is
+// refused with the message and the bell and asked again.
+TEST_F(EntryTest, ANumericLastFieldTakesNumbersOnly) {
+  ScriptedConsole screen(
+      // no prompt file; prompts A, B and C, numeric last field
+      "\r\rA\rB\rC\r\rN"
+      // record 1: three values refused, then a number; a change of field 3
+      // refused, then another number
+      "a\rb\rabc\r12X\r1 2\r12.5\r"
+      "3\rx7\r-7E2\r\r"
+      // record 2: an empty last field is taken
+      "c\rd\r\r\r"
+      "ENDENTRY\r\r",
+      "KORVINE4", 0x17);
+  EntryJob job;
+  runFromHandOff("\"6\",\"\",\"NEW.TXT\",0,0,3,\"\"\r\n", job);
+  EXPECT_EQ(readHostFile("NEW.TXT"), "a,b,-7E2\r\nc,d,\r\n");
+  EXPECT_EQ(screen.bells(), 4);
+  EXPECT_NE(screen.log().find("ONLY A NUMBER ALLOWED IN NUMERIC LAST FIELD"), std::string::npos);
+}
+
+// The fields-per-screen answer is its two keys; a RETURN typed after them
+// closes it and is no value, after a refused answer too.
+TEST_F(EntryTest, AReturnAfterTheFieldsPerScreenClosesTheAnswer) {
+  std::string keys = "\r\r";  // no prompt file
+  std::string line;
+  for (int i = 1; i <= 11; ++i) keys += "F" + std::to_string(i) + "\r";
+  keys += "\rC";  // character last field
+  for (const char* answer : {"20\r", "20", "15\r20\r"}) {
+    SCOPED_TRACE(answer);
+    std::string record;
+    for (int i = 1; i <= 11; ++i) record += "v" + std::to_string(i) + "\r";
+    ScriptedConsole screen(keys + answer + record + "\rENDENTRY\r\r", "KORVINE4", 0x17);
+    EntryJob job;
+    runFromHandOff("\"6\",\"\",\"NEW.TXT\",0,0,11,\"\"\r\n", job);
+    EXPECT_EQ(readHostFile("NEW.TXT"), "v1,v2,v3,v4,v5,v6,v7,v8,v9,v10,\"v11\"\r\n");
+    EXPECT_EQ(job.fieldsPerScreen, 20);
+  }
+}
+
+// A refusal at the prompt-file question takes the place of the whole
+// answer: a long name typed into the bottom row leaves no tail after it.
+TEST_F(EntryTest, ARefusedLongPromptFileNameLeavesNoTail) {
+  writeHostFile("OLD.DAT", "a,\"b\"\r\n");
+  const std::string missing(100, 'X');
+  const std::string invalid = std::string(99, 'Y') + "+";
+  ScriptedConsole screen("\r" + missing + "\r\r" + invalid + "\r", "KORVINE4", 0x17);
+  EntryJob job;
+  runFromHandOff("\"7\",\"S\",\"OLD.DAT\",7,1,2,\"C\"\r\n", job);
+  const std::string log = screen.log();
+  EXPECT_EQ(logLinesStartingWith(log, "FILE NOT FOUND"),
+            std::vector<std::string>{"FILE NOT FOUND or NO RECORDS IN FILE"});
+  EXPECT_EQ(logLinesStartingWith(log, "INVALID FILENAME"),
+            std::vector<std::string>{"INVALID FILENAME"});
+}
+
 }  // namespace
 }  // namespace korvinex::korvine4

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -162,6 +163,20 @@ int64_t indexBytes(const KeyIndex& index) {
          static_cast<int64_t>(index.ends.size()) * kEntryOverhead;
 }
 
+// The bytes the entries of RECORDS records take at most.
+int64_t roomOf(const KeyIndex& index, int32_t records) {
+  const int64_t entry =
+      index.type == 'N' ? static_cast<int64_t>(sizeof(double)) : index.length + kEntryOverhead;
+  return records * entry;
+}
+
+// Whether taking ROOM more bytes leaves memory short. A measure at its cap
+// means at least that much: never short.
+bool tooLittleFor(int64_t room) {
+  const int64_t free = freeMemory();
+  return free > 0 && free < kFreeMemoryCap && free - room < kShortMemory;
+}
+
 // The build ran short: the messages, every entry emptied, the prompts shown,
 // the data file fixed-length again.
 void giveUpIndex(const EntryJob& job, KeyIndex& index) {
@@ -202,46 +217,58 @@ bool buildIndex(const EntryJob& job, KeyIndex& index) {
   openFile(kDataChannel, job.dataFile, job.recordLength + 2, kBuildBufferUnits);
   setEndHandler(kDataChannel);
   const int32_t records = std::max(job.recordCount, 0);
-  if (index.type == 'N') {
-    index.values.reserve(static_cast<size_t>(records));
-  } else {
-    index.ends.reserve(static_cast<size_t>(records));
-    index.text.reserve(static_cast<size_t>(records) * static_cast<size_t>(index.length));
-  }
   c.clearScreen();
   c.moveCursor(kBuildTextRow, kBuildTextColumn);
   out.text(kBeingCreated);
   out.number(index.field, true);
   out.text(kPleaseWait);
   c.drawBox(kBoxTop, 0, kBoxHeight, kBoxWidth, kBoxAttribute);
-  std::string_view record;
-  const size_t fieldCount = static_cast<size_t>(job.fieldCount);
-  const size_t fieldIndex = static_cast<size_t>(index.field - 1);
-  MemoryWatch memory;
-  for (int32_t e = 1; e <= records; ++e) {
-    try {
-      record = readLineView(kDataChannel);
-    } catch (const EndOfFile&) {
-      break;
-    }
-    const std::string_view field = recordField(record, fieldCount, fieldIndex);
-    addEntry(index, field);
-    if (e % kProgressEvery == 0) {
-      c.moveCursor(kProgressRow, kBuildTextColumn);
-      out.text(kIndexedSoFar);
-      out.number(e, false);
-    }
-    const bool isShort = memory.isShort(indexBytes(index), job.memoryMonitor);
-    if (job.memoryMonitor) {
-      out.newLine();
-      out.text(index.type == 'N' ? std::string(field) : std::string(entryOf(index, e)));
-      out.text(" ");
-      out.number(static_cast<double>(memory.lastMeasure()), false);
-    }
-    if (isShort) {
+  // The room of every entry is taken at once. Memory that cannot give it,
+  // before the first entry or on the way, is the shortage of the build, not
+  // the end of the program.
+  try {
+    if (tooLittleFor(roomOf(index, records))) {
       giveUpIndex(job, index);
       return false;
     }
+    if (index.type == 'N') {
+      index.values.reserve(static_cast<size_t>(records));
+    } else {
+      index.ends.reserve(static_cast<size_t>(records));
+      index.text.reserve(static_cast<size_t>(records) * static_cast<size_t>(index.length));
+    }
+    std::string_view record;
+    const size_t fieldCount = static_cast<size_t>(job.fieldCount);
+    const size_t fieldIndex = static_cast<size_t>(index.field - 1);
+    MemoryWatch memory;
+    for (int32_t e = 1; e <= records; ++e) {
+      try {
+        record = readLineView(kDataChannel);
+      } catch (const EndOfFile&) {
+        break;
+      }
+      const std::string_view field = recordField(record, fieldCount, fieldIndex);
+      addEntry(index, field);
+      if (e % kProgressEvery == 0) {
+        c.moveCursor(kProgressRow, kBuildTextColumn);
+        out.text(kIndexedSoFar);
+        out.number(e, false);
+      }
+      const bool isShort = memory.isShort(indexBytes(index), job.memoryMonitor);
+      if (job.memoryMonitor) {
+        out.newLine();
+        out.text(index.type == 'N' ? std::string(field) : std::string(entryOf(index, e)));
+        out.text(" ");
+        out.number(static_cast<double>(memory.lastMeasure()), false);
+      }
+      if (isShort) {
+        giveUpIndex(job, index);
+        return false;
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    giveUpIndex(job, index);
+    return false;
   }
   c.moveCursor(kProgressRow, kBuildTextColumn);
   out.text(kIndexedTotal);

@@ -157,6 +157,9 @@ void askFieldsPerScreen(EntryJob& job) {
     c.promptBarReturn();
     printInBar(kAskFieldsPerScreen);
     const std::string keys = c.readKeys(2).text;
+    // The bar shows "+RETURN": a RETURN after the two keys is no value of
+    // the first field.
+    c.allowClosingReturn();
     if (keys == "10" || keys == "20") {
       job.fieldsPerScreen = keys == "10" ? 10 : 20;
       return;

@@ -103,6 +103,7 @@ bool readRestartFile(EntryJob& job) {
     throw RuntimeError{"EF"};
   }
   deleteFile(channel);
+  checkedRecordLength(job.recordLength);
   // Whatever the file says, the screens keep their limits.
   job.displayLength = std::clamp(job.displayLength, 0, kMaxDisplayLength);
   if (job.fieldsPerScreen != 10) job.fieldsPerScreen = 20;

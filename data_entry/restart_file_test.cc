@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "common/dos.h"
 #include "common/errors.h"
 #include "common/record_file.h"
 #include "common/terminal.h"
 #include "common/testing/scripted_console.h"
 #include "common/testing/test_support.h"
 #include "common/work_files.h"
+#include "data_entry/start.h"
 
 namespace korvinex::korvine4 {
 namespace {
@@ -71,6 +73,44 @@ TEST(RestartFile, OneThatEndsEarlyIsRemoved) {
   EntryJob job;
   EXPECT_EQ(errorCodeOf([&] { readRestartFile(job); }), "EF");
   EXPECT_FALSE(readRestartFile(job));
+}
+
+// A record length beyond the fixed-length limit, from the restart file or
+// from the hand-off, ends on the error screen; the file that held it is
+// gone all the same. The limit itself is taken.
+TEST(RestartFile, ARecordLengthBeyondTheLimitIsRefused) {
+  ScratchDirectory scratch;
+  ScriptedConsole screen("", "KORVINE4", 0x17);
+  auto restartWith = [](const std::string& length) {
+    return "\"9\",\"R\",\"A.DAT\"," + length + ",5,1,\"C\",\"C\",4,20,6\r\n\"X\"\r\n";
+  };
+  for (const char* length : {"2147483646", "2147483647", "32761", "-1"}) {
+    SCOPED_TRACE(length);
+    for (bool handOff : {false, true}) {
+      std::string code;
+      EntryJob job;
+      try {
+        if (handOff) {
+          writeHostFile(std::string(kHandOffFile),
+                        "\"9\",\"R\",\"A.DAT\"," + std::string(length) + ",5,1,\"C\"\r\n");
+          runKorvine4(job);
+        } else {
+          writeHostFile(std::string(kRestartFile), restartWith(length));
+          readRestartFile(job);
+        }
+      } catch (const RuntimeError& error) {
+        code = error.code;
+      }
+      EXPECT_EQ(code, "OM") << handOff;
+      EXPECT_TRUE(matchingFiles(handOff ? kHandOffFile : kRestartFile).empty());
+      setBreakRefused(false);
+      closeAllFiles();
+    }
+  }
+  writeHostFile(std::string(kRestartFile), restartWith("32760"));
+  EntryJob job;
+  ASSERT_TRUE(readRestartFile(job));
+  EXPECT_EQ(job.recordLength, 32760);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ void readJob(EntryJob& job) {
   job.option = p.option.empty() ? '\0' : p.option[0];
   job.fileKind = p.inputForm;
   job.dataFile = p.inputFile;
-  job.recordLength = p.longestRecord;
+  job.recordLength = checkedRecordLength(p.longestRecord);
   job.recordCount = p.recordCount;
   job.fieldCount = p.fieldCount;
   job.fileLastFieldType = p.lastFieldType;

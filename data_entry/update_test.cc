@@ -11,6 +11,7 @@
 #include "common/testing/scripted_console.h"
 #include "common/testing/test_support.h"
 #include "common/work_files.h"
+#include "data_entry/scripted_job.h"
 #include "data_entry/start.h"
 
 namespace korvinex::korvine4 {
@@ -19,6 +20,7 @@ namespace {
 using korvinex::testing::readHostFile;
 using korvinex::testing::ScratchDirectory;
 using korvinex::testing::ScriptedConsole;
+using korvinex::testing::writeHostFile;
 
 TEST(Update, SplitOfARecordLine) {
   struct Case {
@@ -62,6 +64,29 @@ TEST(Update, FixedLengthRecordCodes) {
   EXPECT_NE(screen.log().find("RE-CONVERT WITH OPTION 10 BEFORE USING OPTION 9"),
             std::string::npos);
   EXPECT_EQ(readPromptHistory(), std::vector<std::string>{"P.PMT"});
+}
+
+// Option 9 on a record of a numeric last field: a change that makes the
+// record too long is refused, a text for the last field too; once the
+// record is written back its refusal no longer stands over the access menu.
+TEST(Update, ARecordWrittenBackAfterARefusal) {
+  ScratchDirectory scratch;
+  writeHostFile("FIX.DAT", "AB,\"x\",5    \r\nCD,\"y\",6    \r\n");
+  ScriptedConsole screen(
+      // no prompt file; prompts A, B and C, numeric; display length 1; no index
+      "\r\rA\rB\rC\r\rN1\rYN"
+      // record 1: field 2 too long, field 3 a text, then both that fit
+      "R1\r2\rtoolongvalue\r\r3\rabc\r9\r2\rz\r\r",
+      "KORVINE4", 0x17);
+  EntryJob job;
+  runFromHandOff("\"9\",\"R\",\"FIX.DAT\",12,2,3,\"N\"\r\n", job);
+  EXPECT_EQ(readHostFile("FIX.DAT"), "AB,z,9      \r\nCD,\"y\",6    \r\n");
+  EXPECT_NE(screen.log().find("RECORD TOO LONG FOR YOUR FIXED LENGTH FILE. REDUCE BY  5"),
+            std::string::npos);
+  EXPECT_EQ(screen.bells(), 1);
+  EXPECT_EQ(screen.row(0), "");
+  EXPECT_EQ(screen.row(1).substr(0, 10), "Record  1 ");
+  EXPECT_EQ(screen.row(23).substr(0, 9), "R=RECORD#");
 }
 
 }  // namespace

@@ -33,10 +33,14 @@ bool askPaperPause() {
   return readKeyAnswer("YN", EscKey::Refused) == 'Y';
 }
 
+std::string printerQuestionAnswer(std::string answer) {
+  if (answer == kBackToMenu) throw BackToMenu{};
+  return answer;
+}
+
 std::string askUntilPrinterReady(const std::function<std::string()>& ask) {
   for (;;) {
-    std::string answer = ask();
-    if (answer == kBackToMenu) throw BackToMenu{};
+    std::string answer = printerQuestionAnswer(ask());
     if (printerReadyOrSaySo()) return answer;
   }
 }

@@ -17,11 +17,16 @@ bool printerReadyOrSaySo();
 // without a hint: only Y or N, ESC refused like any other key.
 bool askPaperPause();
 
+// The answer to a question asked before the printer is written to, as
+// given: "?" leaves for the report menu (BackToMenu) instead, so a printer
+// that never becomes ready cannot hold the user.
+std::string printerQuestionAnswer(std::string answer);
+
 // Runs ASK (a question before the printer is written to; it returns the
 // answer) until the printer is ready after it: otherwise "PRINTER NOT READY"
 // blinks on the bottom row for a pause and ASK runs again. The answer "?"
-// leaves for the report menu (BackToMenu), so a printer that never becomes
-// ready cannot hold the user. Returns the last answer.
+// leaves for the report menu (printerQuestionAnswer). Returns the last
+// answer.
 std::string askUntilPrinterReady(const std::function<std::string()>& ask);
 
 }  // namespace korvinex::korvine6

@@ -108,12 +108,7 @@ bool selected(ReportSession& session, const Record& record, int32_t number) {
 
 }  // namespace
 
-bool EscapePoll::pressed() {
-  if (looked_ && ++calls_ % kCallsPerClock != 0) return false;
-  const auto now = std::chrono::steady_clock::now();
-  if (looked_ && now - last_ < kInterval) return false;
-  looked_ = true;
-  last_ = now;
+bool escapeTyped() {
   Console& c = console();
   bool escape = false;
   while (c.keyWaiting()) escape = c.readKey() == kKeyEscape || escape;
@@ -128,7 +123,6 @@ ReportOutcome runRecords(ReportRun& run) {
   ReportSession& session = run.session;
   const ReportDesign& design = run.design;
   session.lists.records.restart();
-  EscapePoll escape;
 
   InputRecords records(session.job, kInputChannel, kInputBuffer);
   Record record;
@@ -152,7 +146,7 @@ ReportOutcome runRecords(ReportRun& run) {
       endOutput(run);
       return {};
     }
-    if (escape.pressed()) {
+    if (escapeTyped()) {
       records.close();
       abortReport(run);
       return {};

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,21 +63,9 @@ struct ReportOutcome {
 // it). Questions that leave for the report menu throw BackToMenu.
 ReportOutcome runReport(ReportSession& session, ReportDesign& design);
 
-// The keyboard looked at between records or blocks for ESC, but not more
-// often than a person could notice: on a fast file a look per record would
-// cost more than the record itself. The first look is never skipped, so an
-// ESC typed before the output starts stops it at once.
-class EscapePoll {
- public:
-  // Reads the keys typed meanwhile: true when one was ESC.
-  bool pressed();
-
- private:
-  static constexpr std::chrono::milliseconds kInterval{10};
-  static constexpr unsigned kCallsPerClock = 64;  // the clock costs a record too
-  bool looked_ = false;
-  unsigned calls_ = 0;
-  std::chrono::steady_clock::time_point last_;
-};
+// Reads the keys typed while a report works, looked at before every record
+// or block: true when one was ESC. An ESC is thus seen at the next record
+// whatever pause came before it (the terminal keeps the cost of asking low).
+bool escapeTyped();
 
 }  // namespace korvinex::korvine6

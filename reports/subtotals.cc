@@ -194,7 +194,7 @@ void printSubtotalSection(ReportRun& run) {
   // not ready none is printed and the question comes again, so the report
   // can still end.
   while (isP(askOnBottomRow(kAskPrinter))) {
-    askOnBottomRow(kAskSubtotals);
+    printerQuestionAnswer(askOnBottomRow(kAskSubtotals));
     if (!printerReadyOrSaySo()) continue;
     printSection(run, c.printer());
     closePrinterJob();

@@ -156,9 +156,8 @@ void printBlockReport(const std::vector<std::string>& headings) {
   size_t count = 0;
   BlockTable table;
   bool aborted = false;
-  EscapePoll escape;
   while (!aborted && readBlock(channel, lines, count)) {
-    aborted = escape.pressed();
+    aborted = escapeTyped();
     layOutBlock(std::span(lines).first(count), headings.size(), table);
     for (size_t r = 0; r < table.rowCount; ++r) pages.print(table.rows[r]);
   }

@@ -75,3 +75,18 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # "SECONDS (PEAK MB)" of a /usr/bin/time -f "%e %M" file.
 time_and_peak() { awk '{ printf "%6.2f (%4.0f)", $1, $2 / 1024 }' "$1"; }
+
+# best COMMAND...: the best of three runs of a command, in seconds.
+best() {
+  bestTime=
+  for run in 1 2 3; do
+    t0=$(now)
+    "$@" >/dev/null
+    t1=$(now)
+    t=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')
+    if [ -z "$bestTime" ] || awk -v t="$t" -v b="$bestTime" 'BEGIN { exit !(t < b) }'; then
+      bestTime=$t
+    fi
+  done
+  echo "$bestTime"
+}

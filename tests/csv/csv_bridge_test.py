@@ -186,7 +186,7 @@ IMPORT_REFUSALS = [
     ("a line break in a cell", b'A,B\r\n"two\r\nlines",x\r\n', [], "row 2, column 1: a line break"),
     ("41 columns", ",".join(f"F{k}" for k in range(41)).encode() + b"\r\n", [],
      "row 1: more than 40 columns"),
-    ("a row of fewer cells", b"A,B\r\nx,y\r\n\r\nz\r\n", [], "row 4: 1 cells, the header has 2"),
+    ("a row of fewer cells", b"A,B\r\nx,y\r\n\r\nz\r\n", [], "row 4: 1 cell, the header has 2"),
     ("a row of more cells, no header", b"x\r\ny,z\r\n", ["--no-header"],
      "row 2: 2 cells, the first row has 1"),
     ("a cell over 32760 bytes", b"A\r\n" + b"x" * 32761 + b"\r\n", [],

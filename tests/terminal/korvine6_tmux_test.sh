@@ -1,8 +1,10 @@
 #!/bin/sh
 # Drives a report in a real terminal (tmux, 80x25): option 4 chains the real
 # KORVINE6, a quick screen listing of 45 records pauses after 20, P looks
-# back at the screen before and forward again, the listing runs to its end,
-# and the terminal modes are sane afterwards.
+# back at the screen before and forward again, the listing runs to its end;
+# the same listing again, where an ESC typed with the RETURN that answers
+# the first pause stops it at the next record; and the terminal modes are
+# sane afterwards.
 # Usage: korvine6_tmux_test.sh PROGRAM (korvinex). Exits 77 (skipped) when
 # tmux is missing.
 set -u
@@ -24,6 +26,17 @@ answer() {
   tm send-keys -t t "$@"
 }
 
+# From the report menu: a quick screen listing of fields 1 and 2, on the
+# screen (a file of two fields takes two items: no third question).
+quickListing() {
+  answer 'Please enter your choice' S Enter
+  answer 'RETURN=CONTINUE PROGRAM' Enter
+  answer 'PRINT RELATIVE RECORD NUMBER' N
+  answer 'FIELD # to print as item  1 ' 1 Enter
+  answer 'FIELD # to print as item  2 ' 2 Enter
+  answer 'Enter a file name otherwise' Enter
+}
+
 tm send-keys -t t "clear; '$program'; echo EXIT=\$?" Enter
 answer 'Release  7\.9S' x
 answer 'Enter Choice -----===>' 1
@@ -32,13 +45,7 @@ answer 'Name of file to process' PEOPLE.TXT Enter
 answer 'FILE TO MERGE WITH FIRST' Enter
 answer 'RETURN=CONTINUE PROGRAM' Enter
 answer 'DO YOU WANT TO SELECT' N
-answer 'Please enter your choice' S Enter
-answer 'RETURN=CONTINUE PROGRAM' Enter
-answer 'PRINT RELATIVE RECORD NUMBER' N
-answer 'FIELD # to print as item  1 ' 1 Enter
-answer 'FIELD # to print as item  2 ' 2 Enter
-# a file of two fields takes two items: no third question
-answer 'Enter a file name otherwise' Enter
+quickListing
 
 # The first screen: records 1 to 20, the pause on the bottom row.
 waitFor 'RETURN=Continue END=Stop output' || exit 1
@@ -62,6 +69,15 @@ row 1 | grep -q '^NAME41 ' || fail "last screen starts with: $(row 1)"
 row 5 | grep -q '^NAME45 ' || fail "last screen ends with: $(row 5)"
 
 tm send-keys -t t Enter
+answer 'FILE to STORE REPORT FORMAT' Enter
+answer 'GENERATE A DIFFERENT LISTING' Y
+
+# The same listing: ESC comes right behind the RETURN at the first pause.
+quickListing
+answer 'RETURN=Continue END=Stop output' Enter Escape
+waitFor 'ABORTED BY TOUCHING ESC' || exit 1
+row 1 | grep -q "^ABORTED" || fail "a record was listed after the ESC: $(row 1)"
+answer 'HIT RETURN TO CONTINUE' Enter
 answer 'FILE to STORE REPORT FORMAT' Enter
 answer 'GENERATE A DIFFERENT LISTING' N
 answer 'Select option \(1-11\)' Q Enter
