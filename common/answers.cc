@@ -80,6 +80,8 @@ int32_t wholeNumber(std::string_view answer) {
   return static_cast<int32_t>(std::trunc(value));
 }
 
+namespace {
+
 void refuseWithPause(std::string_view message, bool blink) {
   Console& c = console();
   const int column = c.cursorColumn();
@@ -93,7 +95,12 @@ void refuseWithPause(std::string_view message, bool blink) {
   } else {
     c.printNormal(message);
   }
-  c.delayMs(2000);
+  c.delayMs(kMessagePauseMs);
 }
+
+}  // namespace
+
+void refuseWithPause(std::string_view message) { refuseWithPause(message, false); }
+void refuseBlinkingWithPause(std::string_view message) { refuseWithPause(message, true); }
 
 }  // namespace korvinex

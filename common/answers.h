@@ -52,10 +52,11 @@ void keepBottomRowFree();
 // fraction dropped, held within the 32-bit range.
 int32_t wholeNumber(std::string_view answer);
 
-// Writes a message at the cursor (blinking, or in the attributes already
-// there), waits 2000 ms: the common refusal of a line answer. The rest of
-// the row is cleared first; the message never wraps or scrolls the screen:
-// it is cut at the end of the row.
-void refuseWithPause(std::string_view message, bool blink);
+// Writes a message at the cursor in the attributes already there (or
+// blinking), waits kMessagePauseMs: the common refusal of a line answer. The
+// rest of the row is cleared first; the message never wraps or scrolls the
+// screen: it is cut at the end of the row.
+void refuseWithPause(std::string_view message);
+void refuseBlinkingWithPause(std::string_view message);
 
 }  // namespace korvinex

@@ -215,8 +215,8 @@ void PrintStatements::text(std::string_view s) {
   column_ = column;
 }
 
-void PrintStatements::number(double v, bool moreFollows) {
-  text(displayNumberText(v, moreFollows));
+void PrintStatements::number(double v, AfterNumber after) {
+  text(displayNumberText(v, after == AfterNumber::MoreItems));
 }
 
 void PrintStatements::formatted(std::string_view format,
@@ -870,7 +870,6 @@ void Console::setBarAttribute(uint8_t attribute) { state_->barAttribute = attrib
 uint8_t Console::barAttribute() const { return state_->barAttribute; }
 
 namespace {
-constexpr int kBarRow = 23;
 constexpr std::string_view kReturnHint = "+RETURN";
 constexpr int kReturnHintColumn = 72;
 constexpr std::string_view kEscHint = "Esc=Menu";

@@ -21,6 +21,10 @@ namespace korvinex {
 
 inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
+// The row of the prompt bar, where the questions are asked.
+inline constexpr int kBarRow = 23;
+// How long a message stands on the screen before the dialogue goes on.
+inline constexpr int kMessagePauseMs = 2000;
 
 // PC key codes as readKey returns them.
 inline constexpr int kKeyCtrlC = 3;
@@ -70,13 +74,17 @@ enum class PrintTarget { Screen, Printer, File };
 // blanks, TAB, line ends, and formatted output.
 // Control characters in a text are sent as they are; CR and LF start the
 // column count again.
+// What follows a printed number on its line: more items (a blank after it)
+// or nothing.
+enum class AfterNumber { MoreItems, LastItem };
+
 class PrintStatements {
  public:
   virtual ~PrintStatements() = default;
   void text(std::string_view s);
   // A number with its leading blank (or minus sign) and, when more items
   // follow on the line, a blank after it.
-  void number(double v, bool moreFollows);
+  void number(double v, AfterNumber after);
   // Formatted output (format.h, display form); no line end.
   void formatted(std::string_view format, std::initializer_list<FormatValue> values);
   void formatted(std::string_view format, std::span<const FormatValue> values);

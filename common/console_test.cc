@@ -581,8 +581,8 @@ TEST(ConsolePrint, TabNumbersAndFormats) {
   p.text("D");
   EXPECT_EQ(s.console().model().at(1, 4).character, 'D');
   p.newLine();
-  p.number(5, true);
-  p.number(-2.5, false);
+  p.number(5, AfterNumber::MoreItems);
+  p.number(-2.5, AfterNumber::LastItem);
   p.text("|");
   EXPECT_EQ(s.wholeRow(2).substr(0, 9), " 5 -2.5| ");
   p.newLine();
@@ -601,7 +601,7 @@ TEST(ConsolePrint, PrinterAndFileHaveTheirOwnColumnsAndCrLf) {
     c.screen().text("SCREEN");
     c.printer().text("AB");
     c.printer().tab(6);
-    c.printer().number(12, false);
+    c.printer().number(12, AfterNumber::LastItem);
     c.printer().newLine();
     c.printer().text("X");
     EXPECT_EQ(c.printer().column(), 2);
@@ -670,7 +670,7 @@ TEST(ConsoleLog, PausesWaitsAndTheEndAreLogged) {
     ScriptedConsole s("A\r", testConsole("log.txt"));
     Console& c = s.console();
     c.printNormal("HELLO");
-    c.delayMs(100);   // short: not logged
+    c.delayMs(100);              // short: not logged
     c.delayMs(2000);  // a message that stays: logged
     c.readKey();
     c.readLineInput();

@@ -24,8 +24,6 @@ constexpr std::string_view kDosFailed = "Function failed... COMMAND.COM probably
 constexpr std::string_view kDosEscapeAnswer = "//";
 constexpr const char* kForbiddenCharacters = "\"+,;=/?*[] ";
 
-constexpr int kMessagePause = 2000;
-
 int overwriteDashCount(OverwriteDashes dashes) {
   switch (dashes) {
     case OverwriteDashes::DataEntry:
@@ -48,7 +46,7 @@ std::string readAnswer(const FileNameQuestion& question) {
 
 void refuse(std::string_view message) {
   console().printBlink(message);
-  console().delayMs(kMessagePause);
+  console().delayMs(kMessagePauseMs);
 }
 
 // The job's own checks as the question states them: false when the name was
@@ -154,7 +152,7 @@ void dosEscape() {
   if (result != 0) {
     out.text(kDosFailed);
     out.newLine();
-    screen.delayMs(kMessagePause);
+    screen.delayMs(kMessagePauseMs);
   }
   screen.restoreScreen(question);
 }
@@ -168,7 +166,7 @@ std::string askExistingFileName(const FileNameQuestion& question) {
     }
     if (name.empty()) return emptyAnswer(question);
     if (!validateFileName(name)) {
-      console().delayMs(kMessagePause);
+      console().delayMs(kMessagePauseMs);
       continue;
     }
     if (!refusalCheck(question)(name)) continue;
@@ -201,7 +199,7 @@ std::string askOutput(const FileNameQuestion& question, const NameCheck& accepte
     }
     if (name.empty()) return emptyAnswer(question);
     if (!validateFileName(name)) {
-      console().delayMs(kMessagePause);
+      console().delayMs(kMessagePauseMs);
       continue;
     }
     if (!accepted(name)) continue;
@@ -211,7 +209,7 @@ std::string askOutput(const FileNameQuestion& question, const NameCheck& accepte
       continue;
     }
     if (fileHasData(name) && askOverwrite(name, question.dashes) == 'N') {
-      if (question.pauseAfterNo) console().delayMs(kMessagePause);
+      if (question.pauseAfterNo) console().delayMs(kMessagePauseMs);
       continue;
     }
     NamesUsed* slots = question.namesUsed;

@@ -103,7 +103,7 @@ std::string promptFileOfAnswer(std::span<const std::string> history, const std::
 void printPromptHistory(PrintStatements& out, std::span<const std::string> history, int column) {
   for (size_t i = 0; i < history.size(); ++i) {
     out.tab(column);
-    out.number(static_cast<double>(i + 1), true);
+    out.number(static_cast<double>(i + 1), AfterNumber::MoreItems);
     out.text(" - ");
     out.text(history[i]);
     out.newLine();

@@ -19,7 +19,6 @@ namespace {
 constexpr std::string_view kCannotReachEnd = "Error Reading to End of File";
 constexpr std::string_view kAskUpdateNow =
     "UPDATE WITH OPTION 9 (RANDOM ACCESS) NOW? (Y/N) --------===>";
-constexpr int kPauseMs = 2000;
 
 // Reads fixed-length records from record START to the end; false when START
 // already lies beyond it.
@@ -53,8 +52,8 @@ void openAtTheEnd(const EntryJob& job) {
       Console& c = console();
       c.screen().text(kCannotReachEnd);
       c.screen().newLine();
-      c.delayMs(kPauseMs);
-      c.delayMs(kPauseMs);
+      c.delayMs(kMessagePauseMs);
+      c.delayMs(kMessagePauseMs);
       throw BackToMenu{};
     }
   }

@@ -79,11 +79,11 @@ bool typeRecord(EntryJob& job) {
   PrintStatements& out = screen();
   c.clearScreen();
   showFreeMemory(job);
-  out.number(job.added, true);
+  out.number(job.added, AfterNumber::MoreItems);
   out.text(kAdded);
   if (job.option == '7') {
     out.text(kAddedTo);
-    out.number(job.recordCount, true);
+    out.number(job.recordCount, AfterNumber::MoreItems);
   }
   screen().textLine(kEndEntryNote);
   for (int i = 1; i <= job.fieldCount; ++i) {
@@ -118,13 +118,13 @@ void printHeader(const EntryJob& job, bool continued) {
   PrintStatements& out = screen();
   out.text(kRecord);
   if (job.option == '9') {
-    out.number(recordOnScreen(job), true);
+    out.number(recordOnScreen(job), AfterNumber::MoreItems);
     out.text(kOf);
-    out.number(job.recordCount, true);
+    out.number(job.recordCount, AfterNumber::MoreItems);
     if (continued) out.text(kContinuedUpdate);
     out.text(job.searchHeader);
   } else {
-    out.number(recordOnScreen(job), continued);
+    out.number(recordOnScreen(job), continued ? AfterNumber::MoreItems : AfterNumber::LastItem);
     if (continued) out.text(kContinued);
   }
   out.newLine();

@@ -43,7 +43,7 @@ int32_t recordOnScreen(const EntryJob& job) {
 void showFreeMemory(const EntryJob& job) {
   if (!job.memoryMonitor) return;
   PrintStatements& out = console().screen();
-  out.number(static_cast<double>(largestFreeBlock()), false);
+  out.number(static_cast<double>(largestFreeBlock()), AfterNumber::LastItem);
   out.newLine();
 }
 

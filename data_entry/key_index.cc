@@ -91,10 +91,8 @@ constexpr std::string_view kNone = "NONE";
 constexpr int kPatternCount = 5;
 constexpr int kProgressEvery = 100;
 constexpr int kHintRow = 21;
-constexpr int kBarRow = 23;
 constexpr int kBuildTextRow = 10, kBuildTextColumn = 5, kProgressRow = 15;
 constexpr int kBoxTop = 8, kBoxHeight = 5, kBoxWidth = 79, kBoxAttribute = 2;
-constexpr int kPauseMs = 2000;
 constexpr int kBuildBufferUnits = 128;  // the most a channel takes
 // Memory has run short when the free memory is above 0 and below this.
 constexpr int64_t kShortMemory = 5000;
@@ -185,7 +183,7 @@ void giveUpIndex(const EntryJob& job, KeyIndex& index) {
   out.newLine();
   screen().textLine(kNotEnoughRam);
   screen().textLine(kFewerCharacters);
-  c.delayMs(kPauseMs);
+  c.delayMs(kMessagePauseMs);
   index.field = 0;
   index.type = 'C';
   index.qualifier = 0;
@@ -193,7 +191,7 @@ void giveUpIndex(const EntryJob& job, KeyIndex& index) {
   if (job.memoryMonitor) {
     for (int32_t e = 1; e <= index.filled; ++e) {
       out.text(kNulling);
-      out.number(static_cast<double>(freeMemory()), false);
+      out.number(static_cast<double>(freeMemory()), AfterNumber::LastItem);
       out.newLine();
     }
   }
@@ -220,7 +218,7 @@ bool buildIndex(const EntryJob& job, KeyIndex& index) {
   c.clearScreen();
   c.moveCursor(kBuildTextRow, kBuildTextColumn);
   out.text(kBeingCreated);
-  out.number(index.field, true);
+  out.number(index.field, AfterNumber::MoreItems);
   out.text(kPleaseWait);
   c.drawBox(kBoxTop, 0, kBoxHeight, kBoxWidth, kBoxAttribute);
   // The room of every entry is taken at once. Memory that cannot give it,
@@ -252,14 +250,14 @@ bool buildIndex(const EntryJob& job, KeyIndex& index) {
       if (e % kProgressEvery == 0) {
         c.moveCursor(kProgressRow, kBuildTextColumn);
         out.text(kIndexedSoFar);
-        out.number(e, false);
+        out.number(e, AfterNumber::LastItem);
       }
       const bool isShort = memory.isShort(indexBytes(index), job.memoryMonitor);
       if (job.memoryMonitor) {
         out.newLine();
         out.text(index.type == 'N' ? std::string(field) : std::string(entryOf(index, e)));
         out.text(" ");
-        out.number(static_cast<double>(memory.lastMeasure()), false);
+        out.number(static_cast<double>(memory.lastMeasure()), AfterNumber::LastItem);
       }
       if (isShort) {
         giveUpIndex(job, index);
@@ -272,7 +270,7 @@ bool buildIndex(const EntryJob& job, KeyIndex& index) {
   }
   c.moveCursor(kProgressRow, kBuildTextColumn);
   out.text(kIndexedTotal);
-  out.number(records, false);
+  out.number(records, AfterNumber::LastItem);
   closeFile(kDataChannel);
   openFixedLength(job);
   return true;
@@ -313,7 +311,7 @@ void askPatterns(const KeyIndex& index, SearchState& search) {
         screen().textLine(kFirstPattern);
       } else if (k < kPatternCount) {
         out.text(kNextPattern);
-        out.number(k, true);
+        out.number(k, AfterNumber::MoreItems);
         screen().textLine(kNextPatternEnd);
       } else {
         screen().textLine(kLastPattern);
@@ -441,7 +439,7 @@ void askForIndex(EntryJob& job, KeyIndex& index) {
       job.indexBuilt = true;
       return;
     }
-    c.delayMs(kPauseMs);
+    c.delayMs(kMessagePauseMs);
   }
 }
 
@@ -479,7 +477,7 @@ int32_t searchIndex(const KeyIndex& index, SearchState& search) {
   }
   search.lastHit = 0;
   showOnBarRow(kKeyNotFound);
-  console().delayMs(kPauseMs);
+  console().delayMs(kMessagePauseMs);
   return 0;
 }
 

@@ -43,7 +43,7 @@ void showNamingScreen(const EntryJob& job, int named) {
 // A prompt comes back from a prompt file cut at a double quote: refused.
 bool refusedForQuotes(const std::string& text) {
   if (fitsQuotedItem(text)) return false;
-  refuseWithPause(kQuotesNotAllowed, false);
+  refuseWithPause(kQuotesNotAllowed);
   return true;
 }
 
@@ -55,7 +55,7 @@ void changePrompt(EntryJob& job, int k, int named) {
   for (;;) {
     showNamingScreen(job, named);
     c.moveCursor(kMessageRow, 0);
-    out.number(k, true);
+    out.number(k, AfterNumber::MoreItems);
     out.text(")");
     out.text(job.prompts[static_cast<size_t>(k - 1)]);
     const std::string text = askLine(kChangeTo);
@@ -78,7 +78,7 @@ void namePrompts(EntryJob& job) {
     c.printNormal(kEndEntryHint);
     c.promptBarReturn();
     out.text(kAskPromptName);
-    out.number(i, true);
+    out.number(i, AfterNumber::MoreItems);
     out.text(kAskPromptNameEnd);
     c.rememberCursor();
     const std::string answer = readBarAnswer();

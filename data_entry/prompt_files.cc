@@ -62,7 +62,6 @@ constexpr std::string_view kTouchReturn = "Touch return to continue....";
 constexpr int kListPosition = 10;  // print position of the data file and history lines
 constexpr int kHintRow = 21, kHintColumn = 17;
 constexpr int kMessageRow = 22;
-constexpr int kPauseMs = 2000;
 
 PrintStatements& screen() { return console().screen(); }
 
@@ -133,24 +132,24 @@ bool runPromptFileDialogue(EntryJob& job) {
     if (!validateFileName(name)) {
       // A name that could not be read back is kept out of the history.
       setLastPromptName(job, "");
-      c.delayMs(kPauseMs);
+      c.delayMs(kMessagePauseMs);
       continue;
     }
     setLastPromptName(job, name);
     if (!name.empty() && sameFile(name, job.dataFile)) {
-      refuseWithPause(kSameAsInput, false);
+      refuseWithPause(kSameAsInput);
       continue;
     }
     PromptFile file;
     const PromptFileFault fault = readPromptFile(name, job.fieldCount, file);
     if (fault != PromptFileFault::NotFound) job.lastField = typeOf(file.lastFieldType);
     if (fault != PromptFileFault::None) {
-      refuseWithPause(faultMessage(fault), false);
+      refuseWithPause(faultMessage(fault));
       continue;
     }
     if (job.option != '6' && typesDiffer(file.lastFieldType, job.fileLastFieldType)) {
       screen().textLine(kTypeWarning);
-      c.delayMs(kPauseMs);
+      c.delayMs(kMessagePauseMs);
     }
     job.prompts = file.prompts;
     c.clearScreen();
@@ -198,7 +197,7 @@ void setDisplayLength(EntryJob& job) {
     printFieldList(out, job.prompts);
     c.moveCursor(kMessageRow, 0);
     out.text(kLongestIs);
-    out.number(job.longestPrompt, true);
+    out.number(job.longestPrompt, AfterNumber::MoreItems);
     out.text(kCharacters);
     job.displayLength = askNumberInRange(kAskDisplayLength, 0, kMaxDisplayLength);
     rebuildDisplayPrompts(job);
@@ -217,13 +216,13 @@ void askPromptStore(EntryJob& job) {
     const std::string name = askLine(kAskStore);
     if (name.empty()) return;
     if (!validateFileName(name)) {
-      c.delayMs(kPauseMs);
+      c.delayMs(kMessagePauseMs);
       continue;
     }
     setLastPromptName(job, name);
     recordInPromptHistory(job.historyAtStart, name);
     if (sameFile(name, job.dataFile)) {
-      refuseWithPause(kStoreSameName, false);
+      refuseWithPause(kStoreSameName);
       continue;
     }
     if (fileHasData(name) && askOverwrite(name, OverwriteDashes::DataEntry) == 'N') continue;

@@ -9,7 +9,6 @@ namespace korvinex::korvine4 {
 namespace {
 
 constexpr std::string_view kControlCNotValid = "Control C Not Valid..... RETURN to continue....";
-constexpr int kBarRow = 23;
 
 // The refusal stays on row 23 until RETURN; keys typed meanwhile are dropped
 // (each is taken off the row again), a further Ctrl-C too.

@@ -26,7 +26,6 @@ constexpr std::string_view kRecordLengthError1 =
     "THIS FILE HAS SOME RECORDS NOT THE SAME FIXED LENGTH";
 constexpr std::string_view kRecordLengthError2 = "RE-CONVERT WITH OPTION 10 BEFORE USING OPTION 9";
 constexpr std::string_view kMainProgram = "KORVINEX.EXE";
-constexpr int kPauseMs = 2000;
 
 // The screen of this program: solid frames, the Ctrl-C guard.
 void prepareScreen() {
@@ -195,7 +194,7 @@ bool answerRecordLengthError(const EntryJob& job, const std::string& code) {
   out.newLine();
   out.text(kRecordLengthError2);
   out.newLine();
-  c.delayMs(kPauseMs);
+  c.delayMs(kMessagePauseMs);
   recordHistoryQuietly(job);
   return true;
 }

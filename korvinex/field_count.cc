@@ -70,7 +70,7 @@ std::string lastFieldTypeOf(std::string_view line) {
   Console& c = console();
   c.moveCursor(16, 0);
   c.printNormal(message);
-  c.delayMs(2000);
+  c.delayMs(kMessagePauseMs);
   throw BackToMenu{};
 }
 
@@ -113,10 +113,10 @@ void testJobFields(Session& session) {
     out.text(kLimitedTo40);
     out.newLine();
     out.text(job.inputFile + std::string(kHas));
-    out.number(input.fields, true);
+    out.number(input.fields, AfterNumber::MoreItems);
     out.text(kFieldsWait);
     out.newLine();
-    c.delayMs(2000);
+    c.delayMs(kMessagePauseMs);
     throw BackToMenu{};
   }
   if (job.mergeFile.empty()) return;

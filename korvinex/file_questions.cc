@@ -146,7 +146,7 @@ void askFieldCount(Session& session) {
     }
     if (fields > kMaxFieldsAsked) {
       c.printBlink(kFieldLimit);
-      c.delayMs(2000);
+      c.delayMs(kMessagePauseMs);
       c.clearFromRemembered();
       continue;
     }

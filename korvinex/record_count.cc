@@ -172,7 +172,7 @@ void scanLines(std::string_view name, OnLine onLine) {
 void writeNumberLine(std::string_view before, double value) {
   PrintStatements& out = console().screen();
   out.text(before);
-  out.number(value, false);
+  out.number(value, AfterNumber::LastItem);
   out.newLine();
 }
 
@@ -270,7 +270,7 @@ void countRecords(Session& session) {
       c.printNormal(kQuickCheckNotice[i]);
     }
     c.drawBox(2, 1, 9, 79, 1);
-    c.delayMs(2000);
+    c.delayMs(kMessagePauseMs);
   }
   if (!complete) {
     QuickCheckResult quick = quickCheck(job.inputFile);

@@ -54,7 +54,7 @@ struct Display {
 void writeRecordLine(PrintStatements& out, const Session& session, int32_t recordNumber) {
   if (recordNumber > session.job.recordCount) return;
   out.text(kRecord);
-  out.number(recordNumber, false);
+  out.number(recordNumber, AfterNumber::LastItem);
   out.newLine();
 }
 
@@ -131,7 +131,7 @@ void showRecordDisplay(Session& session) {
         c.screen().newLine();
         c.screen().text(kNoMoreRecords);
         d.close();
-        c.delayMs(2000);
+        c.delayMs(kMessagePauseMs);
         // Neither file yields a record: nothing to page through, and going
         // round again would never wait for a key.
         if (d.shownSinceStart == 0) throw BackToMenu{};

@@ -273,7 +273,7 @@ void askPatterns(Dialogue& d, bool all) {
     for (int i = 1; i <= kContainsPatterns; ++i) {
       const std::string pattern = readQuotableValue([&] {
         out.text(kEnterPattern);
-        out.number(i, true);
+        out.number(i, AfterNumber::MoreItems);
         out.text(kPatternColon);
       });
       if (pattern.empty()) break;
@@ -285,7 +285,7 @@ void askPatterns(Dialogue& d, bool all) {
       return;
     }
     c.printBlink(kInvalidChoice);
-    c.delayMs(2000);
+    c.delayMs(kMessagePauseMs);
     c.clearScreen();
   }
 }
@@ -311,7 +311,7 @@ int32_t askPosition(const Dialogue& d, std::string_view prompt) {
     const int32_t position = wholeNumber(readBarAnswer());
     const int32_t limit = d.recordLimit();
     if (position >= 1 && (limit == 0 || position <= limit)) return position;
-    refuseWithPause(kInvalidChoice, true);
+    refuseBlinkingWithPause(kInvalidChoice);
     c.clearFromRemembered();
   }
 }
@@ -322,7 +322,7 @@ void askRange(Dialogue& d) {
   c.clearScreen();
   if (!d.printed) {
     out.text(kHighestRecord);
-    out.number(d.job.recordCount, false);
+    out.number(d.job.recordCount, AfterNumber::LastItem);
     out.newLine();
   }
   out.text("FOR ");

@@ -137,7 +137,7 @@ bool askLesserFields(Session& session) {
         continue;
       }
       if (chosen.field == job.sortField || (!second && chosen.field == sort.secondField)) {
-        refuseWithPause(kAlreadySelected, true);
+        refuseBlinkingWithPause(kAlreadySelected);
         continue;
       }
       break;

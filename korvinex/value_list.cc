@@ -51,12 +51,12 @@ std::vector<std::string> askValues(const ValueListQuestion& question) {
   for (int n = 1;; ++n) {
     if (n > maximum) {
       out.text(kMaximumValues);
-      c.delayMs(2000);
+      c.delayMs(kMessagePauseMs);
       return values;
     }
     keepBottomRowFree();
     out.text(question.include ? kIncludeItem : kExcludeItem);
-    out.number(n, true);
+    out.number(n, AfterNumber::MoreItems);
     c.rememberCursor();
     for (;;) {
       out.text(kAnswerArrow);
@@ -66,7 +66,11 @@ std::vector<std::string> askValues(const ValueListQuestion& question) {
       const auto refuse = [&](std::string_view message, bool blink) {
         const int row = c.cursorRow();
         c.moveCursor(row < kRows - 1 ? row + 1 : kRows - 1, 0);
-        refuseWithPause(message, blink);
+        if (blink) {
+          refuseBlinkingWithPause(message);
+        } else {
+          refuseWithPause(message);
+        }
         c.clearFromRemembered();
       };
       if (isChange(answer)) {
@@ -90,7 +94,7 @@ std::vector<std::string> askValues(const ValueListQuestion& question) {
       if (freeMemory >= 1 && freeMemory < kMemoryReserve) {
         out.newLine();
         out.text(kMemoryShort);
-        c.delayMs(2000);
+        c.delayMs(kMessagePauseMs);
         values.resize(n - 1);
         return values;
       }
@@ -133,7 +137,7 @@ void reviewValues(const ValueListQuestion& question, std::vector<std::string>& v
   for (size_t i = 0; i < values.size(); ++i) {
     for (;;) {
       out.text(kReviewOr);
-      out.number(static_cast<double>(i + 1), true);
+      out.number(static_cast<double>(i + 1), AfterNumber::MoreItems);
       out.text(kReviewFrom);
       out.text(values[i]);
       out.text(kReviewTo);

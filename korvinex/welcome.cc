@@ -97,7 +97,7 @@ void welcomeLoop(Session& session) {
       c.printNormal(kBanner[row]);
     }
     session.bannerImage = c.saveRegion(0, 0, 24, 80);
-    c.delayMs(2000);
+    c.delayMs(kMessagePauseMs);
     c.clearScreen();
     // From the middle of the bottom edge, the top-left corner and the
     // bottom-right corner (origins beyond the picture are clamped to it).

@@ -21,7 +21,6 @@ constexpr std::string_view kWritingTo = "writing them out to ";
 constexpr int kInputChannel = 1;
 constexpr int kOutputChannel = 2;
 constexpr int kBufferUnits = 26;
-constexpr int kPauseMs = 2000;
 
 // Number fields wide enough for any value written without an exponent (below
 // 10^12, a carry of the rounding and the sign included), by decimal places:
@@ -60,7 +59,7 @@ bool stopAt(InputRecords& records, void (*show)(int32_t)) {
   records.close();
   deleteFile(kOutputChannel);
   show(number);
-  console().delayMs(kPauseMs);
+  console().delayMs(kMessagePauseMs);
   return false;
 }
 

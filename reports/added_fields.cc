@@ -105,7 +105,6 @@ constexpr int kBoxWidth = 79;
 constexpr uint8_t kBoxAttribute = 2;
 constexpr int kLongestJoin = 50;
 constexpr size_t kKeptOfTotalledLine = 10;
-constexpr int kPauseMs = 2000;
 
 [[noreturn]] void backToMainMenu() {
   closeAllFiles();
@@ -167,7 +166,7 @@ void askJoin(const ReportSession& session, AddedField& field) {
   for (;;) {
     field.separator = askLine(kAskSeparator);
     if (fitsQuotedItem(field.separator)) return;
-    refuseWithPause(kQuotesNotAllowed, false);
+    refuseWithPause(kQuotesNotAllowed);
   }
 }
 
@@ -184,7 +183,7 @@ void askTotalled(const ReportSession& session, AddedField& field) {
                                        std::string(kAskTotalledEnd));
     if (answer.empty()) {
       if (k > 2) return;
-      refuseWithPause(kAtLeastTwo, false);
+      refuseWithPause(kAtLeastTwo);
       continue;
     }
     const int32_t chosen = wholeNumber(answer);
@@ -195,7 +194,7 @@ void askTotalled(const ReportSession& session, AddedField& field) {
     // Told by the choices themselves, not by the "+" of the list line, which
     // a record's own value may end in.
     if (std::find(field.totalled.begin(), field.totalled.end(), chosen) != field.totalled.end()) {
-      refuseWithPause(kAlreadySelected, false);
+      refuseWithPause(kAlreadySelected);
       continue;
     }
     field.totalled.push_back(chosen);
@@ -220,11 +219,11 @@ std::string askKeyedValue(const ReportSession& session, bool numeric) {
     out.text(kAskData);
     std::string value = readBarAnswer();
     if (numeric && value.find(',') != std::string::npos) {
-      refuseWithPause(kNumericComma, false);
+      refuseWithPause(kNumericComma);
       continue;
     }
     if (!fitsQuotedItem(value)) {
-      refuseWithPause(kQuotesNotAllowed, false);
+      refuseWithPause(kQuotesNotAllowed);
       continue;
     }
     c.promptBarEsc();
@@ -251,7 +250,7 @@ void askBlankFields(const ReportSession& session, AddedField& field) {
       continue;
     }
     if (count > kMaxFields - session.fieldCount) {
-      refuseWithPause(kFortyFields, false);
+      refuseWithPause(kFortyFields);
       continue;
     }
     field.blankFields = count;
@@ -307,7 +306,7 @@ void addFields(ReportSession& session) {
     c.clearScreen();
     c.screen().text(kFortyFields);
     c.screen().newLine();
-    c.delayMs(kPauseMs);
+    c.delayMs(kMessagePauseMs);
     backToMainMenu();
   }
   for (;;) {

@@ -57,7 +57,7 @@ void showItemScreen(const ReportDesign& design, const FieldTable& list, int maxi
   PrintStatements& out = c.screen();
   c.clearScreen();
   out.text(kSelect);
-  out.number(maximum, true);
+  out.number(maximum, AfterNumber::MoreItems);
   out.text(kSelectEnd);
   out.newLine();
   if (design.kind == ReportKind::Labels) {
@@ -76,7 +76,7 @@ void showItemScreen(const ReportDesign& design, const FieldTable& list, int maxi
   if (design.designed()) {
     c.moveCursor(kRemainingRow, 0);
     out.text(kWidthRemaining);
-    out.number(remaining, false);
+    out.number(remaining, AfterNumber::LastItem);
   }
 }
 
@@ -106,7 +106,7 @@ std::string askHeading(int k) {
   for (;;) {
     std::string heading = askLine(withNumber(kAskHeading, k, kAskHeadingEnd));
     if (fitsQuotedItem(heading)) return heading;
-    refuseWithPause(kQuotesNotAllowed, true);
+    refuseBlinkingWithPause(kQuotesNotAllowed);
   }
 }
 

@@ -42,7 +42,6 @@ constexpr int kListPosition = 10;  // print position of the names
 constexpr int kHintRow = 22;
 constexpr int kCheckWidth = 14;  // value and prompt on the approval screen
 constexpr int kLongestPrintLength = 30;
-constexpr int kPauseMs = 2000;
 
 // Step 2: the record's fields, and a RETURN before the list of files.
 void showFieldsFirst(const ReportSession& session) {
@@ -155,7 +154,7 @@ bool askNewPromptFile(ReportSession& session) {
       }
       const std::string name = promptFileOfAnswer(session.priorPromptFiles, answer);
       if (!validateFileName(name)) {
-        console().delayMs(kPauseMs);
+        console().delayMs(kMessagePauseMs);
         continue;
       }
       bool blink = false;
@@ -171,7 +170,11 @@ bool askNewPromptFile(ReportSession& session) {
           session.longestPrompt = std::max(session.longestPrompt, static_cast<int>(prompt.size()));
         return true;
       }
-      refuseWithPause(refusal, blink);
+      if (blink) {
+        refuseBlinkingWithPause(refusal);
+      } else {
+        refuseWithPause(refusal);
+      }
     }
   }
 }
@@ -195,7 +198,7 @@ void askPromptPrintLength(ReportSession& session, ReportDesign& design) {
       printFieldList(out, promptsInFull(session));
       c.moveCursor(kHintRow, 0);
       out.text(kLongestIs);
-      out.number(session.longestPrompt, true);
+      out.number(session.longestPrompt, AfterNumber::MoreItems);
       out.text(kCharacters);
       design.promptPrintLength = askNumberInRange(kAskPrintLength, 0, kLongestPrintLength);
     }

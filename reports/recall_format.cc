@@ -32,7 +32,6 @@ constexpr int kBoxHeight = 10;
 constexpr int kBoxWidth = 79;
 constexpr uint8_t kBoxAttribute = 2;
 constexpr int kFormatChannel = 20;
-constexpr int kPauseMs = 2000;
 
 std::string askName() {
   Console& c = console();
@@ -73,21 +72,21 @@ std::optional<ReportDesign> askRecalledFormat(ReportSession& session) {
       continue;
     }
     if (!validateFileName(name)) {
-      console().delayMs(kPauseMs);
+      console().delayMs(kMessagePauseMs);
       continue;
     }
     if (isJobDataFile(session.job, name)) {
-      refuseWithPause(kSameAsInput, false);
+      refuseWithPause(kSameAsInput);
       continue;
     }
     if (!fileHasData(name)) {
-      refuseWithPause(kNotFound, false);
+      refuseWithPause(kNotFound);
       continue;
     }
     if (session.namesUsed) (*session.namesUsed)[kReportFormatFile] = name;
     std::optional<ReportDesign> design = readFormatFile(session, name);
     if (!design) {
-      refuseWithPause(kInvalidContents, false);
+      refuseWithPause(kInvalidContents);
       continue;
     }
     // A label format prints its headings as the prompts of this report;

@@ -26,13 +26,12 @@ constexpr std::string_view kNoMoreRecords = "<NO MORE RECORDS IN THE FILE...Wait
 constexpr int kDisplayChannel = 1;
 constexpr int kDisplayBuffer = 10;
 constexpr int kMaxAdvance = 66;
-constexpr int kPauseMs = 2000;
 
 // "Record n" while n does not exceed the job's record count.
 void writeRecordLine(PrintStatements& out, const ReportSession& session, int32_t number) {
   if (number > session.job.recordCount) return;
   out.text(kRecord);
-  out.number(number, false);
+  out.number(number, AfterNumber::LastItem);
   out.newLine();
 }
 
@@ -53,7 +52,7 @@ void sayNoMoreRecords() {
   Console& c = console();
   c.screen().newLine();
   c.screen().text(kNoMoreRecords);
-  c.delayMs(kPauseMs);
+  c.delayMs(kMessagePauseMs);
 }
 
 // The record on the printer, then the paper advanced: one print job. A

@@ -27,13 +27,12 @@ constexpr std::string_view kEndOfInput = "End of input file(s) <RETURN> to conti
 
 constexpr int kInputChannel = 1;
 constexpr int kInputBuffer = 10;
-constexpr int kPauseMs = 2000;
 
 void showFreeMemory() {
   Console& c = console();
   PrintStatements& out = c.screen();
   out.text(kFreeMemory);
-  out.number(static_cast<double>(largestFreeBlock()), false);
+  out.number(static_cast<double>(largestFreeBlock()), AfterNumber::LastItem);
   out.newLine();
   out.text(kReturnToContinue);
   c.readLineInput();
@@ -97,7 +96,7 @@ void abortReport(ReportRun& run) {
   c.screen().newLine();
   c.promptBar();
   printInBar(kAbortedByEsc);
-  c.delayMs(kPauseMs);
+  c.delayMs(kMessagePauseMs);
 }
 
 bool selected(ReportSession& session, const Record& record, int32_t number) {
@@ -134,7 +133,7 @@ ReportOutcome runRecords(ReportRun& run) {
       showMisalignedRecord(run.recordNumber);
       // The block format goes straight on to its printing: the message
       // must stay long enough to be read.
-      if (design.tabularBlock) c.delayMs(kPauseMs);
+      if (design.tabularBlock) c.delayMs(kMessagePauseMs);
       return {};
     }
     trimLastField(record.back());

@@ -61,7 +61,7 @@ std::vector<std::string> askCategories() {
     if (category.empty()) break;
     if (!fitsQuotedItem(category)) {
       keepBottomRowFree();
-      refuseWithPause(kQuotesNotAllowed, false);
+      refuseWithPause(kQuotesNotAllowed);
       out.newLine();
       continue;
     }

@@ -37,7 +37,6 @@ constexpr const char* kWaitForMenu = "Please wait for main menu to re-appear";
 // Messages of the pass go below the progress frame, one row each, the last
 // row reused once the screen is full, so the frame and its count stay put.
 constexpr int kFirstMessageRow = 18;
-constexpr int kMessagePauseMs = 2000;
 // The bytes of input lines in one worker's block.
 constexpr size_t kBlockBytes = 256 * 1024;
 

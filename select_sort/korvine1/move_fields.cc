@@ -221,7 +221,7 @@ FieldTable displayRecords(const Korvine1Job& job) {
         con.clearScreen();
         if (number <= job.recordCount) {
           screen().text(kRecord);
-          screen().number(number, true);
+          screen().number(number, AfterNumber::MoreItems);
         }
         screen().text(" (");
         screen().text(file);
@@ -256,7 +256,7 @@ void askFieldOrder(const Korvine1Job& job, MoveChoices& c, FieldTable& table) {
   for (int k = 1; k <= n; ++k) {
     for (;;) {
       screen().text(kAskFieldBefore);
-      screen().number(k, true);
+      screen().number(k, AfterNumber::MoreItems);
       const std::string answer = askLine(kAskFieldAfter);
       if (answer.empty()) {
         if (!c.picked.empty()) return;
@@ -361,7 +361,7 @@ void changeDialog(const MoveChoices& c, Record& record, int32_t recordNumber) {
   auto heading = [&](std::string_view tail) {
     screen().text(kRecord);
     // A number printed with more on its line has its blank after it.
-    screen().number(recordNumber, !tail.empty());
+    screen().number(recordNumber, tail.empty() ? AfterNumber::LastItem : AfterNumber::MoreItems);
     screen().textLine(tail);
   };
   for (;;) {
@@ -493,7 +493,7 @@ void processFile(const Korvine1Job& job, const MoveChoices& c, Progress& p,
     }
     ++p.recordsRead;
     if (job.memoryMonitor) {
-      screen().number(static_cast<double>(largestFreeBlock()), false);
+      screen().number(static_cast<double>(largestFreeBlock()), AfterNumber::LastItem);
       screen().newLine();
     }
     if (p.changeMode && p.recordsRead == p.nextChange) changeDialog(c, record, p.recordsRead);

@@ -49,7 +49,6 @@ constexpr std::string_view kAskBlankLines =
 constexpr std::string_view kAskMargin = "What should the left margin be? (1 to 100) --------===>";
 
 constexpr int kFieldsPerPage = 20;
-constexpr int kMessagePauseMs = 2000;
 
 PrintStatements& screen() { return console().screen(); }
 
@@ -152,14 +151,14 @@ void showRecord(const Record& record, int32_t recordNumber) {
   Console& con = console();
   auto heading = [&](std::string_view tail) {
     screen().text(kRecordHeading);
-    screen().number(recordNumber, true);
+    screen().number(recordNumber, AfterNumber::MoreItems);
     screen().textLine(tail);
   };
   con.clearScreen();
   heading("]");
   const int n = static_cast<int>(record.size());
   for (int i = 1; i <= n; ++i) {
-    screen().number(i, true);
+    screen().number(i, AfterNumber::MoreItems);
     screen().text("   ");
     screen().textLine(record[static_cast<size_t>(i - 1)]);
     if (i % kFieldsPerPage == 0 && i < n) {
@@ -193,7 +192,7 @@ void printRecordTo(PrintStatements& out, const PrintFormat& format, const Record
   if (format.recordNumber) {
     out.tab(format.margin);
     out.text(kPrintedRecord);
-    out.number(recordNumber, false);
+    out.number(recordNumber, AfterNumber::LastItem);
     out.newLine();
     ++extra;
   }
