@@ -190,7 +190,7 @@ namespace {
 // names: what the error screen lists, read when it is shown, so that a name
 // the caller's checks have just recorded is among them.
 std::string askOutput(const FileNameQuestion& question, const NameCheck& accepted,
-                      const NamesUsed* names) {
+                      const ErrorScreenNames* names) {
   for (;;) {
     std::string name = readAnswer(question);
     if (question.dosEscape && name == kDosEscapeAnswer) {
@@ -212,7 +212,7 @@ std::string askOutput(const FileNameQuestion& question, const NameCheck& accepte
       if (question.pauseAfterNo) console().delayMs(kMessagePauseMs);
       continue;
     }
-    NamesUsed* slots = question.namesUsed;
+    ErrorScreenNames* slots = question.namesUsed;
     if (slots != nullptr && question.nameSlot >= 0 &&
         question.nameSlot < static_cast<int>(slots->size()))
       (*slots)[question.nameSlot] = name;
@@ -223,7 +223,7 @@ std::string askOutput(const FileNameQuestion& question, const NameCheck& accepte
       // Only a failure of the creation itself brings the question back.
       if (!createTest || !isFileNameCode(error.code)) throw;
       createTest = false;
-      showFileNameError(error.code, names != nullptr ? *names : NamesUsed{});
+      showFileNameError(error.code, names != nullptr ? *names : ErrorScreenNames{});
       continue;
     }
     return name;
@@ -238,7 +238,7 @@ std::string askOutputFileName(const FileNameQuestion& question) {
 
 std::string askOutputFileName(std::string_view prompt, EmptyAnswer empty,
                               const std::function<bool(const std::string&)>& checkNames,
-                              const NamesUsed& namesUsed, OverwriteDashes dashes) {
+                              const ErrorScreenNames& namesUsed, OverwriteDashes dashes) {
   FileNameQuestion question;
   question.prompt = prompt;
   question.empty = empty;

@@ -233,7 +233,7 @@ TEST(AskOutputFileName, AnythingButADataFileIsRefused) {
 TEST(AskOutputFileName, CallerChecksComeFirstAndTheirNamesAreListed) {
   ScratchDirectory dir;
   writeHostFile("IN.TXT", "\"A\"\r\n");
-  NamesUsed names = {"IN.TXT", "", "", ""};
+  ErrorScreenNames names = {"IN.TXT", "", "", ""};
   int refusals = 0;
   auto checkNames = [&](const std::string& name) {
     if (name == "IN.TXT") {
@@ -262,7 +262,7 @@ TEST(AskOutputFileName, CreateFailureShowsTheErrorScreenAndAsksAgain) {
   std::filesystem::create_directory("RO");
   chmod("RO", 0555);
   bool readOnlyRefuses = access("RO", W_OK) != 0;  // not so for the superuser
-  NamesUsed names = {"IN.TXT", "", "", ""};
+  ErrorScreenNames names = {"IN.TXT", "", "", ""};
   std::vector<std::string> screens;  // the screen as each asking finds it
   FileNameQuestion question;
   question.prompt = "FILE TO CREATE FOR OUTPUT OF RECORDS ------===>";

@@ -30,7 +30,7 @@ struct ProgramInfo {
   // goes back to the main menu unless it chained or ended itself.
   std::function<bool(const std::string& code)> ownErrors;
   // The names the error screen lists; the program keeps it current.
-  NamesUsed* namesUsed = nullptr;
+  ErrorScreenNames* namesUsed = nullptr;
 };
 
 // Runs body inside the frame and returns the exit status for main: 0 when the

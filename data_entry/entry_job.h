@@ -86,7 +86,7 @@ struct EntryJob {
   bool restarted = false;                   // this run came from the restart that frees the index
   std::vector<std::string> historyAtStart;  // the prompt-file history as read at start
   std::string lastPromptName;               // the name last typed at a prompt-file question
-  NamesUsed namesUsed;                      // what the error screen lists
+  ErrorScreenNames namesUsed;               // what the error screen lists
 };
 
 // The data file, three empty lines and the last prompt-file name: the error

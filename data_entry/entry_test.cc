@@ -68,7 +68,7 @@ TEST_F(EntryTest, AFullDiskAtTheThirdRecordKeepsTheFirstTwo) {
   EXPECT_EQ(errorCodeOf([&] { runKorvine4(job); }), "DW");
   EXPECT_EQ(readHostFile("NEW.TXT"), "a1,\"b1\"\r\na2,\"b2\"\r\n");
   EXPECT_EQ(job.added, 2);
-  EXPECT_EQ(job.namesUsed, (NamesUsed{"NEW.TXT", "", "", "", ""}));
+  EXPECT_EQ(job.namesUsed, (ErrorScreenNames{"NEW.TXT", "", "", "", ""}));
 }
 
 // A field change asks on rows 22 and 23 under the record as it stands: the

@@ -40,7 +40,7 @@ struct Session {
 
   // Input, merge, output and rejected-records file of the job, for the error
   // screen; kept current by refreshNamesUsed.
-  NamesUsed namesUsed;
+  ErrorScreenNames namesUsed;
 };
 
 // Starts a new job for the accepted main-menu option: every item empty or 0,

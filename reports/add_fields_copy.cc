@@ -9,7 +9,7 @@
 #include "common/format.h"
 #include "common/number_text.h"
 #include "common/record_file.h"
-#include "reports/input_records.h"
+#include "reports/report_records.h"
 
 namespace korvinex::korvine6 {
 
@@ -54,7 +54,7 @@ LastFieldType newLastFieldType(const AddedField& field) {
 }
 
 // The stop at a record the copy cannot take: its screen, no output left.
-bool stopAt(InputRecords& records, void (*show)(int32_t)) {
+bool stopAt(ReportRecords& records, void (*show)(int32_t)) {
   const int32_t number = records.number();
   records.close();
   deleteFile(kOutputChannel);
@@ -137,7 +137,7 @@ bool copyWithAddedField(const JobParameters& job, const AddedField& field) {
   const LastFieldType lastField = newLastFieldType(field);
   const std::string appendix = blankFieldsAppendix(field);
   try {
-    InputRecords records(job, kInputChannel, kBufferUnits);
+    ReportRecords records(job, kInputChannel, kBufferUnits);
     Record record;
     std::string newField;
     std::string line;

@@ -4,7 +4,7 @@
 #include "reports/start_up.h"
 
 int main() {
-  korvinex::NamesUsed namesUsed(korvinex::korvine6::kNamesUsed);
+  korvinex::ErrorScreenNames namesUsed(korvinex::korvine6::kNamesUsed);
   korvinex::ProgramInfo info;
   info.name = "KORVINE6";
   info.barAttribute = 0x17;

@@ -7,8 +7,8 @@
 #include "common/dos.h"
 #include "common/field_list.h"
 #include "common/number_text.h"
-#include "reports/input_records.h"
 #include "reports/printer_ready.h"
+#include "reports/report_records.h"
 
 namespace korvinex::korvine6 {
 
@@ -35,7 +35,7 @@ void writeRecordLine(PrintStatements& out, const ReportSession& session, int32_t
   out.newLine();
 }
 
-void showRecord(const ReportSession& session, const InputRecords& records, const Record& record) {
+void showRecord(const ReportSession& session, const ReportRecords& records, const Record& record) {
   Console& c = console();
   PrintStatements& out = c.screen();
   c.clearScreen();
@@ -58,7 +58,7 @@ void sayNoMoreRecords() {
 // The record on the printer, then the paper advanced: one print job. A
 // printer that is not ready is said, and the record is not printed: the
 // question comes again with the next P.
-void printRecord(ReportSession& session, const InputRecords& records, const Record& record) {
+void printRecord(ReportSession& session, const ReportRecords& records, const Record& record) {
   Console& c = console();
   if (!session.displayPrinterAsked) {
     c.promptBar();
@@ -81,7 +81,7 @@ void printRecord(ReportSession& session, const InputRecords& records, const Reco
 
 void showRecordDisplay(ReportSession& session) {
   Console& c = console();
-  InputRecords records(session.job, kDisplayChannel, kDisplayBuffer);
+  ReportRecords records(session.job, kDisplayChannel, kDisplayBuffer);
   Record record;
   if (!records.next(record)) {
     // Neither file yields a record: nothing to page through, and going round

@@ -11,9 +11,9 @@
 #include "common/record_file.h"
 #include "common/work_files.h"
 #include "reports/disk_output.h"
-#include "reports/input_records.h"
 #include "reports/labels.h"
 #include "reports/line_listing.h"
+#include "reports/report_records.h"
 
 namespace korvinex::korvine6 {
 
@@ -123,7 +123,7 @@ ReportOutcome runRecords(ReportRun& run) {
   const ReportDesign& design = run.design;
   session.lists.records.restart();
 
-  InputRecords records(session.job, kInputChannel, kInputBuffer);
+  ReportRecords records(session.job, kInputChannel, kInputBuffer);
   Record record;
   while (records.next(record)) {
     run.recordNumber = records.number();

@@ -9,7 +9,7 @@
 #include "common/record_file.h"
 #include "common/selection.h"
 #include "common/work_files.h"
-#include "reports/added_fields.h"
+#include "reports/add_fields.h"
 #include "reports/report_menu.h"
 #include "reports/report_session.h"
 
@@ -30,7 +30,7 @@ JobParameters readHandOff() {
 
 }  // namespace
 
-void runKorvine6(NamesUsed& namesUsed) {
+void runKorvine6(ErrorScreenNames& namesUsed) {
   Console& c = console();
   c.initVideo();
   c.initTimer();

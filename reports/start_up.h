@@ -9,6 +9,6 @@ namespace korvinex::korvine6 {
 
 // The whole program; namesUsed (five names) is kept current for the error
 // screen. Never returns normally: it chains KORVINEX.
-[[noreturn]] void runKorvine6(NamesUsed& namesUsed);
+[[noreturn]] void runKorvine6(ErrorScreenNames& namesUsed);
 
 }  // namespace korvinex::korvine6

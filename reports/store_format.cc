@@ -78,7 +78,7 @@ void offerToStoreFormat(const ReportSession& session, const ReportDesign& design
       // An unfinished file goes; an old one of the name stays as it was.
       if (channelOpen(kFormatChannel)) deleteFile(kFormatChannel);
       if (!isFileNameCode(error.code)) throw;
-      showFileNameError(error.code, session.namesUsed ? *session.namesUsed : NamesUsed{});
+      showFileNameError(error.code, session.namesUsed ? *session.namesUsed : ErrorScreenNames{});
     }
   }
   c.clearScreen();

@@ -43,8 +43,8 @@ constexpr size_t kBlockBytes = 256 * 1024;
 KeyPassReading reading = KeyPassReading::InBlocks;
 
 // Counters that run over both input files.
-struct PassState {
-  explicit PassState(SequenceCounter::Order order) : sequence(order) {}
+struct KeyPassState {
+  explicit KeyPassState(SequenceCounter::Order order) : sequence(order) {}
   SequenceCounter sequence;
   TieCode tie;
   int32_t recordNumber = 0;
@@ -64,7 +64,7 @@ void appendSequence(std::string& key, int sequence) {
   key.append(digits, 4);
 }
 
-void showMessage(PassState& state, const std::string& text) {
+void showMessage(KeyPassState& state, const std::string& text) {
   Console& con = console();
   con.moveCursor(state.messageRow, 0);
   con.clearToLineEnd();
@@ -101,7 +101,7 @@ std::string testMarker(const Korvine1Job& job, SelectionLists& lists, const Reco
 }
 
 // The marker of the record, the interactive review's or the test's.
-std::string selectionMarker(const Korvine1Job& job, SelectionLists& lists, PassState& state,
+std::string selectionMarker(const Korvine1Job& job, SelectionLists& lists, KeyPassState& state,
                             const Record& record) {
   if (job.selection.kind != 'I') return testMarker(job, lists, record, state.recordNumber);
   if (state.review.stopped) return "#";
@@ -152,7 +152,7 @@ void appendKeyLine(std::string& out, const Korvine1Job& job, int32_t keyCount,
 enum class BlockStop { None, LineTooLong, Misaligned, TooManyKeys };
 
 struct KeyBlock {
-  KeyBlock(std::string_view input, int32_t first, const PassState& state)
+  KeyBlock(std::string_view input, int32_t first, const KeyPassState& state)
       : lines(input), firstRecord(first), sequence(state.sequence), tie(state.tie) {}
   std::string_view lines;
   int32_t lineCount = 0;
@@ -196,7 +196,7 @@ void makeKeyLines(const Korvine1Job& job, SelectionLists& lists, KeyBlock& block
 }
 
 // False (nothing read) when the file is not plain or cannot be mapped.
-bool processInBlocks(const Korvine1Job& job, SelectionLists& lists, PassState& state,
+bool processInBlocks(const Korvine1Job& job, SelectionLists& lists, KeyPassState& state,
                      const std::string& name) {
   RecordBlocks input;
   if (!input.open(name)) return false;
@@ -273,7 +273,7 @@ bool processInBlocks(const Korvine1Job& job, SelectionLists& lists, PassState& s
 
 // --- Record by record ---------------------------------------------------------
 
-void processRecord(const Korvine1Job& job, SelectionLists& lists, PassState& state,
+void processRecord(const Korvine1Job& job, SelectionLists& lists, KeyPassState& state,
                    Record& record) {
   trimLastField(record.back());
   const int sequence = state.sequence.next();
@@ -295,7 +295,7 @@ void processRecord(const Korvine1Job& job, SelectionLists& lists, PassState& sta
   }
 }
 
-void processFile(const Korvine1Job& job, SelectionLists& lists, PassState& state,
+void processFile(const Korvine1Job& job, SelectionLists& lists, KeyPassState& state,
                  const std::string& name) {
   openFile(kInputChannel, name, 0, 26);
   if (keysInBlocks(job) && processInBlocks(job, lists, state, name)) {
@@ -383,7 +383,7 @@ std::string keyTextOf(const Korvine1Job& job, const Record& record, int sequence
 void runKeyPass(const Korvine1Job& job, SelectionLists& lists) {
   Console& con = console();
   con.clearScreen();
-  PassState state(job.order);
+  KeyPassState state(job.order);
   try {
     // The work drive's folder was there at the work-drive question; one that
     // has gone since is named on the error screen, as at that question.

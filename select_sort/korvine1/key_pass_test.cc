@@ -82,7 +82,7 @@ class KeyPass : public ::testing::Test {
   // and the code it leaves for the error screen.
   std::string run(const std::map<int, std::string>& line1) {
     writeHostFile("ZXYXUESX.$$$", lineOne(line1));
-    names_ = NamesUsed{};
+    names_ = ErrorScreenNames{};
     try {
       runKorvine1(names_);
     } catch (const ChainRequest& chain) {
@@ -95,7 +95,7 @@ class KeyPass : public ::testing::Test {
   }
 
   korvinex::testing::ScratchDirectory scratch_;
-  NamesUsed names_;
+  ErrorScreenNames names_;
   std::unique_ptr<ScriptedConsole> screen_;
 };
 
@@ -455,7 +455,7 @@ TEST_F(KeyPass, FullDiskLeavesNoHalfWrittenKeyFile) {
   EXPECT_EQ(outcome, "error DW");
   EXPECT_FALSE(std::filesystem::exists("work/ZXYXWORX.$$$"));
   EXPECT_FALSE(std::filesystem::exists("ZXYXUESX.$$$"));
-  EXPECT_EQ(names_, (NamesUsed{"IN.TXT", "", "OUT.TXT", ""}));
+  EXPECT_EQ(names_, (ErrorScreenNames{"IN.TXT", "", "OUT.TXT", ""}));
 }
 
 TEST_F(KeyPass, FullDiskLeavesNoHalfWrittenMovedFile) {

@@ -4,7 +4,7 @@
 #include "select_sort/korvine1/start_up.h"
 
 int main() {
-  korvinex::NamesUsed namesUsed;
+  korvinex::ErrorScreenNames namesUsed;
   korvinex::ProgramInfo info;
   info.name = "KORVINE1";
   info.namesUsed = &namesUsed;

@@ -14,7 +14,7 @@
 
 namespace korvinex::korvine1 {
 
-void runKorvine1(NamesUsed& namesUsed) {
+void runKorvine1(ErrorScreenNames& namesUsed) {
   openFile(kHandOffChannel, kHandOffFile, 0, 1);
   Korvine1Job job = jobFromParameters(readJobLine(kHandOffChannel));
   const JobParameters& p = job.params;

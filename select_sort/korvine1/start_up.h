@@ -9,6 +9,6 @@ namespace korvinex::korvine1 {
 
 // The whole program; namesUsed is kept current for the error screen.
 // Never returns normally: it chains the next program.
-[[noreturn]] void runKorvine1(NamesUsed& namesUsed);
+[[noreturn]] void runKorvine1(ErrorScreenNames& namesUsed);
 
 }  // namespace korvinex::korvine1

@@ -1,4 +1,4 @@
-#include "korvinex/sort_entry.h"
+#include "korvinex/sort_questions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "reports/added_fields.h"
+#include "reports/add_fields.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "korvinex/sort_entry.h"
+#include "korvinex/sort_questions.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "korvinex/selection_entry.h"
+#include "korvinex/selection_questions.h"
 
 #include <gtest/gtest.h>
 
