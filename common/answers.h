@@ -1,5 +1,6 @@
-// How the job questions of KORVINEX read their answers: one-key answers and
-// line answers on the prompt bar, and the whole number an answer starts with.
+// How the questions of every program read their answers: one-key answers and
+// line answers on the prompt bar, the whole number an answer starts with,
+// and the refusal of an answer with its pause.
 #pragma once
 
 #include <cstdint>

@@ -22,7 +22,7 @@ enum class LastFieldType { Character, Numeric };
 // (which would split it) or a semicolon (which splits it for the letter
 // merge of word processors): the rule for a field on a line of its own too.
 inline bool quotedInRecordLine(std::string_view field) {
-  // One pass over the bytes: find_first_of looks each byte up in the set.
+  // One pass over the bytes, both tested at each.
   for (char c : field)
     if (c == ',' || c == ';') return true;
   return false;
