@@ -130,7 +130,14 @@ int runCommandLine(std::span<const std::string> args, std::ostream& out, std::os
   try {
     if (args.empty()) throw BadArguments{"no command"};
     const std::string& command = args[0];
-    if (command == "--help" || command == "-h" || command == "help") {
+    const auto asksHelp = [&] {
+      for (const std::string& arg : args) {
+        if (arg == "--") return false;
+        if (arg == "--help" || arg == "-h") return true;
+      }
+      return command == "help";
+    };
+    if (asksHelp()) {
       out << kUsage << '\n' << kHelp;
       return 0;
     }

@@ -128,6 +128,7 @@ ROUND_TRIPS = [
     ("forty columns", [[f"F{k}" for k in range(1, 41)], [str(k) for k in range(1, 41)]], {}, [],
      "N"),
     ("a header name with a comma", [["Last, First", "Zip"], ["Doe, Jane", "02134"]], {}, [], "N"),
+    ("a header row only", [["Name", "Amount"]], {}, [], "C"),
     ("a record line of 32760 bytes", [["Long"], ["x" * 32758]], {}, [], "C"),
     ("a cell of 32760 bytes", [["Long"], ["9" * 32760]], {}, [], "N"),
 ]
@@ -278,9 +279,10 @@ class CommandLine(Scratch):
                 self.assertIn(b"usage: korvinex-csv", done.stderr)
         self.assertEqual(self.read("S.csv"), b"A\r\nx\r\n")
         self.assertEqual(sorted(os.listdir(self.dir)), ["S.PMT", "S.csv"])
-        done = self.csv("--help")
-        self.assertEqual(done.returncode, 0)
-        self.assertIn(b"--replace-quotes", done.stdout)
+        for args in (["--help"], ["import", "--help"], ["export", "-h", "x"]):
+            done = self.csv(*args)
+            self.assertEqual(done.returncode, 0, args)
+            self.assertIn(b"--replace-quotes", done.stdout)
 
     def test_names_that_are_no_regular_files_are_left_alone(self):
         os.mkfifo(self.path("PIPE"))
