@@ -17,8 +17,6 @@ namespace korvinex {
 
 namespace {
 
-constexpr const char* kMainProgram = "KORVINEX.EXE";
-
 // One run of a program: the body, then whatever control passes to — the
 // error screen, the main menu, a chain — each run as the next step inside
 // the same catch, since each of them may in turn fail, chain or end.
@@ -164,6 +162,11 @@ RuntimeError Frame::closeEverything() {
 }
 
 }  // namespace
+
+[[noreturn]] void backToKorvinex() {
+  closeAllFiles();
+  chainTo(kMainProgram);
+}
 
 int programMain(const ProgramInfo& info, const std::function<void()>& body) {
   // A program killed by a signal leaves no output half written under a

@@ -5,12 +5,6 @@
 
 int main() {
   korvinex::Session session;
-  korvinex::ProgramInfo info;
-  info.name = "KORVINEX";
-  info.barAttribute = 0x70;
-  info.errorStyle.sessionEndedTexts = true;
-  info.errorStyle.sessionEndedAtRow23 = true;
-  info.backToMenuChainsMain = false;
-  info.namesUsed = &session.namesUsed;
-  return korvinex::programMain(info, [&session] { korvinex::runKorvinex(session); });
+  return korvinex::programMain(korvinex::korvinexProgram(session),
+                               [&session] { korvinex::runKorvinex(session); });
 }

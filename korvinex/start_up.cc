@@ -15,6 +15,17 @@ constexpr std::array<uint8_t, 7> kRevealColours = {0x0B, 0x13, 0x35, 0x44, 0x53,
 
 }  // namespace
 
+ProgramInfo korvinexProgram(Session& session) {
+  ProgramInfo info;
+  info.name = "KORVINEX";
+  info.barAttribute = 0x70;
+  info.errorStyle.sessionEndedTexts = true;
+  info.errorStyle.sessionEndedAtRow23 = true;
+  info.backToMenuChainsMain = false;
+  info.namesUsed = &session.namesUsed;
+  return info;
+}
+
 void runKorvinex(Session& session) {
   // The marker goes first, so that a run that ends early never leaves it
   // behind to skip the next greeting.

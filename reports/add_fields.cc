@@ -12,6 +12,7 @@
 #include "common/field_list.h"
 #include "common/format.h"
 #include "common/number_text.h"
+#include "common/program_main.h"
 #include "common/record.h"
 #include "common/record_file.h"
 #include "reports/add_fields_copy.h"
@@ -93,7 +94,6 @@ constexpr std::string_view kAskBlankCount = "Number of new fields desired ------
 constexpr std::string_view kAskBlankType =
     "Is the Last Field to be (C)haracter or (N)umeric (C/N) -===>";
 
-constexpr std::string_view kMainProgram = "KORVINEX.EXE";
 constexpr size_t kTypeLineWidth = 72;
 constexpr int kTypeBoxHeight = 22;
 constexpr int kTypeBoxWidth = 76;
@@ -105,11 +105,6 @@ constexpr int kBoxWidth = 79;
 constexpr uint8_t kBoxAttribute = 2;
 constexpr int kLongestJoin = 50;
 constexpr size_t kKeptOfTotalledLine = 10;
-
-[[noreturn]] void backToMainMenu() {
-  closeAllFiles();
-  chainTo(kMainProgram);
-}
 
 void showTypeMenu() {
   Console& c = console();
@@ -307,7 +302,7 @@ void addFields(ReportSession& session) {
     c.screen().text(kFortyFields);
     c.screen().newLine();
     c.delayMs(kMessagePauseMs);
-    backToMainMenu();
+    backToKorvinex();
   }
   for (;;) {
     showTypeMenu();
@@ -315,7 +310,7 @@ void addFields(ReportSession& session) {
     try {
       field.type = static_cast<AddedFieldType>(askKey(kAskType, kTypes));
     } catch (const BackToMenu&) {
-      backToMainMenu();
+      backToKorvinex();
     }
     try {
       session.displayPrinterAsked = false;
@@ -325,7 +320,7 @@ void addFields(ReportSession& session) {
       continue;
     }
     copyWithAddedField(session.job, field);
-    backToMainMenu();
+    backToKorvinex();
   }
 }
 

@@ -5,9 +5,6 @@
 
 int main() {
   korvinex::ErrorScreenNames namesUsed(korvinex::korvine6::kNamesUsed);
-  korvinex::ProgramInfo info;
-  info.name = "KORVINE6";
-  info.barAttribute = 0x17;
-  info.namesUsed = &namesUsed;
-  return korvinex::programMain(info, [&namesUsed] { korvinex::korvine6::runKorvine6(namesUsed); });
+  return korvinex::programMain(korvinex::korvine6::korvine6Program(namesUsed),
+                               [&namesUsed] { korvinex::korvine6::runKorvine6(namesUsed); });
 }

@@ -30,6 +30,14 @@ JobParameters readHandOff() {
 
 }  // namespace
 
+ProgramInfo korvine6Program(ErrorScreenNames& namesUsed) {
+  ProgramInfo info;
+  info.name = "KORVINE6";
+  info.barAttribute = 0x17;
+  info.namesUsed = &namesUsed;
+  return info;
+}
+
 void runKorvine6(ErrorScreenNames& namesUsed) {
   Console& c = console();
   c.initVideo();

@@ -10,6 +10,7 @@
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/job_parameters.h"
+#include "common/program_main.h"
 #include "common/record.h"
 #include "common/record_file.h"
 #include "select_sort/korvine1/hand_off.h"
@@ -332,8 +333,7 @@ void stopForBadRecords(const Korvine1Job& job, int32_t recordNumber, BadRecord k
   console().screen().textLine(kWaitForMenu);
   con.delayMs(kMessagePauseMs);
   removeWorkFiles(job);
-  closeAllFiles();
-  chainTo("KORVINEX.EXE");
+  backToKorvinex();
 }
 
 int applyKeyForms(const Korvine1Job& job, Record& record) {

@@ -5,8 +5,6 @@
 
 int main() {
   korvinex::ErrorScreenNames namesUsed;
-  korvinex::ProgramInfo info;
-  info.name = "KORVINE1";
-  info.namesUsed = &namesUsed;
-  return korvinex::programMain(info, [&namesUsed] { korvinex::korvine1::runKorvine1(namesUsed); });
+  return korvinex::programMain(korvinex::korvine1::korvine1Program(namesUsed),
+                               [&namesUsed] { korvinex::korvine1::runKorvine1(namesUsed); });
 }

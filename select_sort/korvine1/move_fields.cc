@@ -12,6 +12,7 @@
 #include "common/field_list.h"
 #include "common/format.h"
 #include "common/number_text.h"
+#include "common/program_main.h"
 #include "common/record.h"
 #include "common/record_file.h"
 #include "common/text_order.h"
@@ -135,11 +136,6 @@ struct MoveChoices {
 
 PrintStatements& screen() { return console().screen(); }
 
-[[noreturn]] void backToMain() {
-  closeAllFiles();
-  chainTo("KORVINEX.EXE");
-}
-
 // A one-key question: a key outside the answers blanks the line and asks
 // again. With questionLeaves, "?" goes back to KORVINEX. Returns the key in
 // upper case.
@@ -152,7 +148,7 @@ char askKey(std::string_view prompt, std::string_view answers, bool questionLeav
     screen().text(prompt);
     const int key = con.readChoiceKey();
     const char upper = key > 0 && key < 256 ? toUpper(static_cast<char>(key)) : 0;
-    if (questionLeaves && upper == '?') backToMain();
+    if (questionLeaves && upper == '?') backToKorvinex();
     if (upper != 0 && answers.find(upper) != std::string_view::npos) {
       screen().newLine();
       return upper;
@@ -263,7 +259,7 @@ void askFieldOrder(const Korvine1Job& job, MoveChoices& c, FieldTable& table) {
         // Nothing picked: there is no new file to write, and only this
         // answer can leave the question.
         deleteFile(kOutputChannel);
-        backToMain();
+        backToKorvinex();
       }
       const int64_t field = numberIn(answer);
       if (field < 1 || field > n) {
@@ -538,7 +534,7 @@ void runMoveFields(const Korvine1Job& job) {
     if (channelOpen(kOutputChannel)) deleteFile(kOutputChannel);
     throw;
   }
-  backToMain();
+  backToKorvinex();
 }
 
 }  // namespace korvinex::korvine1

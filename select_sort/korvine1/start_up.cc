@@ -14,6 +14,13 @@
 
 namespace korvinex::korvine1 {
 
+ProgramInfo korvine1Program(ErrorScreenNames& namesUsed) {
+  ProgramInfo info;
+  info.name = "KORVINE1";
+  info.namesUsed = &namesUsed;
+  return info;
+}
+
 void runKorvine1(ErrorScreenNames& namesUsed) {
   openFile(kHandOffChannel, kHandOffFile, 0, 1);
   Korvine1Job job = jobFromParameters(readJobLine(kHandOffChannel));
