@@ -44,6 +44,14 @@ std::string askLine(std::string_view prompt) {
   return readBarAnswer();
 }
 
+std::string askLineAtCursor(std::string_view prompt) {
+  PrintStatements& out = console().screen();
+  out.text(prompt);
+  std::string answer = console().readLineInput();
+  out.newLine();
+  return answer;
+}
+
 int32_t askNumberInRange(std::string_view prompt, int32_t low, int32_t high) {
   for (;;) {
     const int32_t value = wholeNumber(askLine(prompt));

@@ -34,6 +34,10 @@ char askKey(std::string_view prompt, std::string_view allowed);
 // promptBarReturn, the prompt, rememberCursor, then readBarAnswer.
 std::string askLine(std::string_view prompt);
 
+// A question in the flow of the print statements, off the bar: the prompt
+// at the cursor, the answer as typed, then the line end.
+std::string askLineAtCursor(std::string_view prompt);
+
 // askLine until the answer's whole number lies in LOW..HIGH (text counts
 // 0); other answers get the bell and the question again.
 int32_t askNumberInRange(std::string_view prompt, int32_t low, int32_t high);

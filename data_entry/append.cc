@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "common/answers.h"
 #include "common/console.h"
 #include "common/errors.h"
 #include "common/record_file.h"
@@ -78,7 +79,7 @@ void runAppendJob(EntryJob& job) {
   enterRecords(job);
   endEntry(job);
   if (job.fileKind != "R") throw BackToMenu{};
-  if (askKeyOrMenu(kAskUpdateNow, "YN") == 'N') throw BackToMenu{};
+  if (askKey(kAskUpdateNow, "YN") == 'N') throw BackToMenu{};
   // A key index built earlier in this run is freed by a restart first; the
   // new run goes straight to the index question.
   if (job.indexBuilt) {

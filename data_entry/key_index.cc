@@ -410,7 +410,7 @@ void askForIndex(EntryJob& job, KeyIndex& index) {
     printFieldList(out, job.firstRecord);
     char answer = 0;
     for (;;) {
-      answer = askKeyOrMenu(kAskNewIndex, "YNZX");
+      answer = askKey(kAskNewIndex, "YNZX");
       if (answer != 'Z' && answer != 'X') break;
       job.memoryMonitor = answer == 'Z';
       c.beep();
@@ -433,7 +433,7 @@ void askForIndex(EntryJob& job, KeyIndex& index) {
       index.qualifier = last;
       index.type = 'C';
     } else {
-      index.type = askKeyOrMenu(kAskIndexType, "CN");
+      index.type = askKey(kAskIndexType, "CN");
     }
     if (buildIndex(job, index)) {
       job.indexBuilt = true;

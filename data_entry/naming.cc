@@ -115,14 +115,14 @@ void namePrompts(EntryJob& job) {
 void askLastFieldType(EntryJob& job) {
   Console& c = console();
   for (;;) {
-    const char type = askKeyOrMenu(kAskLastType, "CN");
+    const char type = askKey(kAskLastType, "CN");
     job.lastField = type == 'N' ? LastFieldType::Numeric : LastFieldType::Character;
     const std::string& found = job.fileLastFieldType;
     if (job.option == '6' || found.empty() || found[0] == type) return;
     c.moveCursor(kMessageRow, 0);
     c.clearToLineEnd();
     c.printNormal(kTypeNotSame);
-    if (askKeyOrMenu(kAskOverride, "YN") == 'Y') return;
+    if (askKey(kAskOverride, "YN") == 'Y') return;
     c.moveCursor(kMessageRow, 0);
     c.clearToLineEnd();
   }

@@ -70,10 +70,6 @@ bool readGivenUpByBreak(const std::function<void()>& read) {
   return broken;
 }
 
-char askKeyOrMenu(std::string_view prompt, std::string_view allowed) {
-  return askKey(prompt, allowed);
-}
-
 char askKeyOnBar(std::string_view prompt, std::string_view allowed) {
   console().promptBar();
   return askOnRow(prompt, allowed);

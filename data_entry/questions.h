@@ -19,8 +19,6 @@ void restoreBreakHandling();
 // ended it (after the refusal and its RETURN), false when it ran to its end.
 bool readGivenUpByBreak(const std::function<void()>& read);
 
-// A one-key question on the bar with "Esc=Menu": ESC leaves the job.
-char askKeyOrMenu(std::string_view prompt, std::string_view allowed);
 // A one-key question on the bar without a hint: ESC is refused.
 char askKeyOnBar(std::string_view prompt, std::string_view allowed);
 // A one-key question on a cleared row 23, without a bar: ESC is refused.

@@ -255,12 +255,12 @@ void accessByKey(Update& u) {
 }
 
 StopAnswer askRedefine() {
-  return askKeyOrMenu(kAskRedefine, "YN") == 'Y' ? StopAnswer::Redefine : StopAnswer::Access;
+  return askKey(kAskRedefine, "YN") == 'Y' ? StopAnswer::Redefine : StopAnswer::Access;
 }
 
 StopAnswer stopDialogue(Update& u) {
   if (u.indexAnswer != 'N' && askRedefine() == StopAnswer::Redefine) return StopAnswer::Redefine;
-  if (askKeyOrMenu(kAskSureStop, "YN") == 'Y') return StopAnswer::Stop;
+  if (askKey(kAskSureStop, "YN") == 'Y') return StopAnswer::Stop;
   u.indexAnswer = 0;
   if (askRedefine() == StopAnswer::Redefine) return StopAnswer::Redefine;
   console().clearScreen();
@@ -335,7 +335,7 @@ void runUpdateJob(EntryJob& job) {
     break;
   }
   endEntry(job);
-  if (askKeyOrMenu(kAskAddNow, "YN") == 'N') throw BackToMenu{};
+  if (askKey(kAskAddNow, "YN") == 'N') throw BackToMenu{};
   u.index = KeyIndex{};  // the index goes with the switch to adding records
   runAppendJob(job);
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/answers.h"
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/errors.h"
@@ -158,13 +159,6 @@ char askKey(std::string_view prompt, std::string_view answers, bool questionLeav
   }
 }
 
-std::string askLine(std::string_view prompt) {
-  screen().text(prompt);
-  std::string answer = console().readLineInput();
-  screen().newLine();
-  return answer;
-}
-
 // The number in an answer, as the system reads numbers; whole numbers only
 // matter here.
 int64_t numberIn(const std::string& answer) {
@@ -253,7 +247,7 @@ void askFieldOrder(const Korvine1Job& job, MoveChoices& c, FieldTable& table) {
     for (;;) {
       screen().text(kAskFieldBefore);
       screen().number(k, AfterNumber::MoreItems);
-      const std::string answer = askLine(kAskFieldAfter);
+      const std::string answer = askLineAtCursor(kAskFieldAfter);
       if (answer.empty()) {
         if (!c.picked.empty()) return;
         // Nothing picked: there is no new file to write, and only this
@@ -274,7 +268,7 @@ void askFieldOrder(const Korvine1Job& job, MoveChoices& c, FieldTable& table) {
       std::string& entry = table[static_cast<size_t>(field - 1)];
       std::string mark = fittedText(entry, 14) + "..(" + std::to_string(k) + "-";
       if (c.change) {
-        const std::string name = askLine(kAskName);
+        const std::string name = askLineAtCursor(kAskName);
         c.names.push_back(name);
         mark += fittedText(name, 12) + ")*";
       } else {
@@ -319,7 +313,7 @@ struct Progress {
 void askNextChange(Progress& p) {
   Console& con = console();
   for (;;) {
-    const std::string answer = askLine(kAskNextChange);
+    const std::string answer = askLineAtCursor(kAskNextChange);
     const int64_t number = numberIn(answer);
     if (answer.empty() || number == 0) {
       p.changeMode = false;
@@ -368,7 +362,7 @@ void changeDialog(const MoveChoices& c, Record& record, int32_t recordNumber) {
     for (int k = 1; k <= count; ++k) {
       showEntry(k, nameOf(k), fieldOf(k), ": ");
       if (k % kEntriesPerChangePage == 0 && k < count) {
-        answer = askLine(kAskChangeMore);
+        answer = askLineAtCursor(kAskChangeMore);
         if (!answer.empty()) {
           answered = true;
           break;
@@ -377,20 +371,20 @@ void changeDialog(const MoveChoices& c, Record& record, int32_t recordNumber) {
         heading(kContinuedHeading);
       }
     }
-    if (!answered) answer = askLine(kAskChangeField);
+    if (!answered) answer = askLineAtCursor(kAskChangeField);
     for (;;) {
       if (answer.empty()) return;
       const int64_t k = numberIn(answer);
       if (k >= 1 && k <= count) break;
       screen().textLine(kInvalidChoice);
-      answer = askLine(kAskChangeField);
+      answer = askLineAtCursor(kAskChangeField);
     }
     const int k = static_cast<int>(numberIn(answer));
     screen().textLine(kChangeHint);
     screen().textLine("");
     showEntry(k, nameOf(k), fieldOf(k), ":");
     for (;;) {
-      std::string text = askLine(kChangeTo);
+      std::string text = askLineAtCursor(kChangeTo);
       if (toUpper(text) == "ASIS") break;
       if (c.upperCase) text = toUpper(text);
       if (!fitsQuotedItem(text)) {

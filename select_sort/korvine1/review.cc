@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/answers.h"
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/number_text.h"
@@ -53,12 +54,7 @@ constexpr int kFieldsPerPage = 20;
 PrintStatements& screen() { return console().screen(); }
 
 // A question answered by a line, taken in upper case.
-std::string askLine(std::string_view prompt) {
-  screen().text(prompt);
-  std::string answer = toUpper(console().readLineInput());
-  screen().newLine();
-  return answer;
-}
+std::string askUpperLine(std::string_view prompt) { return toUpper(askLineAtCursor(prompt)); }
 
 int askNumber(std::string_view prompt) {
   screen().text(prompt);
@@ -77,7 +73,7 @@ void refuse() {
 
 std::string askOneOf(std::string_view prompt, std::initializer_list<std::string_view> answers) {
   for (;;) {
-    std::string answer = askLine(prompt);
+    std::string answer = askUpperLine(prompt);
     for (std::string_view a : answers)
       if (answer == a) return answer;
     refuse();
@@ -90,7 +86,7 @@ void defineFormat(PrintFormat& f) {
     con.clearScreen();
     screen().newLine();
     screen().textLine(kFormatOnce);
-    f.width = askLine(kAskWidth);
+    f.width = askUpperLine(kAskWidth);
     if (f.width == "8" || f.width == "14" || f.width == "11" || f.width == "L") break;
     refuse();
   }
