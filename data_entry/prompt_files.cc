@@ -173,14 +173,14 @@ void trimPrompts(EntryJob& job) {
   job.promptsKnown = true;
 }
 
-void rebuildDisplayPrompts(EntryJob& job) {
-  const size_t length = static_cast<size_t>(job.displayLength);
-  job.displayPrompts.clear();
-  job.listEntries.clear();
-  for (const std::string& prompt : job.prompts) {
+void rebuildDisplayPrompts(EntryPrompts& prompts) {
+  const size_t length = static_cast<size_t>(prompts.displayLength);
+  prompts.displayPrompts.clear();
+  prompts.listEntries.clear();
+  for (const std::string& prompt : prompts.prompts) {
     std::string shown = fittedText(prompt, length);
-    job.listEntries.push_back(shown + ": ");
-    job.displayPrompts.push_back(std::move(shown));
+    prompts.listEntries.push_back(shown + ": ");
+    prompts.displayPrompts.push_back(std::move(shown));
   }
 }
 
