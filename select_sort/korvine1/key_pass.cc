@@ -196,80 +196,100 @@ void makeKeyLines(const Korvine1Job& job, SelectionLists& lists, KeyBlock& block
   });
 }
 
+// The "records processed" count of one file, shown as the blocks are
+// applied: once at the first record, then as far as the records go.
+class FileRecordCount {
+ public:
+  explicit FileRecordCount(int32_t recordsBefore) : before_(recordsBefore) {}
+  void showUpTo(int32_t recordNumber) {
+    const int32_t fileRecords = recordNumber - before_;
+    if (fileRecords == shown_) return;
+    if (shown_ == 0) showRecordsProcessed(1);
+    if (fileRecords > 1) showRecordsProcessed(fileRecords);
+    shown_ = fileRecords;
+  }
+
+ private:
+  int32_t before_;  // records of the files before this one
+  int32_t shown_ = 0;
+};
+
+// The next round of blocks, one per worker, each numbered to start where the
+// one before it ends; false at the end of the file.
+bool readRound(RecordBlocks& input, const KeyPassState& state, std::vector<KeyBlock>& round) {
+  round.clear();
+  for (size_t k = 0; k < workerCount(); ++k) {
+    const std::string_view lines = input.next(kBlockBytes);
+    if (lines.empty()) break;
+    round.emplace_back(lines, 0, state);
+  }
+  if (round.empty()) return false;
+  runInSlices(round.size(), 1, [&](size_t, size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k)
+      round[k].lineCount = static_cast<int32_t>(lineCount(round[k].lines));
+  });
+  int32_t next = state.recordNumber + 1;
+  SequenceCounter sequence = state.sequence;
+  TieCode tie = state.tie;
+  for (KeyBlock& block : round) {
+    block.firstRecord = next;
+    block.sequence = sequence;
+    block.tie = tie;
+    for (int32_t k = 0; k < block.lineCount; ++k) {
+      sequence.next();
+      tie.next();
+    }
+    next += block.lineCount;
+  }
+  return true;
+}
+
+// A block's outcome applied in record order: its date messages, its key
+// lines, the counts, and the stop it met.
+void applyBlock(const Korvine1Job& job, KeyPassState& state, const KeyBlock& block,
+                FileRecordCount& count) {
+  for (const auto& [recordNumber, dates] : block.shortDates) {
+    count.showUpTo(recordNumber);
+    for (int k = 0; k < dates; ++k) showMessage(state, kInvalidDate + std::to_string(recordNumber));
+    state.dateMessages = true;
+  }
+  writeRaw(kKeyChannel, block.keyLines);
+  state.recordNumber += block.done;
+  state.keyCount += block.done;
+  state.sequence = block.sequence;
+  state.tie = block.tie;
+  const int32_t stopAt = block.firstRecord + block.done;
+  switch (block.stop) {
+    case BlockStop::None:
+      count.showUpTo(state.recordNumber);
+      break;
+    case BlockStop::LineTooLong:
+      count.showUpTo(state.recordNumber);
+      throw RuntimeError{"OM"};
+    case BlockStop::Misaligned:
+      count.showUpTo(stopAt);
+      stopForBadRecords(job, stopAt);
+    case BlockStop::TooManyKeys:
+      count.showUpTo(stopAt);
+      stopForBadRecords(job, 0);
+  }
+}
+
 // False (nothing read) when the file is not plain or cannot be mapped.
 bool processInBlocks(const Korvine1Job& job, SelectionLists& lists, KeyPassState& state,
                      const std::string& name) {
   RecordBlocks input;
   if (!input.open(name)) return false;
-  const int32_t before = state.recordNumber;  // records of the files before this one
-  int32_t shown = 0;
-  auto showCount = [&](int32_t recordNumber) {
-    const int32_t fileRecords = recordNumber - before;
-    if (fileRecords == shown) return;
-    if (shown == 0) showRecordsProcessed(1);
-    if (fileRecords > 1) showRecordsProcessed(fileRecords);
-    shown = fileRecords;
-  };
+  FileRecordCount count(state.recordNumber);
   std::vector<KeyBlock> round;
-  for (;;) {
-    round.clear();
-    for (size_t k = 0; k < workerCount(); ++k) {
-      const std::string_view lines = input.next(kBlockBytes);
-      if (lines.empty()) break;
-      round.emplace_back(lines, 0, state);
-    }
-    if (round.empty()) return true;
-    runInSlices(round.size(), 1, [&](size_t, size_t begin, size_t end) {
-      for (size_t k = begin; k < end; ++k)
-        round[k].lineCount = static_cast<int32_t>(lineCount(round[k].lines));
-    });
-    // Each block starts where the one before it ends.
-    int32_t next = state.recordNumber + 1;
-    SequenceCounter sequence = state.sequence;
-    TieCode tie = state.tie;
-    for (KeyBlock& block : round) {
-      block.firstRecord = next;
-      block.sequence = sequence;
-      block.tie = tie;
-      for (int32_t k = 0; k < block.lineCount; ++k) {
-        sequence.next();
-        tie.next();
-      }
-      next += block.lineCount;
-    }
+  while (readRound(input, state, round)) {
     runInSlices(round.size(), 1, [&](size_t, size_t begin, size_t end) {
       for (size_t k = begin; k < end; ++k) makeKeyLines(job, lists, round[k]);
     });
-    for (const KeyBlock& block : round) {
-      for (const auto& [recordNumber, count] : block.shortDates) {
-        showCount(recordNumber);
-        for (int k = 0; k < count; ++k)
-          showMessage(state, kInvalidDate + std::to_string(recordNumber));
-        state.dateMessages = true;
-      }
-      writeRaw(kKeyChannel, block.keyLines);
-      state.recordNumber += block.done;
-      state.keyCount += block.done;
-      state.sequence = block.sequence;
-      state.tie = block.tie;
-      const int32_t stopAt = block.firstRecord + block.done;
-      switch (block.stop) {
-        case BlockStop::None:
-          showCount(state.recordNumber);
-          break;
-        case BlockStop::LineTooLong:
-          showCount(state.recordNumber);
-          throw RuntimeError{"OM"};
-        case BlockStop::Misaligned:
-          showCount(stopAt);
-          stopForBadRecords(job, stopAt);
-        case BlockStop::TooManyKeys:
-          showCount(stopAt);
-          stopForBadRecords(job, 0);
-      }
-    }
+    for (const KeyBlock& block : round) applyBlock(job, state, block, count);
     input.releaseRead();
   }
+  return true;
 }
 
 // --- Record by record ---------------------------------------------------------
