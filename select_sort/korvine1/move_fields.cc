@@ -343,58 +343,81 @@ void showEntry(int k, const std::string& name, const std::string& text, std::str
   screen().textLine(text);
 }
 
-void changeDialog(const MoveChoices& c, Record& record, int32_t recordNumber) {
-  Console& con = console();
-  const int count = static_cast<int>(c.picked.size());
-  auto nameOf = [&](int k) { return k <= static_cast<int>(c.names.size()) ? c.names[k - 1] : ""; };
-  auto fieldOf = [&](int k) -> std::string& { return record[c.picked[k - 1] - 1]; };
-  auto heading = [&](std::string_view tail) {
+// The picked fields of one record, as the change dialogue shows them.
+struct ChangeScreen {
+  const MoveChoices& c;
+  Record& record;
+  int32_t recordNumber;
+
+  int count() const { return static_cast<int>(c.picked.size()); }
+  std::string nameOf(int k) const {
+    return k <= static_cast<int>(c.names.size()) ? c.names[k - 1] : "";
+  }
+  std::string& fieldOf(int k) const { return record[c.picked[k - 1] - 1]; }
+  void heading(std::string_view tail) const {
     screen().text(kRecord);
     // A number printed with more on its line has its blank after it.
     screen().number(recordNumber, tail.empty() ? AfterNumber::LastItem : AfterNumber::MoreItems);
     screen().textLine(tail);
-  };
+  }
+};
+
+// The fields page by page, then the question which to change: the answer,
+// given at the end of a page or after the last.
+std::string listForChange(const ChangeScreen& s) {
+  Console& con = console();
+  con.clearScreen();
+  s.heading("");
+  const int count = s.count();
+  for (int k = 1; k <= count; ++k) {
+    showEntry(k, s.nameOf(k), s.fieldOf(k), ": ");
+    if (k % kEntriesPerChangePage == 0 && k < count) {
+      std::string answer = askLineAtCursor(kAskChangeMore);
+      if (!answer.empty()) return answer;
+      con.clearScreen();
+      s.heading(kContinuedHeading);
+    }
+  }
+  return askLineAtCursor(kAskChangeField);
+}
+
+// The field an answer picks, asked again until it names one; 0 for RETURN,
+// which ends the dialogue.
+int fieldToChange(const ChangeScreen& s, std::string answer) {
   for (;;) {
-    con.clearScreen();
-    heading("");
-    std::string answer;
-    bool answered = false;
-    for (int k = 1; k <= count; ++k) {
-      showEntry(k, nameOf(k), fieldOf(k), ": ");
-      if (k % kEntriesPerChangePage == 0 && k < count) {
-        answer = askLineAtCursor(kAskChangeMore);
-        if (!answer.empty()) {
-          answered = true;
-          break;
-        }
-        con.clearScreen();
-        heading(kContinuedHeading);
-      }
+    if (answer.empty()) return 0;
+    const int64_t k = numberIn(answer);
+    if (k >= 1 && k <= s.count()) return static_cast<int>(k);
+    screen().textLine(kInvalidChoice);
+    answer = askLineAtCursor(kAskChangeField);
+  }
+}
+
+// The new text of field K; ASIS keeps the old one.
+void changeField(const ChangeScreen& s, int k) {
+  screen().textLine(kChangeHint);
+  screen().textLine("");
+  showEntry(k, s.nameOf(k), s.fieldOf(k), ":");
+  for (;;) {
+    std::string text = askLineAtCursor(kChangeTo);
+    if (toUpper(text) == "ASIS") return;
+    if (s.c.upperCase) text = toUpper(text);
+    if (!fitsQuotedItem(text)) {
+      screen().textLine(kQuotesNotAllowed);
+      screen().textLine("");
+      continue;
     }
-    if (!answered) answer = askLineAtCursor(kAskChangeField);
-    for (;;) {
-      if (answer.empty()) return;
-      const int64_t k = numberIn(answer);
-      if (k >= 1 && k <= count) break;
-      screen().textLine(kInvalidChoice);
-      answer = askLineAtCursor(kAskChangeField);
-    }
-    const int k = static_cast<int>(numberIn(answer));
-    screen().textLine(kChangeHint);
-    screen().textLine("");
-    showEntry(k, nameOf(k), fieldOf(k), ":");
-    for (;;) {
-      std::string text = askLineAtCursor(kChangeTo);
-      if (toUpper(text) == "ASIS") break;
-      if (c.upperCase) text = toUpper(text);
-      if (!fitsQuotedItem(text)) {
-        screen().textLine(kQuotesNotAllowed);
-        screen().textLine("");
-        continue;
-      }
-      fieldOf(k) = text;
-      break;
-    }
+    s.fieldOf(k) = text;
+    return;
+  }
+}
+
+void changeDialog(const MoveChoices& c, Record& record, int32_t recordNumber) {
+  const ChangeScreen s{c, record, recordNumber};
+  for (;;) {
+    const int k = fieldToChange(s, listForChange(s));
+    if (k == 0) return;
+    changeField(s, k);
   }
 }
 
