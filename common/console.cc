@@ -319,6 +319,7 @@ struct Console::State {
   // it is running (its own wait for RETURN is not guarded again).
   std::function<bool()> breakGuard;
   bool inBreakGuard = false;
+  bool paperPauses = false;
   bool finishedChain = false;
   bool finishedEnd = false;
   bool suspended = false;
@@ -330,6 +331,12 @@ struct Console::State {
   std::map<int, FilePrint> filePrints;
 
   void refresh(bool force) { terminal->refresh(model, force); }
+  // A question is about to wait for the user: at a paper pause the printer
+  // gets what was printed. A key already typed ahead is no wait (the ESC
+  // poll of a report reads those).
+  void beforeWait() {
+    if (paperPauses && printerJobOpen() && !terminal->keyWaiting()) deliverPrinterOutput();
+  }
   // The next key byte, past a RETURN that closed the answer before.
   int readKeyByte() {
     int key = terminal->readKeyByte();
@@ -392,6 +399,13 @@ struct Console::State {
 Console::Console(std::unique_ptr<Terminal> terminal, std::string_view program)
     : state_(std::make_unique<State>(std::move(terminal), program)) {
   state_->terminal->attach(state_->model);
+  // A refused Ctrl-C ends a wait for the printer (a print command that does
+  // not end): the job fails as a printer that is not ready.
+  setPrinterWaitStop([this] {
+    if (!breakRefused()) return false;
+    lookForBreak();
+    return takeBreak();
+  });
 }
 
 Console::~Console() {
@@ -401,6 +415,7 @@ Console::~Console() {
     // Nothing may escape a destructor; the terminal restore is best effort.
   }
   if (theConsole == this) theConsole = nullptr;
+  setPrinterWaitStop(nullptr);
 }
 
 ScreenModel& Console::model() { return state_->model; }
@@ -689,6 +704,7 @@ bool Console::anyKeyPending() {
 
 int Console::readKey() {
   Terminal& t = *state_->terminal;
+  state_->beforeWait();
   t.snapshot(state_->model, SnapshotReason::Key);
   state_->refresh(true);
   // A refused break that came while the program was busy interrupts the
@@ -777,6 +793,7 @@ bool Console::printerReady(int printer) {
 std::string Console::readLineInput(LineRoom lineRoom) {
   Terminal& t = *state_->terminal;
   ScreenModel& m = state_->model;
+  state_->beforeWait();
   t.snapshot(m, SnapshotReason::Line);
   state_->lastKeyUnechoed = false;
   state_->lastKeyCells = 0;
@@ -921,6 +938,10 @@ void Console::clearBottomLine() {
 
 PrintStatements& Console::screen() { return state_->screenPrint; }
 PrintStatements& Console::printer() { return state_->printerPrint; }
+
+void Console::setPaperPauses(bool on) { state_->paperPauses = on; }
+
+bool Console::paperPauses() const { return state_->paperPauses; }
 PrintStatements& Console::file(int channel) {
   return state_->filePrints.try_emplace(channel, channel).first->second;
 }

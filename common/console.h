@@ -208,6 +208,11 @@ class Console {
   void clearBottomLine();
 
   // --- Print statements ---
+  // While paper pauses are on (PaperPauses), a question that waits for the
+  // user delivers what an open print job holds first (deliverPrinterOutput):
+  // the printer has every line before the user changes the paper.
+  void setPaperPauses(bool on);
+  bool paperPauses() const;
   PrintStatements& screen();
   PrintStatements& printer();
   // Print statements into a disk file open on the channel (record_file.h).
@@ -247,5 +252,18 @@ class Console {
 Console& console();
 void setConsole(Console* console);
 bool hasConsole();
+
+// Paper pauses on for a report or labels run to the printer: each question
+// asked meanwhile is a pause at which the printed output is delivered.
+class PaperPauses {
+ public:
+  PaperPauses() : was_(console().paperPauses()) { console().setPaperPauses(true); }
+  ~PaperPauses() { console().setPaperPauses(was_); }
+  PaperPauses(const PaperPauses&) = delete;
+  PaperPauses& operator=(const PaperPauses&) = delete;
+
+ private:
+  bool was_;
+};
 
 }  // namespace korvinex

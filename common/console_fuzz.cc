@@ -54,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int rows = 1 + steer[3] % (korvinex::kRows - top);
     int columns = 1 + steer[4] % (korvinex::kColumns - left);
     std::string region = c.saveRegion(top, left, rows, columns);
-    std::string picture = c.saveScreen();
+    // The cells themselves: the saved form of a cell depends on the
+    // character set in use.
+    const korvinex::ScreenModel picture = c.model();
     c.clearScreen();
     int trail = static_cast<int8_t>(steer[5]) % 4;
     int origin = static_cast<int8_t>(steer[6]);
@@ -62,9 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                          (origin * 7) % 90) == 0);
     for (int r = top; r < top + rows; ++r)
       for (int col = left; col < left + columns; ++col) {
-        size_t i = 1 + 2 * (r * korvinex::kColumns + col);
-        check(c.model().at(r, col).character == static_cast<uint8_t>(picture[i]));
-        check(c.model().at(r, col).attribute == static_cast<uint8_t>(picture[i + 1]));
+        check(c.model().at(r, col).character == picture.at(r, col).character);
+        check(c.model().at(r, col).attribute == picture.at(r, col).attribute);
       }
 
     try {

@@ -1,9 +1,11 @@
 #include "common/console.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -649,6 +651,94 @@ TEST(ConsolePrint, EachPrintJobAndEachFileStartsAtColumnOne) {
   unsetenv("KORVINEX_PRINTER");
   EXPECT_EQ(testing::readHostFile("out.prn"), "ABORTED  X\r\n");
   EXPECT_EQ(testing::readHostFile("TWO.TXT"), "  Y");
+}
+
+// A print command for the tests: each job's bytes into job-N.prn, and, when
+// the job ends, how many waits the screen log held then into job-N.when.
+void makeRecordingCommand() {
+  testing::writeHostFile("record-job",
+                         "#!/bin/sh\n"
+                         "n=$(( $(ls job-*.prn 2>/dev/null | wc -l) + 1 ))\n"
+                         "cat > job-$n.prn\n"
+                         "grep -c '^=== KTEST' screen.log > job-$n.when || true\n");
+  chmod("record-job", 0755);
+}
+
+// At a paper pause the printer has everything printed before the question
+// waits: the command's job has ended (and the next print is a new job), a
+// file has the bytes. Questions without paper pauses, and a key typed ahead
+// that the ESC poll reads, leave the job open.
+TEST(ConsolePrinter, PaperPausesDeliverBeforeTheQuestionWaits) {
+  testing::ScratchDirectory dir;
+  makeRecordingCommand();
+  setenv("KORVINEX_PRINTER", "|./record-job", 1);
+  {
+    ScriptedConsole s(std::string("\r\r\x00\xFEx\r\r", 7), testConsole("screen.log"));
+    Console& c = s.console();
+    {
+      PaperPauses pauses;
+      c.printer().text("LABEL 1");
+      c.printer().newLine();
+      c.readLineInput();
+      c.printer().text("LABEL 2");
+      c.printer().newLine();
+      c.readKey();
+      c.printer().text("LABEL 3");
+      c.printer().newLine();
+      EXPECT_TRUE(c.keyWaiting());
+      EXPECT_EQ(c.readKey(), 'x');
+      EXPECT_TRUE(printerJobOpen());
+    }
+    c.printer().text("LABEL 4");
+    c.printer().newLine();
+    c.readLineInput();  // no paper pause: the job goes on
+    EXPECT_TRUE(printerJobOpen());
+    closePrinterJob();
+    c.readLineInput();
+  }
+  unsetenv("KORVINEX_PRINTER");
+  using testing::readHostFile;
+  EXPECT_EQ(readHostFile("job-1.prn"), "LABEL 1\r\n");
+  EXPECT_EQ(readHostFile("job-1.when"), "0\n");  // before the first question waited
+  EXPECT_EQ(readHostFile("job-2.prn"), "LABEL 2\r\n");
+  EXPECT_EQ(readHostFile("job-2.when"), "1\n");
+  EXPECT_EQ(readHostFile("job-3.prn"), "LABEL 3\r\nLABEL 4\r\n");
+  EXPECT_FALSE(std::filesystem::exists("job-4.prn"));
+
+  setenv("KORVINEX_PRINTER", "out.prn", 1);
+  {
+    ScriptedConsole s("\r", testConsole());
+    PaperPauses pauses;
+    s.console().printer().text("LABEL 1");
+    s.console().readLineInput();
+    EXPECT_TRUE(printerJobOpen());
+    EXPECT_EQ(readHostFile("out.prn"), "LABEL 1");
+    closePrinterJob();
+  }
+  unsetenv("KORVINEX_PRINTER");
+}
+
+// Where Ctrl-C is refused, one pressed while the program waits for a print
+// command that does not end stops the wait: the job fails, and the break is
+// spent on it.
+TEST(ConsolePrinter, ARefusedCtrlCStopsTheWaitForThePrintCommand) {
+  testing::ScratchDirectory dir;
+  setenv("KORVINEX_PRINTER", "|cat > job.prn; sleep 600", 1);
+  {
+    ScriptedConsole s(std::string("\x00\xFE\x03", 3), testConsole());
+    setBreakRefused(true);
+    s.console().printer().text("RECORD 1");
+    std::string code;
+    try {
+      closePrinterJob();
+    } catch (const RuntimeError& error) {
+      code = error.code;
+    }
+    EXPECT_EQ(code, "DW");
+    EXPECT_FALSE(s.console().breakPending());
+    setBreakRefused(false);
+  }
+  unsetenv("KORVINEX_PRINTER");
 }
 
 TEST(ConsolePrinter, StatusFollowsTheDestination) {

@@ -49,10 +49,11 @@ std::string closeEveryChannel() {
   return {};
 }
 
-std::span<const std::string> namesListed(const RuntimeError& error,
-                                         std::span<const std::string> namesUsed) {
-  if (error.name.empty()) return namesUsed;
-  return {&error.name, 1};
+std::vector<std::string> namesListed(const RuntimeError& error,
+                                     std::span<const std::string> namesUsed) {
+  if (error.name.empty()) return {namesUsed.begin(), namesUsed.end()};
+  if (error.detail.empty()) return {error.name};
+  return {error.name, error.detail};
 }
 
 void showFileNameError(std::string_view code, std::span<const std::string> namesUsed) {

@@ -31,9 +31,9 @@ bool isFileNameCode(std::string_view code);
 
 // The names the file-name branch lists for a failure: what failed when the
 // error names it (the printer destination, a work drive's folder), else the
-// job's names used. Lives as long as both arguments.
-std::span<const std::string> namesListed(const RuntimeError& error,
-                                         std::span<const std::string> namesUsed);
+// job's names used; the error's detail follows its name.
+std::vector<std::string> namesListed(const RuntimeError& error,
+                                     std::span<const std::string> namesUsed);
 
 // The file-name branch: three empty lines, the two texts, the names used,
 // "Error " + code, "Touch return to continue..." and a line read. The caller

@@ -15,6 +15,9 @@ struct RuntimeError {
   // destination, a work drive's folder): the error screen lists it in place
   // of the job's names. Empty for the job's own files.
   std::string name = {};
+  // What the failed thing said about it (a print command's last line on its
+  // standard error, or that the command is missing): shown under the name.
+  std::string detail = {};
 };
 
 // A read met the end of a channel that has an end handler, or an open of such

@@ -219,12 +219,11 @@ TEST(ScriptFile, WhatWasLookedAtFollowsTheFile) {
   t.flushTypedAhead();
   EXPECT_EQ(lseek(fd, 0, SEEK_CUR), 5);  // the position is what was delivered
   EXPECT_FALSE(t.keyWaiting());
+  const std::string typedLater =
+      "\x00\xFE"
+      "C"s;
   const int writer = open("keys", O_WRONLY | O_APPEND);
-  EXPECT_EQ(write(writer,
-                  "\x00\xFE"
-                  "C",
-                  3),
-            3);
+  EXPECT_EQ(write(writer, typedLater.data(), typedLater.size()), 3);
   close(writer);
   EXPECT_TRUE(t.keyWaiting());
   EXPECT_EQ(t.readKeyByte(), 'C');

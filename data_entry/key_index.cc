@@ -221,52 +221,46 @@ bool buildIndex(const EntryJob& job, KeyIndex& index) {
   out.number(index.field, AfterNumber::MoreItems);
   out.text(kPleaseWait);
   c.drawBox(kBoxTop, 0, kBoxHeight, kBoxWidth, kBoxAttribute);
-  // The room of every entry is taken at once. Memory that cannot give it,
-  // before the first entry or on the way, is the shortage of the build, not
-  // the end of the program.
-  try {
-    if (tooLittleFor(roomOf(index, records))) {
+  // The room of every entry is taken at once: memory that cannot give it
+  // is short before the first entry.
+  if (tooLittleFor(roomOf(index, records))) {
+    giveUpIndex(job, index);
+    return false;
+  }
+  if (index.type == 'N') {
+    index.values.reserve(static_cast<size_t>(records));
+  } else {
+    index.ends.reserve(static_cast<size_t>(records));
+    index.text.reserve(static_cast<size_t>(records) * static_cast<size_t>(index.length));
+  }
+  std::string_view record;
+  const size_t fieldCount = static_cast<size_t>(job.fieldCount);
+  const size_t fieldIndex = static_cast<size_t>(index.field - 1);
+  MemoryWatch memory;
+  for (int32_t e = 1; e <= records; ++e) {
+    try {
+      record = readLineView(kDataChannel);
+    } catch (const EndOfFile&) {
+      break;
+    }
+    const std::string_view field = recordField(record, fieldCount, fieldIndex);
+    addEntry(index, field);
+    if (e % kProgressEvery == 0) {
+      c.moveCursor(kProgressRow, kBuildTextColumn);
+      out.text(kIndexedSoFar);
+      out.number(e, AfterNumber::LastItem);
+    }
+    const bool isShort = memory.isShort(indexBytes(index), job.memoryMonitor);
+    if (job.memoryMonitor) {
+      out.newLine();
+      out.text(index.type == 'N' ? std::string(field) : std::string(entryOf(index, e)));
+      out.text(" ");
+      out.number(static_cast<double>(memory.lastMeasure()), AfterNumber::LastItem);
+    }
+    if (isShort) {
       giveUpIndex(job, index);
       return false;
     }
-    if (index.type == 'N') {
-      index.values.reserve(static_cast<size_t>(records));
-    } else {
-      index.ends.reserve(static_cast<size_t>(records));
-      index.text.reserve(static_cast<size_t>(records) * static_cast<size_t>(index.length));
-    }
-    std::string_view record;
-    const size_t fieldCount = static_cast<size_t>(job.fieldCount);
-    const size_t fieldIndex = static_cast<size_t>(index.field - 1);
-    MemoryWatch memory;
-    for (int32_t e = 1; e <= records; ++e) {
-      try {
-        record = readLineView(kDataChannel);
-      } catch (const EndOfFile&) {
-        break;
-      }
-      const std::string_view field = recordField(record, fieldCount, fieldIndex);
-      addEntry(index, field);
-      if (e % kProgressEvery == 0) {
-        c.moveCursor(kProgressRow, kBuildTextColumn);
-        out.text(kIndexedSoFar);
-        out.number(e, AfterNumber::LastItem);
-      }
-      const bool isShort = memory.isShort(indexBytes(index), job.memoryMonitor);
-      if (job.memoryMonitor) {
-        out.newLine();
-        out.text(index.type == 'N' ? std::string(field) : std::string(entryOf(index, e)));
-        out.text(" ");
-        out.number(static_cast<double>(memory.lastMeasure()), AfterNumber::LastItem);
-      }
-      if (isShort) {
-        giveUpIndex(job, index);
-        return false;
-      }
-    }
-  } catch (const std::bad_alloc&) {
-    giveUpIndex(job, index);
-    return false;
   }
   c.moveCursor(kProgressRow, kBuildTextColumn);
   out.text(kIndexedTotal);
@@ -435,7 +429,15 @@ void askForIndex(EntryJob& job, KeyIndex& index) {
     } else {
       index.type = askKey(kAskIndexType, "CN");
     }
-    if (buildIndex(job, index)) {
+    bool built = false;
+    try {
+      built = buildIndex(job, index);
+    } catch (const std::bad_alloc&) {
+      // Memory refused on the way is the shortage of the build too, not
+      // the end of the program.
+      giveUpIndex(job, index);
+    }
+    if (built) {
       job.indexBuilt = true;
       return;
     }

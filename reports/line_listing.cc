@@ -9,6 +9,7 @@
 #include "common/console.h"
 #include "common/format.h"
 #include "common/number_text.h"
+#include "common/printed_page.h"
 #include "common/text_order.h"
 #include "reports/printer_ready.h"
 #include "reports/subtotals.h"
@@ -227,7 +228,7 @@ bool beforeListingRecord(ReportRun& run) {
     if (run.design.designed()) printHeadings(run);
   }
   if (run.toPrinter && pageComplete(run)) {
-    for (int i = run.pageLines; i < run.design.pageLength; ++i) run.out->newLine();
+    endPrintedPage(*run.out, run.pageLines, run.design.pageLength);
     run.pageLines = 0;
     if (run.pauseForPaper) {
       askUntilPrinterReady([] { return askLine(kNewPage); });

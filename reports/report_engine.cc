@@ -171,6 +171,9 @@ ReportOutcome runRecords(ReportRun& run) {
 }  // namespace
 
 ReportOutcome runReport(ReportSession& session, ReportDesign& design) {
+  // Every question of a run to the printer is a pause at which the printer
+  // has what was printed.
+  PaperPauses pauses;
   ReportRun run(session, design);
   setUpOutput(run);
   try {

@@ -8,6 +8,7 @@
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/format.h"
+#include "common/printed_page.h"
 #include "common/record_file.h"
 #include "common/work_files.h"
 #include "reports/printer_ready.h"
@@ -53,7 +54,8 @@ struct BlockPages {
     lines = 4;
   }
   void fillPage() {
-    for (; lines < kPageLength; ++lines) out.newLine();
+    endPrintedPage(out, lines, kPageLength);
+    lines = kPageLength;
   }
   void print(const std::string& row) {
     out.text(row);
@@ -138,6 +140,7 @@ void layOutBlock(std::span<const std::string> lines, size_t columns, BlockTable&
 
 void printBlockReport(const std::vector<std::string>& headings) {
   Console& c = console();
+  PaperPauses pauses;
   c.clearScreen();
   const std::string title = askLine(kAskTitle);
   c.clearScreen();

@@ -6,6 +6,7 @@
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/number_text.h"
+#include "common/printed_page.h"
 #include "common/text_order.h"
 
 namespace korvinex::korvine1 {
@@ -139,7 +140,14 @@ bool printRecord(ReviewState& state, const Record& record, int32_t recordNumber)
     screen().newLine();
   }
   printRecordTo(con.printer(), state.format, record, recordNumber, comment);
-  closePrinterJob();
+  // Labels go on one sheet: the job stays open for the next label and ends
+  // with the review (a file has each label at once). Any other print is a
+  // job of its own.
+  if (state.format.width == "L") {
+    writePrinterOutput();
+  } else {
+    closePrinterJob();
+  }
   return true;
 }
 
@@ -197,17 +205,18 @@ void printRecordTo(PrintStatements& out, const PrintFormat& format, const Record
     atMargin(comment);
     ++extra;
   }
-  if (format.pageHandling != 'C') {
-    int fill = format.pageLength - static_cast<int>(record.size()) - extra;
-    for (int i = 0; i < fill; ++i) out.newLine();
+  if (format.pageHandling == 'E') {
+    endPrintedPage(out, static_cast<int>(record.size()) + extra, format.pageLength);
   }
   if (format.pageHandling == 'C' || format.width == "L") {
     for (int i = 0; i < format.blankLines; ++i) out.newLine();
   }
 }
 
-ReviewOutcome reviewRecord(ReviewState& state, const Record& record, int32_t recordNumber,
-                           const Korvine1Job& job) {
+namespace {
+
+ReviewOutcome askAboutRecord(ReviewState& state, const Record& record, int32_t recordNumber,
+                             const Korvine1Job& job) {
   Console& con = console();
   const bool last = recordNumber >= job.recordCount;
   // Continuous labels: every record is shown, printed and included. A record
@@ -253,6 +262,18 @@ ReviewOutcome reviewRecord(ReviewState& state, const Record& record, int32_t rec
         continue;
     }
   }
+}
+
+}  // namespace
+
+ReviewOutcome reviewRecord(ReviewState& state, const Record& record, int32_t recordNumber,
+                           const Korvine1Job& job) {
+  const ReviewOutcome outcome = askAboutRecord(state, record, recordNumber, job);
+  // The labels of the review are one print job, which ends with the review.
+  if (outcome == ReviewOutcome::IncludeRest || outcome == ReviewOutcome::Quit ||
+      recordNumber >= job.recordCount)
+    closePrinterJob();
+  return outcome;
 }
 
 }  // namespace korvinex::korvine1

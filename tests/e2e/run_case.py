@@ -132,6 +132,9 @@ def make_stubs(folder, bin_dir):
         target = os.path.join(folder, name)
         shutil.copyfile(STUB_SOURCE, target)
         os.chmod(target, 0o755)
+    print_job = os.path.join(folder, "print_job")
+    shutil.copyfile(os.path.join(HERE, "stubs", "print_job"), print_job)
+    os.chmod(print_job, 0o755)
     for name in os.listdir(bin_dir):
         if name not in STUB_MODULES and not os.path.exists(os.path.join(folder, name)):
             os.symlink(os.path.join(bin_dir, name), os.path.join(folder, name))
