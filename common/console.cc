@@ -606,8 +606,13 @@ std::vector<std::vector<std::pair<int, int>>> growthRings(const Rect& full, int 
 
 }  // namespace
 
-int Console::revealRegion(std::string_view saved, int stepDelay, int trailMode, int stepsPerLayer,
-                          int direction, int originRow, int originColumn) {
+int Console::revealRegion(std::string_view saved, const RevealSteps& steps) {
+  const int stepDelay = steps.stepDelay;
+  const int trailMode = steps.trailMode;
+  int stepsPerLayer = steps.stepsPerLayer;
+  int direction = steps.direction;
+  int originRow = steps.originRow;
+  int originColumn = steps.originColumn;
   if (saved.size() < 5) return 0;
   int mode = static_cast<uint8_t>(saved[0]);
   if (!fitsMode3(mode)) return mode;

@@ -115,6 +115,18 @@ class PrintStatements {
 // it, the screen scrolling up as the answer is typed.
 enum class LineRoom { BeforeLastCell, ScrollsScreen };
 
+// How revealRegion redisplays a region: the pause after each step (ms), the
+// trail mode, the steps of one layer, the direction, and the cell the
+// picture grows from.
+struct RevealSteps {
+  int stepDelay = 0;
+  int trailMode = 0;
+  int stepsPerLayer = 1;
+  int direction = 0;
+  int originRow = 0;
+  int originColumn = 0;
+};
+
 class Console {
  public:
   explicit Console(std::unique_ptr<Terminal> terminal, std::string_view program);
@@ -145,8 +157,7 @@ class Console {
   // The animated redisplay of a saved region; ends on exactly the saved
   // picture and returns 0, or returns the saved mode and draws nothing when
   // it does not fit mode 3.
-  int revealRegion(std::string_view saved, int stepDelay, int trailMode, int stepsPerLayer,
-                   int direction, int originRow, int originColumn);
+  int revealRegion(std::string_view saved, const RevealSteps& steps);
   static std::string centerText(std::string_view text, std::string_view fill, int width);
 
   // --- Keyboard, timing, printer ---

@@ -170,8 +170,8 @@ TEST(ConsoleReveal, EndsOnExactlyTheSavedPicture) {
     c.clearScreen();
     for (int r = 2; r < 11; ++r) c.model().at(r, 4) = {'#', 0x42};  // outside the region
     c.setRevealColours({0x0B, 0x13, 0x35, 0x44, 0x53, 0x62, 0x71});
-    EXPECT_EQ(c.revealRegion(region, 5, k.trailMode, k.stepsPerLayer, k.direction, k.originRow,
-                             k.originColumn),
+    EXPECT_EQ(c.revealRegion(region, {5, k.trailMode, k.stepsPerLayer, k.direction, k.originRow,
+                                      k.originColumn}),
               0);
     for (int r = 0; r < kRows; ++r)
       for (int col = 0; col < kColumns; ++col) {
@@ -200,7 +200,7 @@ TEST(ConsoleReveal, TrailShowsTheRevealColoursOnTheWay) {
   std::string region = c.saveRegion(0, 0, 10, 30);
   c.clearScreen();
   c.setRevealColours({0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77});
-  EXPECT_EQ(c.revealRegion(region, 500, -1, 2, 0, 5, 15), 0);
+  EXPECT_EQ(c.revealRegion(region, {500, -1, 2, 0, 5, 15}), 0);
   std::string log = testing::readHostFile("log.txt");
   for (const char* colour : {"77", "44", "11"})
     EXPECT_NE(log.find(std::string(colour) + colour + colour), std::string::npos) << colour;
@@ -221,7 +221,7 @@ TEST(ConsoleReveal, XorTrailLeavesFormerAttributeXorColour) {
   std::string region = c.saveRegion(0, 0, 1, 1);
   c.model().at(0, 0) = {'.', 0x07};
   c.setRevealColours({0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40});
-  EXPECT_EQ(c.revealRegion(region, 500, -2, 1, 0, 0, 0), 0);
+  EXPECT_EQ(c.revealRegion(region, {500, -2, 1, 0, 0, 0}), 0);
   EXPECT_EQ(c.model().at(0, 0).character, 'Q');
   EXPECT_EQ(c.model().at(0, 0).attribute, 0x1E);
   std::string log = testing::readHostFile("log.txt");
@@ -242,11 +242,11 @@ TEST(ConsoleReveal, RefusesAPictureOfAnotherMode) {
   c.clearScreen();
   for (char mode : {'\x04', '\x06', '\x01', '\x13'}) {
     region[0] = mode;
-    EXPECT_EQ(c.revealRegion(region, 0, -2, 3, 0, 0, 0), mode);
+    EXPECT_EQ(c.revealRegion(region, {0, -2, 3, 0, 0, 0}), mode);
     EXPECT_EQ(c.model().at(0, 0).character, ' ');
   }
   region[0] = 7;
-  EXPECT_EQ(c.revealRegion(region, 0, -2, 3, 0, 0, 0), 0);
+  EXPECT_EQ(c.revealRegion(region, {0, -2, 3, 0, 0, 0}), 0);
   EXPECT_EQ(c.model().at(0, 0).character, 'A');
 }
 
@@ -760,7 +760,7 @@ TEST(ConsoleLog, PausesWaitsAndTheEndAreLogged) {
     ScriptedConsole s("A\r", testConsole("log.txt"));
     Console& c = s.console();
     c.printNormal("HELLO");
-    c.delayMs(100);              // short: not logged
+    c.delayMs(100);   // short: not logged
     c.delayMs(2000);  // a message that stays: logged
     c.readKey();
     c.readLineInput();
