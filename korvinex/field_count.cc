@@ -8,7 +8,7 @@
 #include "common/record_file.h"
 #include "common/work_files.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 namespace {
 
@@ -141,4 +141,4 @@ std::string_view rejectNameRefusal(const JobParameters& job, std::string_view re
   return {};
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

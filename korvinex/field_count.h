@@ -9,7 +9,7 @@
 
 #include "korvinex/session.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 struct FieldCount {
   int32_t fields = 1;         // items in the first record (any number; 40 accepted)
@@ -34,4 +34,4 @@ std::string_view mergeNameRefusal(const JobParameters& job, std::string_view mer
 std::string_view outputNameRefusal(const JobParameters& job, std::string_view output);
 std::string_view rejectNameRefusal(const JobParameters& job, std::string_view reject);
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

@@ -8,7 +8,7 @@
 #include "common/testing/scripted_console.h"
 #include "common/work_files.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 namespace {
 
 using testing::errorCodeOf;
@@ -94,4 +94,4 @@ TEST(JobNames, SameFileHoweverWritten) {
 }
 
 }  // namespace
-}  // namespace korvinex
+}  // namespace korvinex::main_program

@@ -7,7 +7,7 @@
 #include "common/job_parameters.h"
 #include "korvinex/field_count.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 namespace {
 
@@ -155,4 +155,4 @@ void askFieldCount(Session& session) {
   }
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

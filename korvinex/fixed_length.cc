@@ -11,7 +11,7 @@
 #include "common/record_file.h"
 #include "korvinex/record_count.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 namespace {
 
@@ -107,4 +107,4 @@ void convertToFixedLength(Session& session) {
   c.delayMs(kMessagePauseMs);
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

@@ -12,7 +12,7 @@
 #include "common/record_file.h"
 #include "common/testing/scripted_console.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 namespace {
 
 using testing::errorCodeOf;
@@ -68,4 +68,4 @@ TEST(Conversion, AFullDiskAtTheLastWriteKeepsTheOldFile) {
 }
 
 }  // namespace
-}  // namespace korvinex
+}  // namespace korvinex::main_program

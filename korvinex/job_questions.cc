@@ -21,7 +21,7 @@
 #include "korvinex/sort_questions.h"
 #include "korvinex/value_list.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 namespace {
 
@@ -161,4 +161,4 @@ void runJob(Session& session, int option) {
   }
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

@@ -4,7 +4,7 @@
 #include "korvinex/start_up.h"
 
 int main() {
-  korvinex::Session session;
-  return korvinex::programMain(korvinex::korvinexProgram(session),
-                               [&session] { korvinex::runKorvinex(session); });
+  korvinex::main_program::Session session;
+  return korvinex::programMain(korvinex::main_program::korvinexProgram(session),
+                               [&session] { korvinex::main_program::runKorvinex(session); });
 }

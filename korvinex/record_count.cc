@@ -15,7 +15,7 @@
 #include "common/record.h"
 #include "common/record_file.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 namespace {
 
@@ -325,4 +325,4 @@ void requireFixedLength(const Session& session) {
   throw BackToMenu{};
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

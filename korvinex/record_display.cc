@@ -7,7 +7,7 @@
 #include "common/number_text.h"
 #include "common/record_file.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 namespace {
 
@@ -196,4 +196,4 @@ void showRecordDisplay(Session& session) {
   }
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

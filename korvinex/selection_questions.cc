@@ -15,7 +15,7 @@
 #include "korvinex/field_count.h"
 #include "korvinex/value_list.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 namespace {
 
@@ -392,4 +392,4 @@ void askRejectedFile(Session& session) {
   refreshNamesUsed(session);
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

@@ -8,7 +8,7 @@
 #include "common/testing/scripted_console.h"
 #include "korvinex/value_list.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 namespace {
 
 using testing::readHostFile;
@@ -176,4 +176,4 @@ TEST(SelectionEntry, EscAndAnEmptyFieldAbandon) {
 }
 
 }  // namespace
-}  // namespace korvinex
+}  // namespace korvinex::main_program

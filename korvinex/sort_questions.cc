@@ -9,7 +9,7 @@
 #include "common/job_parameters.h"
 #include "common/text_order.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 namespace {
 
@@ -209,4 +209,4 @@ void askSortKeys(Session& session) {
   job.sortOrder = std::string(1, askKey(kOrder, "AD"));
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

@@ -6,7 +6,7 @@
 #include "korvinex/start_menu.h"
 #include "korvinex/welcome.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 namespace {
 
@@ -45,4 +45,4 @@ void runKorvinex(Session& session) {
   mainMenu(session);
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

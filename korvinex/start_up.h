@@ -5,7 +5,7 @@
 #include "common/program_main.h"
 #include "korvinex/session.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 // What the frame knows of KORVINEX: its name and bar, the error screen's
 // texts and the session's names; going back to the menu is its own.
@@ -15,4 +15,4 @@ ProgramInfo korvinexProgram(Session& session);
 // ProgramEnd) or a job chains its module (throws ChainRequest).
 void runKorvinex(Session& session);
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

@@ -9,7 +9,7 @@
 #include "common/record_file.h"
 #include "common/text_order.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 namespace {
 
@@ -224,4 +224,4 @@ void writeComparisonValues(std::string_view workDrive, std::span<const std::stri
   });
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

@@ -11,7 +11,7 @@
 
 #include "common/work_files.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 inline constexpr int kMaxFieldValues = 300;
 inline constexpr int kMaxRecordNumbers = 1000;
@@ -50,4 +50,4 @@ std::string_view reviewRefusal(std::span<const std::string> values, size_t i,
 // directory): one quoted item a line, nothing else. File errors throw.
 void writeComparisonValues(std::string_view workDrive, std::span<const std::string> values);
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

@@ -5,7 +5,7 @@
 
 #include "common/console.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 namespace {
 
@@ -115,4 +115,4 @@ void welcomeLoop(Session& session) {
   }
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program
