@@ -90,8 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
           case 5:
             c.screen().tab(1 + step % 100);
-            c.screen().number(static_cast<double>(step) - 7.5,
-                              (step & 1) ? AfterNumber::MoreItems : AfterNumber::LastItem);
+            c.screen().number(
+                static_cast<double>(step) - 7.5,
+                (step & 1) ? korvinex::AfterNumber::MoreItems : korvinex::AfterNumber::LastItem);
             break;
           case 6:
             c.moveCursor(step % 25, (step * 13) % 80);
