@@ -11,9 +11,10 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: gen_data [--seed N] RECORDS [OUTPUT]\n"
+    "usage: gen_data [--seed N] [--utf8] RECORDS [OUTPUT]\n"
     "Writes RECORDS mailing-list records (7 fields, numeric last field, CR LF)\n"
-    "to OUTPUT, or to standard output.\n";
+    "to OUTPUT, or to standard output; with --utf8 names, streets and cities\n"
+    "are UTF-8 (accented and East Asian).\n";
 
 bool parseCount(const char* text, unsigned long long& value) {
   char* end = nullptr;
@@ -34,6 +35,11 @@ int main(int argc, char** argv) {
     }
     arg += 2;
   }
+  korvinex::bench::ListText text = korvinex::bench::ListText::Ascii;
+  if (arg < argc && std::strcmp(argv[arg], "--utf8") == 0) {
+    text = korvinex::bench::ListText::Utf8;
+    ++arg;
+  }
   unsigned long long records = 0;
   if (arg >= argc || argc - arg > 2 || !parseCount(argv[arg], records)) {
     std::fputs(kUsage, stderr);
@@ -47,7 +53,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  bool ok = korvinex::bench::writeMailingList(out, records, seed);
+  bool ok = korvinex::bench::writeMailingList(out, records, seed, text);
   if (out != stdout && std::fclose(out) != 0) ok = false;
   if (!ok) {
     std::fputs("gen_data: write failed\n", stderr);

@@ -66,6 +66,61 @@ constexpr std::array<City, 16> kCities = {{{"Springfield", "IL", 62701},
                                            {"Raleigh", "NC", 27601},
                                            {"Tucson", "AZ", 85701},
                                            {"Fresno", "CA", 93721}}};
+// The same number of words in UTF-8, so that a UTF-8 list draws the same
+// random numbers as the ASCII one.
+constexpr std::array<std::string_view, 40> kFirstNamesUtf8 = {
+    "José",     "Zoë",    "Åsa",    "Jürgen", "François", "Ingrid", "Søren",  "Małgorzata",
+    "Žofia",    "Çağla",  "Renée",  "Björn",  "Íñigo",    "Ærin",   "Łukasz", "Dörte",
+    "花子",     "太郎",   "小龍",   "美玲",   "민준",     "서연",   "Nguyễn", "Thảo",
+    "Ólafur",   "Þóra",   "Hélène", "Gaëlle", "Jörg",     "Ewa",    "Tomás",  "Ñuño",
+    "Kateřina", "Ondřej", "Mária",  "Gábor",  "Ioana",    "Ştefan", "Zeynep", "Ümit"};
+constexpr std::array<std::string_view, 40> kLastNamesUtf8 = {
+    "Müller",   "Öberg",     "Ñúñez",     "Dvořák",  "Łęcka",      "Çelik",   "Søndergaard",
+    "Ærø",      "García",    "Fernández", "Pérez",   "Lefèvre",    "Gómez",   "Ibáñez",
+    "Schröder", "Weiß",      "佐藤",      "鈴木",    "高橋",       "李",      "王",
+    "김",       "박",        "Trần",      "Lê",      "Jónsdóttir", "Þórsson", "Kovács",
+    "Szabó",    "Novák",     "Černý",     "Popescu", "Yılmaz",     "Şahin",   "Østergård",
+    "Åberg",    "Lindqvist", "Häkkinen",  "Mäkelä",  "Øyen"};
+constexpr std::array<std::string_view, 24> kStreetsUtf8 = {"Bahnhofstraße",
+                                                           "Storgatan",
+                                                           "Rue de l’Église",
+                                                           "Calle Mayor",
+                                                           "Ulica Długa",
+                                                           "Vesterbro",
+                                                           "Königsallee",
+                                                           "Place Vendôme",
+                                                           "Mannerheimintie",
+                                                           "Váci utca",
+                                                           "Karlův most",
+                                                           "İstiklal",
+                                                           "銀座",
+                                                           "明洞",
+                                                           "南京路",
+                                                           "Laugavegur",
+                                                           "Rua Augusta",
+                                                           "Ærøgade",
+                                                           "Åsgatan",
+                                                           "Plaça Reial",
+                                                           "Strøget",
+                                                           "Unter den Linden",
+                                                           "Nowy Świat",
+                                                           "Øvregate"};
+constexpr std::array<City, 16> kCitiesUtf8 = {{{"Zürich", "ZH", 8001},
+                                               {"Malmö", "SK", 21122},
+                                               {"Málaga", "AN", 29001},
+                                               {"Tromsø", "TR", 9008},
+                                               {"Kraków", "MA", 30001},
+                                               {"Genève", "GE", 1201},
+                                               {"東京", "TK", 10001},
+                                               {"서울", "SE", 4524},
+                                               {"香港", "HK", 99907},
+                                               {"Århus", "MJ", 8000},
+                                               {"Reykjavík", "RV", 101},
+                                               {"São Paulo", "SP", 1000},
+                                               {"Düsseldorf", "NW", 40210},
+                                               {"Besançon", "BF", 25000},
+                                               {"Hà Nội", "HN", 10000},
+                                               {"İzmir", "IZ", 35000}}};
 constexpr std::array<std::string_view, 8> kCategories = {"FRIEND", "CLIENT", "FAMILY", "VENDOR",
                                                          "MEMBER", "DONOR",  "PRESS",  "STAFF"};
 
@@ -77,29 +132,30 @@ std::string digits(uint64_t value, int width) {
 
 }  // namespace
 
-Record mailingRecord(uint64_t seed, uint64_t index) {
+Record mailingRecord(uint64_t seed, uint64_t index, ListText text) {
   Generator random(seed * 0x100000001B3ull ^ (index + 1) * 0xD6E8FEB86659FD93ull);
   Record record;
   record.reserve(kMailingFields);
+  const bool utf8 = text == ListText::Utf8;
 
-  std::string name(random.pick(kFirstNames));
+  std::string name(random.pick(utf8 ? kFirstNamesUtf8 : kFirstNames));
   if (random.below(3) == 0) {
     name += ' ';
     name += static_cast<char>('A' + random.below(26));
     name += '.';
   }
   name += ' ';
-  name += random.pick(kLastNames);
+  name += random.pick(utf8 ? kLastNamesUtf8 : kLastNames);
   if (random.below(20) == 0) name += ", JR.";
   record.push_back(std::move(name));
 
   std::string street = std::to_string(1 + random.below(9999)) + " " +
-                       std::string(random.pick(kStreets)) + " " +
+                       std::string(random.pick(utf8 ? kStreetsUtf8 : kStreets)) + " " +
                        std::string(random.pick(kStreetKinds));
   if (random.below(8) == 0) street += ", Apt " + std::to_string(1 + random.below(40));
   record.push_back(std::move(street));
 
-  const City& city = kCities[random.below(kCities.size())];
+  const City& city = (utf8 ? kCitiesUtf8 : kCities)[random.below(kCities.size())];
   record.push_back(std::string(city.name) + ", " + std::string(city.state) + " " +
                    digits(city.zipBase + random.below(90), 5));
 
@@ -112,10 +168,10 @@ Record mailingRecord(uint64_t seed, uint64_t index) {
   return record;
 }
 
-bool writeMailingList(std::FILE* out, uint64_t count, uint64_t seed) {
+bool writeMailingList(std::FILE* out, uint64_t count, uint64_t seed, ListText text) {
   std::string line;
   for (uint64_t index = 0; index < count; ++index) {
-    assembleRecordLine(mailingRecord(seed, index), LastFieldType::Numeric, line);
+    assembleRecordLine(mailingRecord(seed, index, text), LastFieldType::Numeric, line);
     line += "\r\n";
     if (std::fwrite(line.data(), 1, line.size(), out) != line.size()) return false;
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/charset.h"
 #include "common/console.h"
 #include "common/errors.h"
 #include "common/number_text.h"
@@ -14,7 +15,7 @@ void printInBar(std::string_view text) {
   Console& c = console();
   const int column = c.cursorColumn();
   const size_t room = column < kColumns ? static_cast<size_t>(kColumns - column) : 0;
-  c.printAttr(text.substr(0, room), c.barAttribute());
+  c.printAttr(leadingCharacters(text, room), c.barAttribute());
 }
 
 char readKeyAnswer(std::string_view allowed, EscKey esc) {
@@ -94,7 +95,7 @@ void refuseWithPause(std::string_view message, bool blink) {
   Console& c = console();
   const int column = c.cursorColumn();
   const size_t room = column < kColumns ? static_cast<size_t>(kColumns - column) : 0;
-  message = message.substr(0, room);
+  message = leadingCharacters(message, room);
   // The message replaces what stood on the rest of the row: the tail of a
   // long answer refused would otherwise run on after it.
   c.clearToLineEnd();

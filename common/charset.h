@@ -50,14 +50,14 @@ size_t displayWidth(std::string_view text);
 // stay with it. *cells, when given, receives the cells that front takes.
 size_t fittingLength(std::string_view text, size_t width, size_t* cells = nullptr);
 
+// That front itself: TEXT cut to WIDTH cells, whole characters only.
+inline std::string_view leadingCharacters(std::string_view text, size_t width) {
+  return text.substr(0, fittingLength(text, width));
+}
+
 // The first character of TEXT with the zero-width marks that follow it
 // (empty for an empty text).
 std::string_view firstCharacter(std::string_view text);
-
-// The text cut or filled with blanks to exactly WIDTH cells, whole
-// characters only (a wide character that would stand across the end gives
-// way to a blank); appended to out.
-void appendFitted(std::string& out, std::string_view text, size_t width);
 
 // --- Keys ----------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -195,24 +196,26 @@ void PrintStatements::text(std::string_view s) {
       else
         ++column;
     }
-  } else {
-    for (size_t at = 0; at < s.size();) {
-      const char ch = s[at];
-      if (ch == '\r' || ch == '\n') {
-        column = 1;
-        ++at;
-      } else if (static_cast<uint8_t>(ch) < 0x80) {
-        ++column;
-        ++at;
-      } else {
-        const TextCharacter c = characterAt(s, at);
-        column += c.width;
-        at += c.length;
-      }
-    }
+    emit(s);
+    column_ = column;
+    return;
   }
+  // In utf-8 the cells after the last line end are counted when a column is
+  // asked for: a report line ended by the next statement is never measured.
+  size_t lastLine = s.size();
+  while (lastLine > 0 && s[lastLine - 1] != '\r' && s[lastLine - 1] != '\n') --lastLine;
+  column = lastLine > 0 ? 1 : column;
   emit(s);
   column_ = column;
+  uncounted_.assign(s.substr(lastLine));
+}
+
+int PrintStatements::currentColumn() const {
+  if (!uncounted_.empty()) {
+    column_ += static_cast<int>(displayWidth(uncounted_));
+    uncounted_.clear();
+  }
+  return column_;
 }
 
 void PrintStatements::number(double v, AfterNumber after) {
@@ -238,6 +241,7 @@ void PrintStatements::tab(int column) {
 void PrintStatements::newLine() {
   emitLineEnd();
   column_ = 1;
+  uncounted_.clear();
 }
 
 namespace {
@@ -375,8 +379,11 @@ struct Console::State {
   // the cursor at ROW, COLUMN. With a guard that wants the question asked
   // again, the break is taken, the screen put back as the read found it, the
   // bell sounded, and true returned: the read starts over.
-  bool guardBreak(Console& console, const std::string& saved, int row, int column) {
-    if (!breakGuard || inBreakGuard) return false;
+  std::optional<ScreenModel> savedForBreak() const {
+    return breakGuard ? std::optional<ScreenModel>(model) : std::nullopt;
+  }
+  bool guardBreak(Console& console, const std::optional<ScreenModel>& saved, int row, int column) {
+    if (!breakGuard || !saved || inBreakGuard) return false;
     takeBreak();
     inBreakGuard = true;
     bool again = false;
@@ -388,7 +395,8 @@ struct Console::State {
     }
     inBreakGuard = false;
     if (!again) return false;
-    console.restoreScreen(saved);
+    model = *saved;
+    refresh(false);
     console.moveCursor(row, column);
     terminal->bell();
     terminal->snapshot(model, SnapshotReason::Key);
@@ -741,7 +749,9 @@ int Console::readChoiceKey() {
 
 Console::Keys Console::readKeys(int n) {
   flushKeyboard();
-  const std::string start = state_->breakGuard ? saveScreen() : std::string();
+  // The screen as the question left it, put back when a refused break asks
+  // it again: a copy of the cells, since it is taken before every answer.
+  const std::optional<ScreenModel> start = state_->savedForBreak();
   const int row = cursorRow(), column = cursorColumn();
   Keys keys;
   for (int i = 0; i < n; ++i) {
@@ -829,7 +839,7 @@ std::string Console::readLineInput(LineRoom lineRoom) {
     cellsUsed -= last.cells;
     for (int i = 0; i < last.cells; ++i) rubOutCell();
   };
-  const std::string start = state_->breakGuard ? saveScreen() : std::string();
+  const std::optional<ScreenModel> start = state_->savedForBreak();
   const int startRow = m.cursorRow, startColumn = m.cursorColumn;
   // The answer may run on into the rows below; unless it may scroll the
   // screen, its room ends before the last cell, whose echo would scroll.

@@ -105,10 +105,12 @@ class PrintStatements {
  protected:
   virtual void emit(std::string_view bytes) = 0;  // the destination
   virtual void emitLineEnd() = 0;
-  virtual int currentColumn() const { return column_; }
+  virtual int currentColumn() const;
 
  private:
-  int column_ = 1;
+  mutable int column_ = 1;
+  // utf-8: the text after column_ whose cells are not counted yet.
+  mutable std::string uncounted_;
 };
 
 // How far a line answer may run: up to the screen's last cell, or on past

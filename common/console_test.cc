@@ -780,3 +780,127 @@ TEST(ConsoleLog, PausesWaitsAndTheEndAreLogged) {
 
 }  // namespace
 }  // namespace korvinex
+
+// --- Characters of utf-8 ----------------------------------------------------------
+
+namespace korvinex {
+namespace {
+
+using testing::CharsetInUse;
+
+TEST(ConsoleCharacters, DataShowsAsItsCharactersAWideOneInTwoCells) {
+  CharsetInUse utf8(Charset::Utf8);
+  ScriptedConsole s("", testConsole("screen.log"));
+  testing::ScratchDirectory dir;
+  Console& c = s.console();
+  c.clearScreen();
+  c.printNormal("Jos\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87|e\xCC\x81|\x82");
+  EXPECT_EQ(s.shownRow(0), "José 中文|e\xCC\x81|é");
+  EXPECT_EQ(c.model().at(0, 5).character, U'中');
+  EXPECT_EQ(c.model().at(0, 6).character, kRightHalf);
+  EXPECT_EQ(c.getCursor(), 13);  // the mark takes no cell
+
+  // A wide character does not stand across the row's end; one written over
+  // by half loses the other half.
+  c.moveCursor(1, 78);
+  c.screen().text("a\xE4\xB8\xAD");
+  EXPECT_EQ(s.shownRow(1), std::string(78, ' ') + "a");
+  EXPECT_EQ(s.shownRow(2), "中");
+  c.moveCursor(0, 6);
+  c.printNormal("x");
+  EXPECT_EQ(s.shownRow(0), "José  x文|e\xCC\x81|é");
+
+  // The columns of the print statements count cells.
+  c.moveCursor(3, 0);
+  c.screen().text("\xE4\xB8\xAD\xC3\xA9");
+  EXPECT_EQ(c.screen().column(), 4);
+  c.screen().tab(10);
+  c.screen().text("|");
+  EXPECT_EQ(c.model().at(3, 9).character, U'|');
+
+  // What is saved comes back whole.
+  const std::string saved = c.saveScreen();
+  c.clearScreen();
+  c.restoreScreen(saved);
+  EXPECT_EQ(s.shownRow(0), "José  x文|e\xCC\x81|é");
+  EXPECT_EQ(c.model().at(0, 8).character, kRightHalf);
+}
+
+TEST(ConsoleCharacters, PrinterAndFileColumnsCountCells) {
+  CharsetInUse utf8(Charset::Utf8);
+  testing::ScratchDirectory dir;
+  setenv("KORVINEX_PRINTER", "out.prn", 1);
+  {
+    ScriptedConsole s("", testConsole());
+    Console& c = s.console();
+    c.printer().text("\xE4\xB8\xAD\xC3\xA9");  // three cells
+    c.printer().text("e\xCC\x81");             // one more
+    c.printer().tab(7);
+    c.printer().text("|\r\n\xE6\x96\x87");
+    EXPECT_EQ(c.printer().column(), 3);
+    closePrinterJob();
+
+    createFile(3, "REPORT.TXT", 0, 4);
+    PrintStatements& f = c.file(3);
+    f.formatted("/.../", {std::string("\xE4\xB8\xAD\xE6\x96\x87")});  // 5 wide: one blank
+    f.tab(7);
+    f.text("|");
+    f.newLine();
+    closeFile(3);
+  }
+  unsetenv("KORVINEX_PRINTER");
+  EXPECT_EQ(testing::readHostFile("out.prn"),
+            "\xE4\xB8\xAD\xC3\xA9"
+            "e\xCC\x81  |\r\n\xE6\x96\x87");
+  EXPECT_EQ(testing::readHostFile("REPORT.TXT"), "\xE4\xB8\xAD\xE6\x96\x87  |\r\n");
+}
+
+TEST(ConsoleCharacters, ATypedCharacterIsStoredAsItsUtf8) {
+  CharsetInUse utf8(Charset::Utf8);
+  // é and 中 typed, 中 taken back, a PC byte typed, then a character that
+  // would not fit the room: the bell.
+  ScriptedConsole s("J\xC3\xA9\xE4\xB8\xAD\b\x82x\xE4\xB8\xAD\r", testConsole());
+  Console& c = s.console();
+  c.clearScreen();
+  c.moveCursor(24, 74);
+  EXPECT_EQ(c.readLineInput(), "J\xC3\xA9\x82x");
+  EXPECT_EQ(s.shownRow(24), std::string(74, ' ') + "Jééx");
+  EXPECT_EQ(s.bells(), 1);
+  EXPECT_EQ(c.getCursor(), 24 * 256 + 78);
+}
+
+TEST(ConsoleCharacters, AOneKeyAnswerIsTheWholeCharacter) {
+  CharsetInUse utf8(Charset::Utf8);
+  ScriptedConsole s("\xE4\xB8\xADY", testConsole());
+  Console& c = s.console();
+  c.clearScreen();
+  const Console::Keys wide = c.readKeys(1);
+  EXPECT_EQ(wide.text, "\xE4\xB8\xAD");
+  EXPECT_EQ(c.getCursor(), 2);
+  c.beep();  // refused: the cursor goes back over both cells
+  EXPECT_EQ(c.getCursor(), 0);
+  EXPECT_EQ(c.readKeys(1).text, "Y");
+}
+
+TEST(ConsoleCharacters, TheScreenLogShowsTheCharacters) {
+  testing::ScratchDirectory dir;
+  {
+    CharsetInUse utf8(Charset::Utf8);
+    ScriptedConsole s("\r", testConsole("utf8.log"));
+    s.console().clearScreen();
+    s.console().printNormal("M\xC3\xBCller \xE6\x9D\x8E \x82");
+    s.console().readLineInput();
+  }
+  {
+    CharsetInUse dos(Charset::Cp437);
+    ScriptedConsole s("\r", testConsole("cp437.log"));
+    s.console().clearScreen();
+    s.console().printNormal("M\xC3\xBCller \x82");
+    s.console().readLineInput();
+  }
+  EXPECT_NE(testing::readHostFile("utf8.log").find("\nMüller 李 é\n"), std::string::npos);
+  EXPECT_NE(testing::readHostFile("cp437.log").find("\nM├╝ller é\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvinex

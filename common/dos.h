@@ -25,6 +25,11 @@ std::string hostPath(std::string_view dosName);
 // component may hold * and ? (matched the DOS way, case-insensitively).
 std::vector<std::string> matchingFiles(std::string_view dosPattern);
 
+// NAME, one component, matches the DOS wildcard PATTERN ignoring case ("*"
+// any run, "?" one character or none at the end of a part; name and
+// extension apart when the pattern has a dot). Async-signal-safe.
+bool matchWildcard(std::string_view pattern, std::string_view name);
+
 // The entry of the host folder DIRECTORY ("" the current one) whose name
 // matches NAME ignoring case: NAME itself when it exists, else the first
 // match in byte order, else empty. The one case-insensitive lookup: names,

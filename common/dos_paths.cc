@@ -121,6 +121,8 @@ bool matchWildcardPart(std::string_view pattern, std::string_view text) {
   return matchWildcardPart(pattern.substr(1), text.substr(1));
 }
 
+}  // namespace
+
 // With a dot in the pattern, name and extension are matched apart as DOS
 // does ("*.*" also takes a name without extension); without one, the whole.
 bool matchWildcard(std::string_view pattern, std::string_view name) {
@@ -133,6 +135,8 @@ bool matchWildcard(std::string_view pattern, std::string_view name) {
   return matchWildcardPart(pattern.substr(0, patternDot), stem) &&
          matchWildcardPart(pattern.substr(patternDot + 1), extension);
 }
+
+namespace {
 
 // An absolute form of a host path for comparing names of files that may not
 // exist yet: "." and ".." folded, the directory part made real when it exists.

@@ -20,6 +20,11 @@ struct RuntimeError {
   std::string detail = {};
 };
 
+// The error of a read that met a text over 32,760 characters ("OM"): for
+// the readers of files a user may edit (a prompt file, the history, a stored
+// format, "globals"), which take such a file as unusable instead.
+inline bool isOverlongText(const RuntimeError& error) { return error.code == "OM"; }
+
 // A read met the end of a channel that has an end handler, or an open of such
 // a channel failed. The handler is the catch around the reads.
 struct EndOfFile {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/format.h"
+
 namespace korvinex {
 
 namespace {
@@ -9,15 +11,15 @@ namespace {
 constexpr int kRowsPerColumn = 20;
 constexpr int kRightColumn = 41;  // screen column of the right half (print position 42)
 
+constexpr int kNumberWidth = 3;  // "##)"
+
 // "##" number, ")" and the entry cut or filled to the list width.
 void appendEntry(std::string& line, int number, const std::string& entry) {
   std::string digits = std::to_string(number);
   if (digits.size() < 2) line += ' ';
   line += digits;
   line += ')';
-  std::string field = entry.substr(0, kFieldListWidth);
-  field.resize(kFieldListWidth, ' ');
-  line += field;
+  appendFittedText(line, entry, kFieldListWidth);
 }
 
 }  // namespace
@@ -28,7 +30,7 @@ std::string fieldListLine(std::span<const std::string> entries, int i) {
   if (i < 1 || i > n) return line;
   appendEntry(line, i, entries[i - 1]);
   if (i + kRowsPerColumn <= n) {
-    line.resize(kRightColumn, ' ');
+    line.append(kRightColumn - kNumberWidth - kFieldListWidth, ' ');
     appendEntry(line, i + kRowsPerColumn, entries[i + kRowsPerColumn - 1]);
   }
   return line;

@@ -9,6 +9,7 @@
 #include "common/errors.h"
 #include "common/record_file.h"
 #include "common/text_order.h"
+#include "common/work_files.h"
 
 namespace korvinex {
 
@@ -16,6 +17,7 @@ namespace {
 
 constexpr std::string_view kInvalidFileName = "INVALID FILENAME";
 constexpr std::string_view kNotADataFile = "NOT A DATA FILE - ";
+constexpr std::string_view kWorkFileName = "WORK FILE NAME NOT ALLOWED - ";
 constexpr std::string_view kAlreadyAFile = " THERE IS ALREADY A FILE NAMED ";
 constexpr std::string_view kOverwriteQuestion = "Do you want to OVERWRITE it? (Y/N) ";
 constexpr std::string_view kDosMessage = "Perform DOS functions then A>EXIT to return to KORVINEX";
@@ -87,6 +89,8 @@ bool validateFileName(std::string_view name) {
 }
 
 bool fileHasData(std::string_view name) {
+  // A device is never read: it may have no end (\DEV\ZERO) or wait for ever.
+  if (!isDataFileOrAbsent(name)) return false;
   int channel = takeChannel();
   if (!openIfPresent(channel, name, 0, 1)) return false;
   bool hasData = true;
@@ -94,6 +98,12 @@ bool fileHasData(std::string_view name) {
     readItem(channel);
   } catch (const EndOfFile&) {
     hasData = false;
+  } catch (const RuntimeError& error) {
+    closeFile(channel);
+    // A first item too long to be read is data all the same; its reader
+    // refuses the file.
+    if (error.code == "OM") return true;
+    throw;
   } catch (...) {
     closeFile(channel);
     throw;
@@ -123,6 +133,15 @@ char askOverwrite(std::string_view name, OverwriteDashes dashes) {
     // echoed gets the bell alone, so the prompt stays as it was.
     screen.beep();
   }
+}
+
+std::string workFileNameRefusal(std::string_view name) {
+  const size_t cut = name.find_last_of(":\\/");
+  const std::string_view last = cut == std::string_view::npos ? name : name.substr(cut + 1);
+  for (std::string_view workFile : kWorkFileNames) {
+    if (matchWildcard(workFile, last)) return std::string(kWorkFileName) + std::string(name);
+  }
+  return {};
 }
 
 void testCreate(std::string_view name, bool& createTestFlag) {
@@ -200,6 +219,10 @@ std::string askOutput(const FileNameQuestion& question, const NameCheck& accepte
     if (name.empty()) return emptyAnswer(question);
     if (!validateFileName(name)) {
       console().delayMs(kMessagePauseMs);
+      continue;
+    }
+    if (const std::string refusal = workFileNameRefusal(name); !refusal.empty()) {
+      refuse(refusal);
       continue;
     }
     if (!accepted(name)) continue;

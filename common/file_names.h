@@ -16,8 +16,16 @@ namespace korvinex {
 // and returns false. An empty name is not refused.
 bool validateFileName(std::string_view name);
 
-// True when the file opens and at least one item can be read from it; false
-// when it is absent, empty or holds only Ctrl-Z. Uses a free channel ("NF"
+// The refusal of a name the programs keep for their own work files
+// (kWorkFileNames, in any folder, ignoring case) at a question for a file to
+// create: "WORK FILE NAME NOT ALLOWED - " and the name. Empty for any other
+// name.
+std::string workFileNameRefusal(std::string_view name);
+
+// True when the file opens and at least one item can be read from it (or
+// one too long to be read, over 32,760 characters); false when it is
+// absent, empty, holds only Ctrl-Z, or is no regular file (a folder, a pipe,
+// a device), which is never read. Uses a free channel ("NF"
 // when none is free).
 bool fileHasData(std::string_view name);
 
@@ -77,7 +85,7 @@ std::string askExistingFileName(const FileNameQuestion& question);
 std::string askExistingFileName(std::string_view prompt, EmptyAnswer empty);
 
 // The question for a file to be created: the DOS escape when the question
-// has it, name test, the job's checks, "NOT A
+// has it, name test, a work file's name refused, the job's checks, "NOT A
 // DATA FILE - " for a name that denotes anything but a regular file,
 // overwrite question when the file has data (N asks again), create test. A
 // file-name error of the create test shows the error screen with the names

@@ -89,6 +89,13 @@ TEST(FileHasData, OneItemIsEnough) {
   EXPECT_FALSE(fileHasData("MISSING.TXT"));
   std::filesystem::create_directory("ADIR");
   EXPECT_FALSE(fileHasData("ADIR"));
+  // A device is never read: \DEV\ZERO would give an item without end.
+  if (access("/dev/zero", R_OK) == 0) {
+    EXPECT_FALSE(fileHasData("\\DEV\\ZERO"));
+  }
+  // A first item too long to be read back is data; its reader refuses it.
+  writeHostFile("LONG.TXT", std::string(40000, 'x'));
+  EXPECT_TRUE(fileHasData("LONG.TXT"));
   // A file the user may only read holds its data all the same.
   writeHostFile("RO.TXT", "\"A\"\r\n");
   setDiskOpenForTesting(testing::openRefusingWrites);
@@ -228,6 +235,54 @@ TEST(AskOutputFileName, AnythingButADataFileIsRefused) {
   EXPECT_TRUE(std::filesystem::is_directory("ADIR.TXT"));
   EXPECT_TRUE(std::filesystem::is_fifo("PIPE"));
   EXPECT_TRUE(noWorkFilesLeft());
+}
+
+// The names of the work files, in any case, folder or drive, run files and
+// temporary outputs by their patterns; names that only resemble them pass.
+TEST(WorkFileNameRefusal, TheNameTable) {
+  struct Case {
+    const char* name;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"XWRYY.$$$", true},
+      {"pmtzxy$.$$$", true},
+      {"Qvzxyxlo.$$$", true},
+      {"ZXYXUESX.$$$", true},
+      {"ZXYXTESX.$$$", true},
+      {"B:ZXYXWORX.$$$", true},
+      {"\\DATA\\zxyxcomx.$$$", true},
+      {"ZXYXMX12.$$$", true},
+      {"ZXYXTA7Q.$$$", true},
+      {"ZXYXDIMX.$$$", true},
+      {"MLTXSRTX.$$$", true},
+      {"ZXYXLEFN.$$$", true},
+      {"XWRYY.DAT", false},
+      {"XWRYY", false},
+      {"ZXYXUESX.$$", false},
+      {"MY.$$$", false},
+      {"globals", false},
+      {"ZXYXTABCD.$$$", false},
+  };
+  for (const Case& c : cases) {
+    const std::string refusal = workFileNameRefusal(c.name);
+    if (c.refused) {
+      EXPECT_EQ(refusal, std::string("WORK FILE NAME NOT ALLOWED - ") + c.name);
+    } else {
+      EXPECT_EQ(refusal, "") << c.name;
+    }
+  }
+}
+
+// A work file's name is refused before anything is asked about the file.
+TEST(AskOutputFileName, AWorkFileNameIsRefused) {
+  ScratchDirectory dir;
+  writeHostFile("XWRYY.$$$", "\"OLD\"\r\n");
+  ScriptedConsole screen("xwryy.$$$\rGOOD.TXT\r");
+  EXPECT_EQ(askOutputFileName(FileNameQuestion{"OUT ===>"}), "GOOD.TXT");
+  const std::string log = screen.log();
+  EXPECT_NE(log.find("WORK FILE NAME NOT ALLOWED - xwryy.$$$"), std::string::npos) << log;
+  EXPECT_EQ(log.find("THERE IS ALREADY A FILE NAMED"), std::string::npos) << log;
 }
 
 TEST(AskOutputFileName, CallerChecksComeFirstAndTheirNamesAreListed) {

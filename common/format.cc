@@ -9,6 +9,7 @@
 #include <string_view>
 #include <variant>
 
+#include "common/charset.h"
 #include "common/errors.h"
 #include "common/number_text.h"
 
@@ -94,7 +95,10 @@ void renderText(std::string& out, std::string_view format, const Element& field,
       out.append(text);
       return;
     case '!':
-      out += text.empty() ? ' ' : text[0];
+      if (text.empty())
+        out += ' ';
+      else
+        out.append(firstCharacter(text));
       return;
     default:  // slash to slash, both slashes counted
       appendFittedText(out, text, field.end - field.begin);
@@ -222,9 +226,11 @@ void appendFormatted(std::string& out, std::string_view format, std::span<const 
 }
 
 void appendFittedText(std::string& out, std::string_view text, size_t width) {
-  const size_t kept = std::min(text.size(), width);
+  // A wide character that would stand across the end gives way to a blank.
+  size_t cells = 0;
+  const size_t kept = fittingLength(text, width, &cells);
   out.append(text.data(), kept);
-  out.append(width - kept, ' ');
+  out.append(width - cells, ' ');
 }
 
 std::string fittedText(std::string_view text, size_t width) {

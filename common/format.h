@@ -24,12 +24,13 @@ enum class FormatTarget { File, Display };
 //
 // Fields: "&" the whole text; "!" its first character (a blank if empty); a
 // slash, any characters, a slash: the text cut or filled with blanks to that
-// width. Numeric: p "#" (p may be 0), optionally "." and q "#", the value
-// rounded half away from zero at q decimals and right-aligned in exactly
-// p + q (+ 1 for the point) characters, a minus sign in the last blank before
-// the digits; a value that does not fit gives "%" and its number text. A
-// backslash prints the next character; every other character prints itself,
-// and so does a field of the other kind met while looking for a value's field.
+// width. Characters and widths are those of the character set in use
+// (charset.h): a text is never cut inside a character. Numeric: p "#" (p may be 0), optionally "."
+// and q "#", the value rounded half away from zero at q decimals and right-aligned in exactly p + q
+// (+ 1 for the point) characters, a minus sign in the last blank before the digits; a value that
+// does not fit gives "%" and its number text. A backslash prints the next character; every other
+// character prints itself, and so does a field of the other kind met while looking for a value's
+// field.
 std::string formatValues(std::string_view format, std::span<const FormatValue> values,
                          FormatTarget target);
 std::string formatValues(std::string_view format, std::initializer_list<FormatValue> values,
@@ -40,7 +41,8 @@ void appendFormatted(std::string& out, std::string_view format, std::span<const 
                      FormatTarget target);
 
 // What a slash-to-slash field of that width prints: the text cut or filled
-// with blanks to exactly width characters; appended to out, or returned.
+// with blanks to exactly width cells, whole characters only; appended to
+// out, or returned.
 void appendFittedText(std::string& out, std::string_view text, size_t width);
 std::string fittedText(std::string_view text, size_t width);
 

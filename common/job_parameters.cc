@@ -10,6 +10,7 @@
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/item_line.h"
+#include "common/job_files.h"
 
 namespace korvinex {
 
@@ -259,6 +260,15 @@ std::optional<MultiFieldSort> readMultiFieldSort(std::string_view workDrive) {
   const MultiFieldSort sort = readLineItems<MultiFieldSort>(channel, kMultiFieldSortItems);
   deleteFile(channel);
   return sort;
+}
+
+void claimHandOff() {
+  claimJobFile(kHandOffFile);
+  claimJobFile(kReturnMarkerFile);
+}
+
+void claimSortWorkFiles(std::string_view workDrive) {
+  for (std::string_view name : kSortWorkFiles) claimJobFile(onWorkDrive(workDrive, name));
 }
 
 void removeSortLeftovers(std::string_view workDrive) {

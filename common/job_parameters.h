@@ -189,6 +189,13 @@ void writeMultiFieldSort(std::string_view workDrive, const MultiFieldSort& sort)
 // one-field sort) when it is absent.
 std::optional<MultiFieldSort> readMultiFieldSort(std::string_view workDrive);
 
+// A module's claim on the files of the job it took over (job_files.h), which
+// go if the job ends by Ctrl-C or the error screen: the hand-off and the
+// return marker, before anything is read; then, once the work drive is
+// known, every file of kSortWorkFiles there.
+void claimHandOff();
+void claimSortWorkFiles(std::string_view workDrive);
+
 // Removes every file of kSortWorkFiles that an abandoned, failed or
 // interrupted job left on the work drive (lesser sort fields, keys, pass
 // state, run files, temporary outputs), so that none leaks into the next

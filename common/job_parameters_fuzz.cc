@@ -15,7 +15,7 @@
 #include "common/job_parameters.h"
 #include "common/record.h"
 #include "common/record_file.h"
-#include "common/testing/fuzz_directory.h"
+#include "common/testing/fuzz_scratch.h"
 #include "common/work_files.h"
 
 namespace {

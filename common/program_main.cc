@@ -10,12 +10,17 @@
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/errors.h"
+#include "common/job_files.h"
 #include "common/record_file.h"
 #include "common/terminal.h"
 
 namespace korvinex {
 
 namespace {
+
+// The two ends that take the job's work files with them.
+constexpr int kErrorScreenEnd = 1;
+constexpr int kBreakEnd = 130;
 
 // One run of a program: the body, then whatever control passes to — the
 // error screen, the main menu, a chain — each run as the next step inside
@@ -77,6 +82,7 @@ int Frame::run(const std::function<void()>& body) {
       step = [this, failure] { handleError(failure); };
       continue;
     }
+    if (status == kErrorScreenEnd || status == kBreakEnd) removeJobFiles();
     console().finish(SnapshotReason::End);
     // The reason is also there for a script or a log that reads standard
     // error rather than the screen.
@@ -172,6 +178,9 @@ int programMain(const ProgramInfo& info, const std::function<void()>& body) {
   // A program killed by a signal leaves no output half written under a
   // temporary name.
   setSignalCleanup(removeUnfinishedOutputsForSignal);
+  // A Ctrl-C takes the job's work files with it; a kill leaves them for a
+  // restart of the sort.
+  setBreakCleanup(removeJobFiles);
   // Held back while the terminal is taken over, as after a chain.
   holdBreaks();
   try {
@@ -189,6 +198,7 @@ int programMain(const ProgramInfo& info, const std::function<void()>& body) {
     } catch (const ProgramEnd& end) {
       // Ctrl-C or the end of a key script while the last screen was written.
       status = end.status;
+      if (status == kBreakEnd) removeJobFiles();
     } catch (const std::exception& e) {
       programConsole.finish(SnapshotReason::End);
       setConsole(nullptr);

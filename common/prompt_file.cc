@@ -39,6 +39,11 @@ PromptFileFault readPromptFile(std::string_view name, int fieldCount, PromptFile
     }
   } catch (const EndOfFile&) {
     fault = file.count != fieldCount ? PromptFileFault::WrongCount : PromptFileFault::Damaged;
+  } catch (const RuntimeError& error) {
+    closeQuietly(channel);
+    if (!isOverlongText(error)) throw;
+    file.prompts.clear();
+    return PromptFileFault::Damaged;
   } catch (...) {
     closeQuietly(channel);
     throw;
@@ -69,6 +74,10 @@ std::vector<std::string> readPromptHistory() {
   try {
     while (names.size() < kPromptHistorySize) names.push_back(readItem(channel));
   } catch (const EndOfFile&) {
+  } catch (const RuntimeError& error) {
+    closeQuietly(channel);
+    if (!isOverlongText(error)) throw;
+    return {};
   } catch (...) {
     closeQuietly(channel);
     throw;

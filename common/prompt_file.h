@@ -29,9 +29,9 @@ struct PromptFile {
 
 enum class PromptFileFault {
   None,
-  NotFound,    // it does not open or holds no item
+  NotFound,    // it does not open, holds no item or is no regular file
   WrongCount,  // line 1 declares another number than the file's fields
-  Damaged,     // it ends before all its prompts
+  Damaged,     // it ends before all its prompts, or holds a text too long to read
 };
 
 // Reads the prompt file NAME for a data file of FIELDCOUNT fields. What line
@@ -46,7 +46,8 @@ PromptFileFault readPromptFile(std::string_view name, int fieldCount, PromptFile
 void writePromptFile(std::string_view name, std::string_view lastFieldType,
                      std::span<const std::string> prompts);
 
-// The names the history holds, at most 8; none when it is absent or empty.
+// The names the history holds, at most 8; none when it is absent or empty,
+// or when it holds a text too long to read (it is then no history).
 std::vector<std::string> readPromptHistory();
 
 // Records NAME in the history: nothing when it is empty or among ATSTART,

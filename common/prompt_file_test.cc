@@ -1,6 +1,7 @@
 #include "common/prompt_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -34,9 +35,15 @@ TEST(PromptFile, ReadAndItsFaults) {
       {"\"NAME\",\"C\"\r\n\"A\"\r\n", PromptFileFault::WrongCount, "C", {}},  // no number: 0
       {"", PromptFileFault::NotFound, "", {}},
       {"\x1a", PromptFileFault::NotFound, "", {}},
+      // A prompt too long to be read back: refused, not the program's end.
+      {"3,\"C\"\r\n\"A\"\r\n\"" + std::string(32761, 'B') + "\"\r\n\"C\"\r\n",
+       PromptFileFault::Damaged,
+       "C",
+       {}},
+      {"3,\"" + std::string(40000, 'C') + "\"\r\n", PromptFileFault::Damaged, "", {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.bytes);
+    SCOPED_TRACE(c.bytes.substr(0, 40));
     removeFile("P.PMT");
     if (c.bytes != "") writeHostFile("P.PMT", c.bytes);
     PromptFile file;
@@ -77,6 +84,22 @@ TEST(PromptFile, TheHistoryKeepsTheLastEight) {
   std::vector<std::string> expected(eight.begin() + 1, eight.end());
   expected.push_back("TEN.PMT");
   EXPECT_EQ(readPromptHistory(), expected);
+
+  // A name too long to be read back: no history, and the next name recorded
+  // makes a new one.
+  writeHostFile(std::string(kPromptHistoryFile),
+                "\"F1.PMT\"\r\n\"" + std::string(32761, 'F') + "\"\r\n");
+  EXPECT_TRUE(readPromptHistory().empty());
+  recordInPromptHistory(readPromptHistory(), "NEW.PMT");
+  EXPECT_EQ(readPromptHistory(), std::vector<std::string>{"NEW.PMT"});
+}
+
+// A device is no prompt file: it is never read (\DEV\ZERO has no end).
+TEST(PromptFile, ADeviceIsNotFound) {
+  ScratchDirectory dir;
+  if (access("/dev/zero", R_OK) != 0) GTEST_SKIP() << "no /dev/zero";
+  PromptFile file;
+  EXPECT_EQ(readPromptFile("\\DEV\\ZERO", 3, file), PromptFileFault::NotFound);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "common/channel.h"
 #include "common/dos.h"
+#include "common/job_files.h"
 #include "common/number_text.h"
 
 namespace korvinex {
@@ -106,9 +107,20 @@ void openFile(int channel, std::string_view name, int32_t recordLength, int buff
 void createFile(int channel, std::string_view name, int32_t recordLength, int bufferUnits) {
   checkOpenArguments(channel, recordLength, bufferUnits);
   std::string path = channelPath(name);
-  // A device, a pipe or a folder under the name is never truncated.
-  if (path.empty() || !isDataFileOrAbsent(name)) fail("ME");
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (path.empty()) fail("ME");
+  // The work files are made anew, never through what stands under their
+  // name: an old regular file is replaced (a second link to it keeps its
+  // bytes), while a symbolic link, a device, a pipe or a folder is refused,
+  // so that a link planted under the name never has its target written.
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) {
+      lastCode = "ME";
+      throw RuntimeError{"ME", std::string(name)};
+    }
+    ::unlink(path.c_str());
+  }
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) fail("ME");
   attach(channels[channel], fd, std::move(path), recordLength, bufferUnits);
 }
@@ -449,6 +461,7 @@ bool openIfPresent(int channel, std::string_view name, int32_t recordLength, int
 void writeWholeFile(std::string_view name, int bufferUnits,
                     const std::function<void(int channel)>& write) {
   const int channel = takeChannel();
+  claimJobFile(name);
   createFile(channel, name, 0, bufferUnits);
   try {
     write(channel);

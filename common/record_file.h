@@ -39,9 +39,11 @@ using Item = std::variant<std::string, int32_t, double>;
 // handler, else "OE".
 void openFile(int channel, std::string_view name, int32_t recordLength, int bufferUnits);
 
-// Creates the file or truncates an existing one (a case-insensitive match is
-// reused). Failure: "ME", no handler consulted; so is an existing name that is
-// not a regular file, which is never truncated.
+// Creates the file anew: an existing regular file of the name (a
+// case-insensitive match is reused) is replaced, never written through.
+// Failure: "ME", no handler consulted; a name that is a symbolic link or
+// anything but a regular file is refused so ("ME" naming it), and left as
+// it is. The form for work files, whose names nobody types.
 void createFile(int channel, std::string_view name, int32_t recordLength, int bufferUnits);
 
 // Marks the channel as having an end handler; it survives a failed open and
@@ -168,10 +170,12 @@ void closeQuietly(int channel);
 // channel then free and without a handler.
 bool openIfPresent(int channel, std::string_view name, int32_t recordLength, int bufferUnits);
 
-// Writes a work file whole or not at all: creates NAME on a free channel
-// (createFile: an earlier file of the name is truncated), lets WRITE write
-// it, and closes it. Any failure (a full disk) closes the channel, removes
-// the file, so that no later reader takes a part for the whole, and goes on.
+// Writes a work file of the job whole or not at all: claims NAME as the
+// job's (claimJobFile: a job ended by Ctrl-C or the error screen takes it
+// away), creates it on a free channel (createFile: an earlier file of the
+// name is truncated), lets WRITE write it, and closes it. Any failure (a
+// full disk) closes the channel, removes the file, so that no later reader
+// takes a part for the whole, and goes on.
 void writeWholeFile(std::string_view name, int bufferUnits,
                     const std::function<void(int channel)>& write);
 

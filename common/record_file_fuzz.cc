@@ -1,19 +1,31 @@
 // Item, line and byte reading on arbitrary file bytes, with buffer sizes and
 // record lengths taken from the input: no byte sequence may crash the layer,
 // reach outside its buffers, or yield a value that breaks the item rules.
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "common/errors.h"
 #include "common/record_file.h"
-#include "common/testing/fuzz_directory.h"
+#include "common/testing/fuzz_scratch.h"
 
 namespace {
 
-using korvinex::testing::check;
+// The one input file, in a folder of the run's own.
+const std::string& scratchFile() {
+  static const korvinex::testing::FuzzScratchFolder folder("korvinex-fuzz");
+  static const std::string path = folder.path() + "/IN.DAT";
+  return path;
+}
 
-constexpr const char* kInput = "IN.DAT";
+void check(bool condition) {
+  if (!condition) abort();
+}
 
 // Everything one kind of read gives on the file, up to the end or an error:
 // the values, then the error code or "end".
@@ -42,10 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int units = 1 + data[0] % 128;
   int32_t recordLength = (data[1] & 1) ? 3 + data[1] / 2 : 0;
   uint8_t plan = data[2];
+  const char* bytes = reinterpret_cast<const char*>(data + 3);
   size_t length = size - 3;
 
-  const std::string path = kInput;
-  korvinex::testing::writeFuzzInput(path, data + 3, length);
+  const std::string& path = scratchFile();
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return 0;
+  std::fwrite(bytes, 1, length, file);
+  std::fclose(file);
 
   // Buffers as small as the units say, so that short inputs cross their
   // boundaries.

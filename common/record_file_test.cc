@@ -883,6 +883,45 @@ TEST_F(RecordFileTest, ADeviceIsNoFileToCreate) {
   EXPECT_EQ(access("/dev/full", F_OK), 0);
 }
 
+// A work file is made anew under its name: what stands there is never
+// written through. A symbolic link (to a file, or to none yet), a pipe or a
+// folder is refused with "ME" naming it and left as it was; an old regular
+// file is replaced, so a second link to it keeps the old bytes.
+TEST_F(RecordFileTest, AWorkFileIsNeverWrittenThroughWhatStandsUnderItsName) {
+  writeHostFile("VICTIM.TXT", "precious\r\n");
+  ASSERT_EQ(::symlink("VICTIM.TXT", "LINK.$$$"), 0);
+  ASSERT_EQ(::symlink("NEW.TXT", "DANGLING.$$$"), 0);
+  ASSERT_EQ(::mkfifo("PIPE.$$$", 0600), 0);
+  std::filesystem::create_directory("FOLDER.$$$");
+  for (const char* name : {"LINK.$$$", "link.$$$", "DANGLING.$$$", "PIPE.$$$", "FOLDER.$$$"}) {
+    try {
+      createFile(1, name, 0, 1);
+      ADD_FAILURE() << name << " created";
+      closeFile(1);
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.code, "ME") << name;
+      EXPECT_EQ(error.name, name);
+    }
+    EXPECT_FALSE(channelOpen(1)) << name;
+  }
+  EXPECT_EQ(readHostFile("VICTIM.TXT"), "precious\r\n");
+  EXPECT_EQ(access("NEW.TXT", F_OK), -1);
+  struct stat st;
+  ASSERT_EQ(::lstat("LINK.$$$", &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(::lstat("PIPE.$$$", &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+  writeHostFile("OLD.$$$", "old\r\n");
+  ASSERT_EQ(::link("OLD.$$$", "OTHER.TXT"), 0);
+  createFile(1, "old.$$$", 0, 1);
+  writeLine(1, "new");
+  closeFile(1);
+  EXPECT_EQ(readHostFile("OLD.$$$"), "new\r\n");
+  EXPECT_EQ(readHostFile("OTHER.TXT"), "old\r\n");
+  EXPECT_EQ(access("old.$$$", F_OK), -1);
+}
+
 // --- Error paths: a file that may only be read -----------------------------------
 
 constexpr const char* kReadOnlyData = "a,b\r\n";

@@ -49,6 +49,7 @@ volatile sig_atomic_t breakFlag = 0;
 volatile sig_atomic_t childFlag = 0;
 EmergencyRestore emergencyRestore = nullptr;
 SignalCleanup signalCleanup = nullptr;
+SignalCleanup breakCleanup = nullptr;
 
 constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS,
                                  SIGFPE,  SIGILL, SIGABRT, SIGPIPE};
@@ -62,6 +63,7 @@ void onSignal(int signalNumber) {
     }
   }
   if (signalCleanup != nullptr) signalCleanup();
+  if (signalNumber == SIGINT && breakCleanup != nullptr) breakCleanup();
   if (emergencyRestore != nullptr) emergencyRestore();
   if (signalNumber == SIGINT) _exit(130);
   signal(signalNumber, SIG_DFL);
@@ -82,6 +84,7 @@ bool takeBreak() {
 
 void setEmergencyRestore(EmergencyRestore restore) { emergencyRestore = restore; }
 void setSignalCleanup(SignalCleanup cleanup) { signalCleanup = cleanup; }
+void setBreakCleanup(SignalCleanup cleanup) { breakCleanup = cleanup; }
 void setChildRunning(bool running) { childFlag = running ? 1 : 0; }
 
 void installSignalHandlers() {

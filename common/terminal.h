@@ -94,6 +94,10 @@ void setEmergencyRestore(EmergencyRestore restore);
 // only. At most one is installed.
 using SignalCleanup = void (*)() noexcept;
 void setSignalCleanup(SignalCleanup cleanup);
+// What a Ctrl-C that ends the program does besides (the job's work files
+// removed); a fatal signal does not, the files staying for a restart.
+// Async-signal-safe calls only. At most one is installed.
+void setBreakCleanup(SignalCleanup cleanup);
 // Installs the handlers for Ctrl-C and the fatal signals (once per process).
 void installSignalHandlers();
 // Ctrl-C held back across a chain: blocked before the exec (the mask survives

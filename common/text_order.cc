@@ -6,7 +6,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "common/charset.h"
 #include "common/errors.h"
 
 namespace korvinex {
@@ -57,6 +59,73 @@ bool matchesAt(std::string_view pattern, const char* text) {
   return true;
 }
 
+// --- Patterns over the characters of utf-8 ---------------------------------------
+
+// One position of a pattern: what it matches.
+struct PatternPosition {
+  char kind;                 // '?', '#', '!', or 0 for a literal
+  std::string_view literal;  // the bytes of the one character it matches
+};
+
+std::vector<PatternPosition> patternPositions(std::string_view pattern) {
+  std::vector<PatternPosition> positions;
+  for (size_t at = 0; at < pattern.size();) {
+    const char p = pattern[at];
+    if (p == '?' || p == '#' || p == '!') {
+      positions.push_back({p, {}});
+      ++at;
+      continue;
+    }
+    if (p == '\\' && at + 1 < pattern.size()) ++at;
+    const size_t length = characterAt(pattern, at).length;
+    positions.push_back({0, pattern.substr(at, length)});
+    at += length;
+  }
+  return positions;
+}
+
+// A letter beyond ASCII: a stray byte by the PC rule, a character of the
+// Latin letters with accents (U+00C0 to U+024F, but for the signs of times
+// and division).
+bool isLetterCharacter(std::string_view text, size_t at, const TextCharacter& c) {
+  if (c.length == 1) return isLetter(static_cast<unsigned char>(text[at]));
+  return c.glyph >= 0xC0 && c.glyph <= 0x24F && c.glyph != 0xD7 && c.glyph != 0xF7;
+}
+
+bool matchesCharactersAt(std::span<const PatternPosition> positions, std::string_view text,
+                         size_t at) {
+  for (const PatternPosition& p : positions) {
+    if (at >= text.size()) return false;
+    const TextCharacter c = characterAt(text, at);
+    const unsigned char first = static_cast<unsigned char>(text[at]);
+    switch (p.kind) {
+      case '?':
+        break;
+      case '#':
+        if (!isDigit(first)) return false;
+        break;
+      case '!':
+        if (!isLetterCharacter(text, at, c)) return false;
+        break;
+      default:
+        if (text.substr(at, c.length) != p.literal) return false;
+    }
+    at += c.length;
+  }
+  return true;
+}
+
+// findPattern in utf-8: positions and the result count characters.
+int findPatternByCharacters(std::string_view pattern, std::string_view text, int start) {
+  if (pattern.empty() || text.empty()) return 0;
+  const std::vector<PatternPosition> positions = patternPositions(pattern);
+  int position = 1;
+  for (size_t at = 0; at < text.size(); at += characterAt(text, at).length, ++position) {
+    if (position >= start && matchesCharactersAt(positions, text, at)) return position;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int compareText(std::string_view a, std::string_view b) {
@@ -101,6 +170,7 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
 
 int findPattern(std::string_view pattern, std::string_view text, int start) {
   if (start < 1) throw RuntimeError{"MP"};
+  if (utf8Charset()) return findPatternByCharacters(pattern, text, start);
   const std::size_t length = text.size();
   const std::size_t first = static_cast<std::size_t>(start) - 1;
   if (pattern.empty() || text.empty() || first >= length) return 0;

@@ -26,7 +26,9 @@ bool equalIgnoringCase(std::string_view a, std::string_view b);
 // positions: ? any byte, # a digit, ! a letter (also a byte above 127 that is
 // one with bits 5 and 7 cleared), a backslash and the next character that
 // character, any other character itself; a backslash at the end stands for
-// itself. start < 1 throws RuntimeError{"MP"}.
+// itself. start < 1 throws RuntimeError{"MP"}. In utf-8 (charset.h) positions,
+// start and the result count characters; "!" takes the Latin letters with
+// accents too.
 int findPattern(std::string_view pattern, std::string_view text, int start);
 
 enum class ContainsKind { All, Any };  // "CTALL" and "CTANY"

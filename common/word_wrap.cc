@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/answers.h"
+#include "common/charset.h"
 #include "common/console.h"
 
 namespace korvinex {
@@ -31,15 +32,18 @@ constexpr int kBoxTextRow = 4, kBoxTextColumn = 5;
 
 bool breaksAfter(char c) { return c == ' ' || c == '-' || c == '/'; }
 
-// The length of the first piece of VALUE in ROOM (at least 1) characters:
-// all of it when it fits, else up to the rightmost blank, hyphen or slash
-// within ROOM, else ROOM.
+// The bytes of the first piece of VALUE in ROOM (at least 1) cells: all of
+// it when it fits, else up to the rightmost blank, hyphen or slash within
+// ROOM, else the whole characters that fit (at least one, so that the wrap
+// goes on even past a character wider than the room).
 size_t pieceLength(std::string_view value, size_t room) {
-  if (value.size() <= room) return value.size();
-  for (size_t i = room; i > 0; --i) {
+  if (value.size() <= room && !utf8Charset()) return value.size();
+  const size_t fitting = fittingLength(value, room);
+  if (fitting == value.size()) return fitting;
+  for (size_t i = fitting; i > 0; --i) {
     if (breaksAfter(value[i - 1])) return i;
   }
-  return room;
+  return fitting > 0 ? fitting : firstCharacter(value).size();
 }
 
 size_t roomOf(int room) { return static_cast<size_t>(std::max(room, 1)); }
@@ -49,8 +53,9 @@ size_t roomOf(int room) { return static_cast<size_t>(std::max(room, 1)); }
 std::vector<std::string_view> wrapValue(std::string_view value, int room) {
   const size_t width = roomOf(room);
   std::vector<std::string_view> pieces;
-  while (value.size() > width) {
+  for (;;) {
     const size_t length = pieceLength(value, width);
+    if (length == value.size()) break;
     pieces.push_back(value.substr(0, length));
     value.remove_prefix(length);
   }

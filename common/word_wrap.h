@@ -11,10 +11,11 @@ namespace korvinex {
 
 class PrintStatements;
 
-// The pieces VALUE is printed in, ROOM characters at most each: a value that
-// fits is one piece (an empty value one empty piece); otherwise every piece
-// but the last ends just after the rightmost blank, hyphen or slash within
-// its ROOM characters, or is cut at ROOM when it holds none. A room below 1
+// The pieces VALUE is printed in, ROOM cells at most each (charset.h): a
+// value that fits is one piece (an empty value one empty piece); otherwise
+// every piece but the last ends just after the rightmost blank, hyphen or
+// slash within its ROOM cells, or is cut after the whole characters that fit
+// when it holds none. A room below 1
 // is taken as 1, so the wrap always ends.
 std::vector<std::string_view> wrapValue(std::string_view value, int room);
 

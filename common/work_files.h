@@ -22,10 +22,10 @@ inline constexpr std::string_view kRestartFile = "ZXYXDIMX.$$$";
 // abbreviations of data entry, and the number of the printer it tests.
 inline constexpr std::string_view kAbbreviationFile = "globals";
 inline constexpr std::string_view kPrinterNumberFile = "qvlptnum.cde";
-// KORVINEX's test of a data file's field count: its first record, read back.
-inline constexpr std::string_view kFieldTestFile = "ZXYXTESX.$$$";
 // KORVINE6's pre-formatted tabular block report, between its two passes.
 inline constexpr std::string_view kBlockReportFile = "xwryy.$$$";
+// KORVINEX's copy of a file's first line, read back to count its fields.
+inline constexpr std::string_view kFieldTestFile = "ZXYXTESX.$$$";
 
 // On the work drive of a sort or selection job.
 inline constexpr std::string_view kComparisonValuesFile = "ZXYXCOMX.$$$";  // value or record lists
@@ -46,6 +46,17 @@ inline constexpr std::string_view kTemporaryOutputPrefix = "ZXYXT";
 inline constexpr std::array<std::string_view, 7> kSortWorkFiles = {
     kMultiSortFile,        kComparisonValuesFile, kKeyFile,       kSortPassStateFile,
     kSortPassStateNewFile, "ZXYXMX*.$$$",         "ZXYXT???.$$$",
+};
+
+// Every name the programs write and delete for themselves, as DOS names
+// (the run files and temporary outputs as wildcards), in any folder: a file
+// of the user's under one of them would be overwritten or deleted by a later
+// job, so no question for a file to create takes one.
+inline constexpr std::array<std::string_view, 13> kWorkFileNames = {
+    kHandOffFile,     kReturnMarkerFile,  kPromptHistoryFile,    kRestartFile,
+    kBlockReportFile, kFieldTestFile,     kComparisonValuesFile, kMultiSortFile,
+    kKeyFile,         kSortPassStateFile, kSortPassStateNewFile, "ZXYXMX*.$$$",
+    "ZXYXT???.$$$",
 };
 
 // Run file k of the sort passes on the work drive ("C:" or empty):

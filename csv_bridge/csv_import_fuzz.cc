@@ -14,6 +14,7 @@
 
 #include "common/prompt_file.h"
 #include "common/record_file.h"
+#include "common/testing/fuzz_scratch.h"
 #include "csv_bridge/export_sheet.h"
 #include "csv_bridge/import_sheet.h"
 #include "csv_bridge/refusal.h"
@@ -49,12 +50,8 @@ void writeFile(const char* name, const std::string& bytes) {
 }
 
 const std::string& scratch() {
-  static const std::string path = [] {
-    char pattern[] = "/tmp/korvinex-csv-fuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) abort();
-    return std::string(pattern);
-  }();
-  return path;
+  static const korvinex::testing::FuzzScratchFolder folder("korvinex-csv-fuzz");
+  return folder.path();
 }
 
 std::vector<std::string> entries() {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/answers.h"
+#include "common/charset.h"
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/errors.h"
@@ -168,7 +169,7 @@ void trimPrompts(EntryJob& job) {
   for (std::string& prompt : job.prompts) {
     const size_t end = prompt.find_last_not_of(' ');
     prompt.resize(end == std::string::npos ? 0 : end + 1);
-    job.longestPrompt = std::max(job.longestPrompt, static_cast<int>(prompt.size()));
+    job.longestPrompt = std::max(job.longestPrompt, static_cast<int>(displayWidth(prompt)));
   }
   job.promptsKnown = true;
 }
@@ -217,6 +218,11 @@ void askPromptStore(EntryJob& job) {
     if (name.empty()) return;
     if (!validateFileName(name)) {
       c.delayMs(kMessagePauseMs);
+      continue;
+    }
+    // Refused before the history takes it: it names no prompt file.
+    if (const std::string refusal = workFileNameRefusal(name); !refusal.empty()) {
+      refuseWithPause(refusal);
       continue;
     }
     setLastPromptName(job, name);

@@ -10,6 +10,7 @@
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/field_list.h"
+#include "common/format.h"
 #include "common/number_text.h"
 #include "common/word_wrap.h"
 #include "data_entry/naming.h"
@@ -89,19 +90,23 @@ bool printerChecked(const EntryJob& job) {
 
 // Sends one print job; a destination that fails on the way is reported as
 // a printer that is not ready, and what was sent stays printed.
+// A print command's own words on why, when it gave any, follow the message.
 bool printJob(const std::function<void(PrintStatements&)>& print) {
+  std::string why;
   try {
     print(console().printer());
     closePrinterJob();
     return true;
   } catch (const RuntimeError& error) {
     if (error.code != "DW") throw;
+    why = error.detail;
   }
   try {
     closePrinterJob();
   } catch (const RuntimeError&) {
   }
-  message(kNotReady);
+  message(why.empty() ? std::string(kNotReady)
+                      : fittedText(std::string(kNotReady) + " - " + why, kColumns - 1));
   return false;
 }
 
@@ -184,9 +189,8 @@ void cancelLabelChoice(EntryJob& job, std::string_view text) {
 }
 
 std::string itemMark(const std::string& prompt, int item) {
-  std::string mark = prompt.substr(0, kItemMarkPart);
-  mark.resize(kItemMarkPart, ' ');
-  return mark + std::string(kItemMark) + displayNumberText(item, false) + std::string(kItemMarkEnd);
+  return fittedText(prompt, kItemMarkPart) + std::string(kItemMark) +
+         displayNumberText(item, false) + std::string(kItemMarkEnd);
 }
 
 // False when the choice was cancelled.

@@ -6,6 +6,7 @@
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/errors.h"
+#include "common/job_files.h"
 #include "common/job_parameters.h"
 #include "common/program_main.h"
 #include "common/prompt_file.h"
@@ -39,6 +40,8 @@ void prepareScreen() {
 // The seven items of the hand-off, which is deleted once read; without
 // one, the job state the restart left.
 void readJob(EntryJob& job) {
+  claimHandOff();
+  claimJobFile(kRestartFile);
   const int channel = takeChannel();
   if (!openIfPresent(channel, kHandOffFile, 0, 1)) {
     if (readRestartFile(job)) return;
@@ -113,6 +116,12 @@ std::vector<Abbreviation> readAbbreviations() {
       if (!splitRecordLine(line, 2, entry)) whole = false;
       table.push_back({entry[0], entry[1]});
     }
+  } catch (const RuntimeError& error) {
+    // A line too long to read leaves the table unused, as one of another
+    // item count does.
+    closeQuietly(channel);
+    if (!isOverlongText(error)) throw;
+    return {};
   } catch (...) {
     closeQuietly(channel);
     throw;

@@ -39,9 +39,12 @@ TEST(Start, AbbreviationTable) {
       // file ended before its entries.
       {"NY,NEW YORK\r\nCA\r\nTX,TEXAS\r\n", {}},
       {"NY,NEW,YORK\r\n", {}},
+      // A text too long to be read back: unused as well, not the program's end.
+      {"NY,NEW YORK\r\nLONG,\"" + std::string(32761, 'x') + "\"\r\n", {}},
+      {"NY," + std::string(40000, 'x') + "\r\n", {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.globals);
+    SCOPED_TRACE(c.globals.substr(0, 40));
     removeFile(kAbbreviationFile);
     if (!c.globals.empty()) writeHostFile(std::string(kAbbreviationFile), c.globals);
     std::vector<std::pair<std::string, std::string>> read;

@@ -5,6 +5,7 @@
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/errors.h"
+#include "common/job_files.h"
 #include "common/record_file.h"
 #include "common/work_files.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/work_files.h"
 #include "korvinex/session.h"
 
 namespace korvinex::main_program {

@@ -6,6 +6,7 @@
 #include "common/answers.h"
 #include "common/console.h"
 #include "common/errors.h"
+#include "common/format.h"
 #include "common/job_parameters.h"
 #include "common/text_order.h"
 
@@ -163,9 +164,7 @@ bool askLesserFields(Session& session) {
 }  // namespace
 
 std::string markedEntry(const std::string& entry, const char* mark) {
-  std::string marked = entry.substr(0, 18);
-  marked.resize(18, ' ');
-  return marked + mark;
+  return fittedText(entry, 18) + mark;
 }
 
 void askSortKeys(Session& session) {

@@ -4,6 +4,7 @@
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/errors.h"
+#include "common/job_files.h"
 #include "common/job_parameters.h"
 #include "common/record.h"
 #include "common/record_file.h"

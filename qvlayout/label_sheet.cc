@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/charset.h"
+#include "common/format.h"
 
 namespace korvinex::qvlayout {
 
@@ -31,7 +32,7 @@ void LabelSheet::emitRow() {
       const size_t at = label * height + r;
       const std::string_view text = at < filled_ ? std::string_view(row_[at]) : std::string_view();
       if (label + 1 < labels) {
-        appendFitted(sheetLine_, text, width);
+        appendFittedText(sheetLine_, text, width);
       } else {
         sheetLine_.append(text.data(), fittingLength(text, width));
       }

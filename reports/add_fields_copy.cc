@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/bad_record.h"
+#include "common/charset.h"
 #include "common/console.h"
 #include "common/errors.h"
 #include "common/format.h"
@@ -87,9 +88,11 @@ void computeNewField(const AddedField& field, const Record& record, std::string&
       newField = processed(field.process, valueOfField(record, field.firstField), field.factor);
       break;
     case AddedFieldType::Joined:
-      newField.assign(text(field.firstField), 0, static_cast<size_t>(field.firstLength));
+      // The lengths count characters: a part never ends inside one.
+      newField = leadingCharacters(text(field.firstField), static_cast<size_t>(field.firstLength));
       newField += field.separator;
-      newField.append(text(field.secondField), 0, static_cast<size_t>(field.secondLength));
+      newField +=
+          leadingCharacters(text(field.secondField), static_cast<size_t>(field.secondLength));
       break;
     case AddedFieldType::Keyed:
       newField = field.keyedValue;

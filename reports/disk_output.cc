@@ -42,6 +42,10 @@ std::string askDiskOutputName() {
       c.delayMs(kMessagePauseMs);
       continue;
     }
+    if (const std::string refusal = workFileNameRefusal(name); !refusal.empty()) {
+      refuseWithPause(refusal);
+      continue;
+    }
     if (fileSizeKb(name) != 0) {
       refuseWithPause(std::string(kAlreadyAFile) + name);
       continue;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/answers.h"
+#include "common/charset.h"
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/field_list.h"
@@ -132,7 +133,8 @@ FieldTable promptsInFull(const ReportSession& session) {
   FieldTable entries;
   for (const std::string& prompt : session.prompts) {
     std::string entry = prompt;
-    entry.resize(std::max(entry.size(), static_cast<size_t>(session.longestPrompt)), '.');
+    const size_t width = displayWidth(prompt), longest = static_cast<size_t>(session.longestPrompt);
+    if (width < longest) entry.append(longest - width, '.');
     entries.push_back(std::move(entry));
   }
   return entries;
@@ -167,7 +169,8 @@ bool askNewPromptFile(ReportSession& session) {
         session.prompts = std::move(file.prompts);
         session.longestPrompt = 0;
         for (const std::string& prompt : session.prompts)
-          session.longestPrompt = std::max(session.longestPrompt, static_cast<int>(prompt.size()));
+          session.longestPrompt =
+              std::max(session.longestPrompt, static_cast<int>(displayWidth(prompt)));
         return true;
       }
       if (blink) {

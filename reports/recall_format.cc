@@ -7,6 +7,7 @@
 #include "common/answers.h"
 #include "common/console.h"
 #include "common/dos.h"
+#include "common/errors.h"
 #include "common/file_names.h"
 #include "common/format.h"
 #include "common/record_file.h"
@@ -53,6 +54,11 @@ std::optional<ReportDesign> readFormatFile(const ReportSession& session, const s
   std::optional<ReportDesign> design;
   try {
     design = readReportFormat(kFormatChannel, session);
+  } catch (const RuntimeError& error) {
+    // A text too long to read is no stored design either.
+    closeQuietly(kFormatChannel);
+    if (!isOverlongText(error)) throw;
+    return std::nullopt;
   } catch (...) {
     closeQuietly(kFormatChannel);
     throw;

@@ -5,6 +5,7 @@
 
 #include "common/answers.h"
 #include "common/bad_record.h"
+#include "common/charset.h"
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/errors.h"
@@ -137,8 +138,10 @@ ReportOutcome runRecords(ReportRun& run) {
       return {};
     }
     trimLastField(record.back());
+    // A value takes at most a cell per byte: only a longer one can be wider.
     for (size_t i = 0; i < record.size(); ++i)
-      run.longest[i] = std::max(run.longest[i], static_cast<int32_t>(record[i].size()));
+      if (static_cast<int32_t>(record[i].size()) > run.longest[i])
+        run.longest[i] = std::max(run.longest[i], static_cast<int32_t>(displayWidth(record[i])));
     if (!selected(session, record, run.recordNumber)) continue;
     if (design.lineListing() && !beforeListingRecord(run)) {
       records.close();

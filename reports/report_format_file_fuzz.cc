@@ -11,7 +11,7 @@
 
 #include "common/errors.h"
 #include "common/record_file.h"
-#include "common/testing/fuzz_directory.h"
+#include "common/testing/fuzz_scratch.h"
 #include "reports/report_format_file.h"
 #include "reports/report_session.h"
 

@@ -4,6 +4,7 @@
 
 #include "common/console.h"
 #include "common/dos.h"
+#include "common/job_files.h"
 #include "common/job_parameters.h"
 #include "common/prompt_file.h"
 #include "common/record_file.h"
@@ -45,8 +46,11 @@ void runKorvine6(ErrorScreenNames& namesUsed) {
   c.setBoxChars(std::string(6, kFullBlock));
 
   ReportSession session;
+  claimHandOff();
+  claimJobFile(kBlockReportFile);
   session.job = readHandOff();
   const JobParameters& job = session.job;
+  claimSortWorkFiles(job.workDrive);
   session.fieldCount = job.fieldCount;
   namesUsed = {job.inputFile, job.mergeFile, job.outputFile, job.rejectFile, std::string()};
   session.namesUsed = &namesUsed;

@@ -121,7 +121,7 @@ void layOutBlock(std::span<const std::string> lines, size_t columns, BlockTable&
   for (const std::string& line : lines) {
     if (!line.empty() && line[0] == ':') {
       appendFittedText(first, line, kCellWidth);
-      column = first.size() / kCellWidth;
+      ++column;
     } else if (column >= 1 && column <= columns) {
       table.further[column - 1].push_back(line);
     }

@@ -12,6 +12,13 @@ data_file() {
   echo "$file"
 }
 
+# The same list with UTF-8 names, streets and cities.
+utf8_data_file() {
+  file=$KORVINEX_BENCH_DATA/mail-utf8-$1.txt
+  [ -f "$file" ] || "$GEN_DATA" --utf8 "$1" "$file"
+  echo "$file"
+}
+
 # The longest line of a file, CR LF not counted.
 longest() {
   awk '{ n = length($0); if (substr($0, n) == "\r") n--; if (n > m) m = n } END { print m + 0 }' "$1"

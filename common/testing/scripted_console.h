@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/charset.h"
 #include "common/console.h"
 #include "common/terminal_script.h"
 #include "common/testing/test_support.h"
@@ -73,6 +74,18 @@ class ScriptedConsole {
     for (int c = 0; c < kColumns; ++c)
       text += static_cast<char>(console_->model().at(r, c).character);
     return text;
+  }
+  // Row r as the user sees it, in UTF-8, trailing blanks cut: each cell's
+  // glyph and mark, a wide character once.
+  std::string shownRow(int r) const {
+    std::string text;
+    for (int c = 0; c < kColumns; ++c) {
+      const ScreenModel::Cell& cell = console_->model().at(r, c);
+      if (cell.character == kRightHalf) continue;
+      appendUtf8(text, ScreenModel::glyphOf(cell));
+      if (cell.mark != 0) appendUtf8(text, cell.mark);
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
   }
   // The rows of the screen, each as row() gives it and ended by "\n".
   std::string screenText() const {

@@ -1,6 +1,7 @@
 // Helpers shared by the unit tests: a fresh directory to work in, stand-in
-// programs, host files, the code an error path throws, and fakes for the
-// disk's failures. Built once into korvinex_test_support, which every test
+// programs, host files, the code an error path throws, fakes for the disk's
+// failures, and the character set in use (unit tests run in cp437 unless
+// they choose). Built once into korvinex_test_support, which every test
 // binary links.
 #pragma once
 
@@ -10,7 +11,21 @@
 #include <initializer_list>
 #include <string>
 
+#include "common/charset.h"
+
 namespace korvinex::testing {
+
+// Puts a character set in use until the object goes.
+class CharsetInUse {
+ public:
+  explicit CharsetInUse(Charset chosen) : previous_(charset()) { setCharset(chosen); }
+  ~CharsetInUse() { setCharset(previous_); }
+  CharsetInUse(const CharsetInUse&) = delete;
+  CharsetInUse& operator=(const CharsetInUse&) = delete;
+
+ private:
+  Charset previous_;
+};
 
 // Makes a fresh empty directory, changes into it, and removes it on destruction.
 class ScratchDirectory {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/bad_record.h"
+#include "common/charset.h"
 #include "common/console.h"
 #include "common/dos.h"
 #include "common/errors.h"
@@ -69,7 +70,7 @@ void showMessage(KeyPassState& state, const std::string& text) {
   Console& con = console();
   con.moveCursor(state.messageRow, 0);
   con.clearToLineEnd();
-  con.printNormal(std::string_view(text).substr(0, kColumns - 1));
+  con.printNormal(leadingCharacters(text, kColumns - 1));
   if (state.messageRow < kRows - 1) ++state.messageRow;
 }
 

@@ -22,9 +22,11 @@ ProgramInfo korvine1Program(ErrorScreenNames& namesUsed) {
 }
 
 void runKorvine1(ErrorScreenNames& namesUsed) {
+  claimHandOff();
   openFile(kHandOffChannel, kHandOffFile, 0, 1);
   Korvine1Job job = jobFromParameters(readJobLine(kHandOffChannel));
   const JobParameters& p = job.params;
+  claimSortWorkFiles(p.workDrive);
   namesUsed = {p.inputFile, p.mergeFile, p.outputFile, p.rejectFile};
   if (job.option == '8') {
     deleteFile(kHandOffChannel);

@@ -417,7 +417,9 @@ int32_t chunkCapacity(char option, int32_t recordCount) {
 
 void runSortPasses(PassMode mode) {
   showSortingScreen();
+  claimHandOff();
   const SortJob job = readHandOff();
+  claimSortWorkFiles(job.workDrive);
   try {
     sortPasses(job, mode);
   } catch (const RuntimeError&) {

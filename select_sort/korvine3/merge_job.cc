@@ -277,8 +277,10 @@ void readSelectionMarks(MergeResults& results) {
 
 void runMerge(NamesUsed& names) {
   MergeResults results;
+  claimHandOff();
   results.job = readMergeJob();
   const MergeJob& job = results.job;
+  claimSortWorkFiles(job.workDrive);
   names = {job.inputFile, job.mergeFile, job.outputFile, job.rejectFile};
 
   const size_t tableSize = static_cast<size_t>(std::max<int32_t>(job.recordCount, 0)) + 1;

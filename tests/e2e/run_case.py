@@ -8,9 +8,11 @@ the program, drives/X/ the folder mapped as drive X:, stubs/ the stand-in
 modules (@STUBS@), screen.log the screen log.
 
 The character set is chosen explicitly, never left to the locale: a case
-that sets KORVINEX_CHARSET in its env runs in that one; any other runs in
-cp437, and when its keys and files are plain ASCII, in utf-8 as well, where
-it must pass and leave the same files and the same screen log.
+that sets KORVINEX_CHARSET in its env runs in that one; a case with
+expected-cp437/ or screen-cp437 runs in utf-8 against expected/ and screen
+and in cp437 against those; any other runs in cp437, and when its keys and
+files are plain ASCII, in utf-8 as well, where it must pass and leave the
+same files and the same screen log.
 """
 
 import argparse
@@ -260,7 +262,21 @@ def case_charsets(case):
         name, _, value = line.partition("=")
         if name.strip() == "KORVINEX_CHARSET":
             return [value.strip()]
+    if os.path.exists(os.path.join(case, "expected-cp437")) or os.path.exists(
+        os.path.join(case, "screen-cp437")
+    ):
+        return ["utf-8", "cp437"]
     return ["cp437", "utf-8"] if ascii_case(case) else ["cp437"]
+
+
+def own_checks(case, charset, name):
+    """The expected folder or screen file of a case for CHARSET: NAME-cp437
+    where the case holds one for cp437, else NAME."""
+    if charset == "cp437":
+        alternative = os.path.join(case, name + "-cp437")
+        if os.path.exists(alternative):
+            return alternative
+    return os.path.join(case, name)
 
 
 def left_behind(scratch):
@@ -290,7 +306,7 @@ def run_case(case, bin_dir, keep):
         return 1
     if SKIPPED in statuses:
         return SKIPPED
-    if len(charsets) == 2:
+    if len(charsets) == 2 and charsets[0] == "cp437":
         first, second = (results[c][1] for c in charsets)
         differing = sorted(
             name for name in set(first) | set(second) if first.get(name) != second.get(name)
@@ -384,7 +400,7 @@ def run_case_in(case, bin_dir, keep, charset):
             if stderr:
                 failures.append("stderr: " + stderr.strip()[-2000:])
 
-        expected_dir = os.path.join(case, "expected")
+        expected_dir = own_checks(case, charset, "expected")
         if os.path.isdir(expected_dir):
             for root, _, files in os.walk(expected_dir):
                 for name in files:
@@ -422,7 +438,7 @@ def run_case_in(case, bin_dir, keep, charset):
         for name in leftover_work_files(scratch, allowed):
             failures.append("work file left over: %s" % name)
 
-        wanted = read_lines(os.path.join(case, "screen"))
+        wanted = read_lines(own_checks(case, charset, "screen"))
         if wanted:
             log_text = ""
             if os.path.exists(log):

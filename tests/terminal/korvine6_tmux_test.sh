@@ -4,7 +4,7 @@
 # back at the screen before and forward again, the listing runs to its end;
 # the same listing again, where an ESC typed with the RETURN that answers
 # the first pause stops it at the next record; and the terminal modes are
-# sane afterwards.
+# sane afterwards. Then Ctrl-C at the report menu.
 # Usage: korvine6_tmux_test.sh PROGRAM (korvinex). Exits 77 (skipped) when
 # tmux is missing.
 set -u
@@ -26,6 +26,19 @@ answer() {
   tm send-keys -t t "$@"
 }
 
+# startReport STATUS_LINE: KORVINEX from its welcome to KORVINE6's report
+# menu for PEOPLE.TXT, its status then shown as STATUS_LINE=N.
+startReport() {
+  tm send-keys -t t "clear; '$program'; echo $1=\$?" Enter
+  answer 'Release  7\.9S' x
+  answer 'Enter Choice -----===>' 1
+  answer 'KORVINEX MAIN MENU' 4 Enter
+  answer 'Name of file to process' PEOPLE.TXT Enter
+  answer 'FILE TO MERGE WITH FIRST' Enter
+  answer 'RETURN=CONTINUE PROGRAM' Enter
+  answer 'DO YOU WANT TO SELECT' N
+}
+
 # From the report menu: a quick screen listing of fields 1 and 2, on the
 # screen (a file of two fields takes two items: no third question).
 quickListing() {
@@ -37,14 +50,7 @@ quickListing() {
   answer 'Enter a file name otherwise' Enter
 }
 
-tm send-keys -t t "clear; '$program'; echo EXIT=\$?" Enter
-answer 'Release  7\.9S' x
-answer 'Enter Choice -----===>' 1
-answer 'KORVINEX MAIN MENU' 4 Enter
-answer 'Name of file to process' PEOPLE.TXT Enter
-answer 'FILE TO MERGE WITH FIRST' Enter
-answer 'RETURN=CONTINUE PROGRAM' Enter
-answer 'DO YOU WANT TO SELECT' N
+startReport EXIT
 quickListing
 
 # The first screen: records 1 to 20, the pause on the bottom row.
@@ -84,5 +90,14 @@ answer 'Select option \(1-11\)' Q Enter
 waitFor '^EXIT=0$' || exit 1
 ls "$work/data" | grep -q '\$\$\$$' && fail "work files left after the report: $(ls "$work/data")"
 modesSane report
+
+# Ctrl-C at the report menu ends KORVINE6 at once and takes the hand-off and
+# the return marker with it: the next start shows the welcome again.
+startReport EXIT-BREAK
+answer 'Please enter your choice' C-c
+waitFor '^EXIT-BREAK=[0-9]+$' || exit 1
+capture | grep -q '^EXIT-BREAK=130$' || fail "Ctrl-C at the report menu: not status 130"
+ls "$work/data" | grep -q '\$\$\$$' && fail "work files left after Ctrl-C: $(ls "$work/data")"
+modesSane break
 
 verdict "KORVINE6 terminal checks passed"
