@@ -19,6 +19,7 @@
 namespace korvinex {
 namespace {
 
+using testing::errorCodeOf;
 using testing::ScriptedConsole;
 
 // The console tests' own program name, and no screen log unless asked for.
@@ -728,13 +729,7 @@ TEST(ConsolePrinter, ARefusedCtrlCStopsTheWaitForThePrintCommand) {
     ScriptedConsole s(std::string("\x00\xFE\x03", 3), testConsole());
     setBreakRefused(true);
     s.console().printer().text("RECORD 1");
-    std::string code;
-    try {
-      closePrinterJob();
-    } catch (const RuntimeError& error) {
-      code = error.code;
-    }
-    EXPECT_EQ(code, "DW");
+    EXPECT_EQ(errorCodeOf([&] { closePrinterJob(); }), "DW");
     EXPECT_FALSE(s.console().breakPending());
     setBreakRefused(false);
   }
