@@ -36,7 +36,12 @@ TEST(Comparator, OtherCodesHoldForNoOrder) {
     EXPECT_FALSE(holds(comparator, 0)) << code;
   }
   EXPECT_EQ(comparatorOf("eq"), Comparator::None);
+  EXPECT_EQ(comparatorOf("CTALL"), Comparator::CTALL);
   EXPECT_EQ(comparatorOf("CTANY"), Comparator::CTANY);
+  EXPECT_EQ(comparatorOf("LS"), Comparator::LS);
+  EXPECT_EQ(comparatorOf("RR"), Comparator::RR);
+  EXPECT_EQ(comparatorOf("BT"), Comparator::BT);
+  EXPECT_EQ(comparatorOf("BE"), Comparator::None);
 }
 
 }  // namespace

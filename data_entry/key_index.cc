@@ -373,9 +373,8 @@ int comparePrefix(std::string_view entry, std::string_view v) {
   return compareText(entry.substr(0, v.size()), v);
 }
 
-bool passes(const KeyIndex& index, const SearchState& s, int32_t e, double value, double lower,
-            double upper) {
-  const Comparator cmp = comparatorOf(s.comparator);
+bool passes(const KeyIndex& index, const SearchState& s, Comparator cmp, int32_t e, double value,
+            double lower, double upper) {
   if (index.type == 'N') {
     const double x = index.values[static_cast<size_t>(e - 1)];
     if (isOneValueComparator(cmp)) return holds(cmp, x <=> value);
@@ -471,8 +470,9 @@ int32_t searchIndex(const KeyIndex& index, SearchState& search) {
   const double value = valueOfText(search.value);
   const double lower = valueOfText(search.lower);
   const double upper = valueOfText(search.upper);
+  const Comparator comparator = comparatorOf(search.comparator);
   for (int32_t e = search.lastHit + 1; e > 0 && e <= index.filled; ++e) {
-    if (passes(index, search, e, value, lower, upper)) {
+    if (passes(index, search, comparator, e, value, lower, upper)) {
       search.lastHit = e;
       return e;
     }
