@@ -4,11 +4,18 @@
 #                           e.g. --records=100000 or --benchmark_filter=readItem)
 #   bench/run.sh NAME       bench/NAME.sh
 #   bench/run.sh            all of them, record first
+#   bench/run.sh --big [NAME...]
+#                           the benchmarks that time jobs at several sizes
+#                           (sort and select, unless NAMEs are given) at
+#                           10,000,000 and 30,000,000 records; a few GB of
+#                           data files and minutes of time, never run by the
+#                           tests
 # Benchmark scripts find, in the environment: KORVINEX_BUILD (the build
 # folder, programs in its bin/), KORVINEX_BENCH_DATA (a folder for data files
 # kept between runs), GEN_DATA (the mailing-list generator:
 # "$GEN_DATA" RECORDS FILE) and JOBS (the jobs a build runs at once; the
-# number of processors unless set, as in the Makefile).
+# number of processors unless set, as in the Makefile), and under --big
+# KORVINEX_BENCH_BIG=1.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -59,7 +66,16 @@ run_named() {
   esac
 }
 
-if [ $# -gt 0 ]; then
+if [ "${1:-}" = --big ]; then
+  shift
+  KORVINEX_BENCH_BIG=1
+  export KORVINEX_BENCH_BIG
+  [ $# -gt 0 ] || set -- sort select
+  for name in "$@"; do
+    echo "== $name"
+    run_named "$name"
+  done
+elif [ $# -gt 0 ]; then
   run_named "$@"
 else
   run_named record

@@ -7,7 +7,9 @@
 # on the same file, one after the other in the same round; the outputs must
 # be the same bytes. Each round also runs the two programs one at a time
 # (the other a stand-in) for their time and peak memory: KORVINE1 is the key
-# pass and the selection, KORVINE3 the marks and the output stage.
+# pass and the selection, KORVINE3 the marks and the output stage. With
+# KORVINEX_BASELINE (lib/common.sh) the baseline's whole job is timed too,
+# its output compared.
 #   SELECT_SIZES   record counts (default "1000000 5000000", under
 #                  `bench/run.sh --big` "10000000 30000000")
 #   SELECT_ROUNDS  rounds per size (default 3); the median ratio is reported
@@ -33,7 +35,8 @@ job() {
 
 echo "option 2, numeric last field GT 500; $(nproc) cores, up to 8 workers"
 echo "             whole job           one program at a time: s (peak MB)"
-printf '%-9s %7s %7s %6s   %-15s %-15s %s\n' records ours awk ratio KORVINE1 KORVINE3 "awk (peak MB)"
+printf '%-9s %7s %7s %6s %8s   %-15s %-15s %s\n' records ours awk ratio baseline KORVINE1 KORVINE3 \
+  "awk (peak MB)"
 summary=""
 for records in $sizes; do
   file=$(data_file "$records")
@@ -55,7 +58,12 @@ for records in $sizes; do
       echo "select.sh: the selection differs from awk's" >&2
       exit 1
     fi
-    rm -f "$scratch/awk.txt" "$scratch/job/OUT.TXT"
+    base=-
+    if [ -n "${KORVINEX_BASELINE:-}" ]; then
+      job "$scratch/job" "$file" "$records"
+      base=$(baseline_job "$scratch/job" "$scratch/awk.txt" korvine1 korvine3)
+    fi
+    rm -rf "$scratch/awk.txt" "$scratch/job"
 
     job "$scratch/alone" "$file" "$records"
     stages=""
@@ -65,9 +73,10 @@ for records in $sizes; do
       stages="$stages$(time_and_peak "$scratch/$program.time")    "
     done
     finished "$scratch/alone"
+    rm -rf "$scratch/alone"
     ratio=$(echo "$ours / $theirs" | bc -l)
     echo "$ratio" >>"$ratios"
-    printf '%-9s %7.2f %7.2f %6.2f  %s %s\n' "$records" "$ours" "$theirs" "$ratio" "$stages" \
+    printf '%-9s %7.2f %7.2f %6.2f %8s  %s %s\n' "$records" "$ours" "$theirs" "$ratio" "$base" "$stages" \
       "$(awk '{ printf "(%.0f)", $2 / 1024 }' "$scratch/awk.time")"
     round=$((round + 1))
   done

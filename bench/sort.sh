@@ -7,7 +7,9 @@
 # on the same file, one after the other in the same round. Each round also
 # runs the three programs one at a time (the next one a stand-in) for where
 # the time goes and the peak memory of each: KORVINE1 is the key pass,
-# KORVINE2 the sort passes, KORVINE3 the merge and the output stage.
+# KORVINE2 the sort passes, KORVINE3 the merge and the output stage. With
+# KORVINEX_BASELINE (lib/common.sh) the baseline's whole job is timed too,
+# its output compared.
 #   SORT_SIZES   record counts (default "1000000 5000000", under
 #                `bench/run.sh --big` "10000000 30000000")
 #   SORT_ROUNDS  rounds per size (default 3); the median ratio is reported
@@ -36,7 +38,7 @@ job() {
 
 echo "option 1, field 2, 20 characters, ascending; $(nproc) cores, up to 8 workers"
 echo "             whole job           one program at a time: s (peak MB)"
-printf '%-9s %7s %7s %6s   %-15s %-15s %-15s %s\n' records ours sort ratio \
+printf '%-9s %7s %7s %6s %8s   %-15s %-15s %-15s %s\n' records ours sort ratio baseline \
   KORVINE1 KORVINE2 KORVINE3 "sort (peak MB)"
 summary=""
 for records in $sizes; do
@@ -56,7 +58,21 @@ for records in $sizes; do
     /usr/bin/time -o "$scratch/sort.time" -f "%e %M" \
       sh -c 'LC_ALL=C sort -t, -k2,2 -s "$1" >"$2"' sort "$file" "$scratch/sorted.txt"
     theirs=$(awk '{ print $1 }' "$scratch/sort.time")
+    # The same records: as many lines as sort wrote (the orders differ, the
+    # fast sort's collation taking letters and digits only).
+    if [ "$(wc -l <"$scratch/job/OUT.TXT")" != "$(wc -l <"$scratch/sorted.txt")" ]; then
+      echo "sort.sh: the output holds another number of records than sort's" >&2
+      exit 1
+    fi
     rm -f "$scratch/sorted.txt"
+    base=-
+    if [ -n "${KORVINEX_BASELINE:-}" ]; then
+      mv "$scratch/job/OUT.TXT" "$scratch/ours.txt"
+      job "$scratch/job" "$file" "$records"
+      base=$(baseline_job "$scratch/job" "$scratch/ours.txt" korvine1 korvine2 korvine3)
+      rm -f "$scratch/ours.txt"
+    fi
+    rm -rf "$scratch/job"
 
     job "$scratch/alone" "$file" "$records"
     stages=""
@@ -66,13 +82,17 @@ for records in $sizes; do
       stages="$stages$(time_and_peak "$scratch/$program.time")    "
     done
     finished "$scratch/alone"
+    rm -rf "$scratch/alone"
     ratio=$(echo "$ours / $theirs" | bc -l)
     echo "$ratio" >>"$ratios"
-    printf '%-9s %7.2f %7.2f %6.2f  %s %s\n' "$records" "$ours" "$theirs" "$ratio" "$stages" \
+    printf '%-9s %7.2f %7.2f %6.2f %8s  %s %s\n' "$records" "$ours" "$theirs" "$ratio" "$base" "$stages" \
       "$(awk '{ printf "(%.0f)", $2 / 1024 }' "$scratch/sort.time")"
     round=$((round + 1))
   done
   summary="$summary$(printf '  %s records: median ratio %.2f over %s rounds' "$records" "$(median <"$ratios")" "$rounds")
 "
 done
-printf 'ours / sort (target at most 1.0):\n%s' "$summary"
+if [ -n "${KORVINEX_BASELINE:-}" ]; then
+  echo "baseline: its whole job; ~ its output holds the same records in another order"
+fi
+printf 'ours / sort (target at most 0.8 at 1,000,000 records, 0.7 from 5,000,000 up;\nevery program at most half the memory of sort):\n%s' "$summary"

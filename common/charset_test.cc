@@ -207,8 +207,9 @@ TEST(Characters, EveryCutAndPadYieldsWholeCharactersAndTheWidthAsked) {
           ASSERT_EQ(out.find_first_not_of(' ', kept), std::string::npos);
           ASSERT_EQ(displayWidth(out), width);
           // Nothing more would have fitted.
-          if (kept < text.size())
+          if (kept < text.size()) {
             ASSERT_GT(displayWidth(text.substr(0, kept)) + characterAt(text, kept).width, width);
+          }
         }
         // The wrap: pieces of whole characters within the room, all of it.
         const int room = static_cast<int>(width) + 1;

@@ -39,12 +39,13 @@ void lineFeed(ScreenModel& m) {
   for (int c = 0; c < kColumns; ++c) m.at(kRows - 1, c) = {' ', kClearAttribute};
 }
 
-// A zero-width character goes over the character before the cursor.
+// A zero-width character goes over the character before the cursor (0
+// takes the mark away).
 void addMark(ScreenModel& m, int row, int column, char32_t mark) {
   if (column < 0 || column >= kColumns) return;
   ScreenModel::Cell* cell = &m.at(row, column);
   if (cell->character == kRightHalf && column > 0) cell = &m.at(row, column - 1);
-  if (cell->mark == 0) cell->mark = mark;
+  if (cell->mark == 0 || mark == 0) cell->mark = mark;
 }
 
 // Teletype output of one character WIDTH cells wide at the cursor, as the
@@ -838,6 +839,7 @@ std::string Console::readLineInput(LineRoom lineRoom) {
     line.resize(line.size() - last.bytes);
     cellsUsed -= last.cells;
     for (int i = 0; i < last.cells; ++i) rubOutCell();
+    if (last.cells == 0) addMark(m, m.cursorRow, m.cursorColumn - 1, 0);  // a mark taken back
   };
   const std::optional<ScreenModel> start = state_->savedForBreak();
   const int startRow = m.cursorRow, startColumn = m.cursorColumn;

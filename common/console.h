@@ -175,13 +175,14 @@ class Console {
   // counts; on a finished key script the program ends with status 3.
   bool anyKeyPending();
   // Waits for a key; echoes printable keys (32 and above) at the cursor in the
-  // cell's colours; an extended key returns its scan code, not echoed.
+  // cell's colours; an extended key returns its scan code, not echoed; a
+  // character beyond ASCII in utf-8 returns its characterKey (charset.h).
   // Ctrl-C ends the program with status 130, or when refused marks the break
   // and returns 3.
   int readKey();
   bool lastKeyExtended() const;
   struct Keys {
-    std::string text;
+    std::string text;  // the keys' bytes (a character key's UTF-8)
     int last = 0;
   };
   Keys readKeys(int n);
@@ -267,10 +268,14 @@ void setConsole(Console* console);
 bool hasConsole();
 
 // Paper pauses on for a report or labels run to the printer: each question
-// asked meanwhile is a pause at which the printed output is delivered.
+// asked meanwhile is a pause at which the printed output is delivered. Off
+// (PaperPauses(false)) for the questions that belong to what is being
+// printed, such as a label's comment: the label stays one job.
 class PaperPauses {
  public:
-  PaperPauses() : was_(console().paperPauses()) { console().setPaperPauses(true); }
+  explicit PaperPauses(bool on = true) : was_(console().paperPauses()) {
+    console().setPaperPauses(on);
+  }
   ~PaperPauses() { console().setPaperPauses(was_); }
   PaperPauses(const PaperPauses&) = delete;
   PaperPauses& operator=(const PaperPauses&) = delete;

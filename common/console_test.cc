@@ -852,9 +852,9 @@ TEST(ConsoleCharacters, PrinterAndFileColumnsCountCells) {
 
 TEST(ConsoleCharacters, ATypedCharacterIsStoredAsItsUtf8) {
   CharsetInUse utf8(Charset::Utf8);
-  // é and 中 typed, 中 taken back, a PC byte typed, then a character that
-  // would not fit the room: the bell.
-  ScriptedConsole s("J\xC3\xA9\xE4\xB8\xAD\b\x82x\xE4\xB8\xAD\r", testConsole());
+  // é and 中 typed, 中 taken back, a PC byte typed, a combining mark typed
+  // and taken back, then a character that would not fit the room: the bell.
+  ScriptedConsole s("J\xC3\xA9\xE4\xB8\xAD\b\x82x\xCC\x81\b\xE4\xB8\xAD\r", testConsole());
   Console& c = s.console();
   c.clearScreen();
   c.moveCursor(24, 74);

@@ -382,15 +382,18 @@ bool flushPrinterJob(PrinterJob& job) {
 }
 
 // Waits for the command to end; a stopped wait ends the command's process
-// group (killed outright when it does not go). Its exit status, or -1 when
-// it did not end by itself.
+// group (killed outright when it does not go, and whatever of the group is
+// left once its first process has gone, before that one is reaped and its
+// group could be taken by another). Its exit status, or -1 when it did not
+// end by itself.
 int waitForCommand(PrinterJob& job) {
-  int status = 0;
   bool stopped = false;
   int waitedMs = 0;
   for (;;) {
-    pid_t r = waitpid(job.child, &status, job.waitStop || stopped ? WNOHANG : 0);
-    if (r == job.child) break;
+    siginfo_t ended{};
+    const int polling = job.waitStop || stopped ? WNOHANG : 0;
+    int r = waitid(P_PID, static_cast<id_t>(job.child), &ended, WEXITED | WNOWAIT | polling);
+    if (r == 0 && ended.si_pid == job.child) break;
     if (r < 0 && errno != EINTR) return -1;
     if (!stopped && waitStopped(job)) {
       stopped = true;
@@ -403,6 +406,9 @@ int waitForCommand(PrinterJob& job) {
       if (stopped) waitedMs += kPrinterWaitMs;
     }
   }
+  if (stopped) kill(-job.child, SIGKILL);
+  int status = 0;
+  waitFor(job.child, &status);
   if (stopped) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -372,18 +373,39 @@ TEST(Printer, ANamedPipeIsReadyOnlyWithAReader) {
   EXPECT_EQ(readHostFile("received.prn"), big + "<END>");
 }
 
+// A process that has ended (gone, or a zombie nobody has reaped yet).
+bool processEnded(const std::string& pid) {
+  std::ifstream stat("/proc/" + pid + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const size_t close = line.rfind(')');
+  return close != std::string::npos && line.compare(close + 2, 1, "Z") == 0;
+}
+
 TEST(Printer, AStoppedWaitEndsTheCommand) {
   ScratchDirectory dir;
-  // A command that takes its input and then never ends, deaf to SIGTERM.
-  ScopedEnv env("KORVINEX_PRINTER", "|cat > job.prn; trap '' TERM; sleep 600");
-  // Stopped once the command has all of the job.
-  setPrinterWaitStop([] { return readHostFile("job.prn") == "RECORD 1\r\n"; });
-  printerWrite("RECORD 1\r\n");
-  RuntimeError error = printerError([] { closePrinterJob(); });
-  setPrinterWaitStop(nullptr);
-  EXPECT_EQ(error.code, "DW");
-  EXPECT_FALSE(printerJobOpen());
-  EXPECT_EQ(readHostFile("job.prn"), "RECORD 1\r\n");
+  // Commands that take their input and then never end: one deaf to SIGTERM,
+  // one that leaves a process deaf to it behind when SIGTERM ends the shell.
+  for (const char* command :
+       {"|cat > job.prn; echo $$ > left.pid; trap '' TERM; sleep 600",
+        "|cat > job.prn; sh -c 'trap \"\" TERM; echo $$ > left.pid; exec sleep 600' & wait"}) {
+    ScopedEnv env("KORVINEX_PRINTER", command);
+    std::filesystem::remove("job.prn");
+    std::filesystem::remove("left.pid");
+    // Stopped once the command has all of the job.
+    setPrinterWaitStop([] {
+      return readHostFile("job.prn") == "RECORD 1\r\n" && std::filesystem::exists("left.pid");
+    });
+    printerWrite("RECORD 1\r\n");
+    RuntimeError error = printerError([] { closePrinterJob(); });
+    setPrinterWaitStop(nullptr);
+    EXPECT_EQ(error.code, "DW") << command;
+    EXPECT_FALSE(printerJobOpen());
+    EXPECT_EQ(readHostFile("job.prn"), "RECORD 1\r\n");
+    std::string pid = readHostFile("left.pid");
+    pid.erase(pid.find_last_not_of("\n") + 1);
+    while (!processEnded(pid)) usleep(1000);  // nothing of the command stays
+  }
 }
 
 TEST(LargestFreeBlock, BoundedByTheAddressSpaceLimit) {

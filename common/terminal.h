@@ -32,7 +32,8 @@ class Terminal {
   // most every 50 ms so that busy loops cost no terminal write per call.
   virtual void refresh(const ScreenModel& screen, bool force) = 0;
   // Next key byte, waiting for it (extended keys come as 0, then the scan
-  // code). Ctrl-C comes as 3 where it is not a signal, or when a refused
+  // code; in utf-8 a typed character beyond ASCII as one characterKey of
+  // charset.h). Ctrl-C comes as 3 where it is not a signal, or when a refused
   // break interrupted the wait. End of a key script: writes "key script
   // ended" to standard error and throws ProgramEnd{3}.
   virtual int readKeyByte() = 0;

@@ -110,7 +110,9 @@ std::string_view entryOf(const KeyIndex& index, int32_t e) {
   return std::string_view(index.text).substr(from, index.ends[static_cast<size_t>(e - 1)] - from);
 }
 
-// The key of one record's field, stored as entry filled + 1.
+// The key of one record's field, stored as entry filled + 1. The characters
+// of a plain character key are stored as they stand: upperCaseEntries makes
+// them capitals, many entries at once.
 void addEntry(KeyIndex& index, std::string_view field) {
   ++index.filled;
   if (index.type == 'N') {
@@ -120,15 +122,20 @@ void addEntry(KeyIndex& index, std::string_view field) {
   const size_t length = static_cast<size_t>(index.length);
   if (index.qualifier == 0) {
     const size_t size = std::min(field.size(), length);
-    const size_t from = index.text.size();
     index.text.append(field.data(), size);
-    toUpperInPlace(index.text.data() + from, size);
   } else {
     const std::string upper = toUpper(field);
     const std::string part = index.qualifier == 'L' ? lastNamePart(upper) : zipPart(upper);
     index.text.append(std::string_view(part).substr(0, length));
   }
   index.ends.push_back(index.text.size());
+}
+
+// Upper-cases the entries' characters from offset from on (those of the
+// last and ZIP parts are capitals already); returns the new end.
+size_t upperCaseEntries(KeyIndex& index, size_t from) {
+  toUpperInPlace(index.text.data() + from, index.text.size() - from);
+  return index.text.size();
 }
 
 // Whether the free memory is above 0 and below 5000 bytes after an entry:
@@ -237,6 +244,7 @@ bool buildIndex(const EntryJob& job, KeyIndex& index) {
   const size_t fieldCount = static_cast<size_t>(job.fieldCount);
   const size_t fieldIndex = static_cast<size_t>(index.field - 1);
   MemoryWatch memory;
+  size_t upperFrom = 0;  // the entries' characters before it are capitals
   for (int32_t e = 1; e <= records; ++e) {
     try {
       record = readLineView(kDataChannel);
@@ -245,6 +253,8 @@ bool buildIndex(const EntryJob& job, KeyIndex& index) {
     }
     const std::string_view field = recordField(record, fieldCount, fieldIndex);
     addEntry(index, field);
+    if (e % kProgressEvery == 0 || job.memoryMonitor)
+      upperFrom = upperCaseEntries(index, upperFrom);
     if (e % kProgressEvery == 0) {
       c.moveCursor(kProgressRow, kBuildTextColumn);
       out.text(kIndexedSoFar);
@@ -262,6 +272,7 @@ bool buildIndex(const EntryJob& job, KeyIndex& index) {
       return false;
     }
   }
+  upperCaseEntries(index, upperFrom);
   c.moveCursor(kProgressRow, kBuildTextColumn);
   out.text(kIndexedTotal);
   out.number(records, AfterNumber::LastItem);

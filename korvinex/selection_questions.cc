@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/answers.h"
+#include "common/charset.h"
 #include "common/console.h"
 #include "common/errors.h"
 #include "common/file_names.h"
@@ -184,7 +185,7 @@ std::string_view askComparator(const Dialogue& d) {
     std::string typed;
     bool extended = false;
     for (int i = 0; i < 2; ++i) {
-      typed += static_cast<char>(c.readKey());
+      appendKeyBytes(typed, c.readKey());  // a character beyond ASCII is no letter of a code
       extended = extended || c.lastKeyExtended();
     }
     typed = toUpper(typed);

@@ -82,6 +82,19 @@ TEST(SelectionEntry, AnExtendedKeyIsNoPartOfAComparator) {
   EXPECT_EQ(screen.bells(), 2);
 }
 
+TEST(SelectionEntry, ACharacterBeyondAsciiIsNoLetterOfAComparator) {
+  testing::CharsetInUse utf8(Charset::Utf8);
+  ScratchDirectory dir;
+  // U+0145 (Ņ) as a key must not pass for the "E" of "EQ"; a value typed in
+  // UTF-8 is stored as its bytes.
+  ScriptedConsole screen("F1\rCI\xC5\x85QEQJos\xC3\xA9\r");
+  Session session = selectionSession("2");
+  askSelection(session);
+  EXPECT_EQ(session.job.comparator, "EQ");
+  EXPECT_EQ(session.job.compareValue, "Jos\xC3\xA9");
+  EXPECT_EQ(screen.bells(), 1);
+}
+
 TEST(SelectionEntry, ContainsPatterns) {
   ScratchDirectory dir;
   // an empty first pattern starts the entry again; five end it

@@ -34,7 +34,7 @@ void LabelSheet::emitRow() {
       if (label + 1 < labels) {
         appendFittedText(sheetLine_, text, width);
       } else {
-        sheetLine_.append(text.data(), fittingLength(text, width));
+        sheetLine_.append(leadingCharacters(text, width));
       }
     }
     const size_t end = sheetLine_.find_last_not_of(' ');

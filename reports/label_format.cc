@@ -61,6 +61,8 @@ void printLabelFormatItems(ReportRun& run, const Record& record) {
 
 void printComment(ReportRun& run, const Record& record) {
   Console& c = console();
+  // The comment belongs to the label being printed: no paper pause.
+  PaperPauses withinTheLabel(false);
   PrintStatements& screen = c.screen();
   c.clearScreen();
   printFieldList(screen, record);

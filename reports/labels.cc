@@ -35,6 +35,8 @@ bool isEnd(const std::string& answer) { return toUpper(answer) == "END"; }
 // "# LINES TO SKIP": RETURN keeps the lines between records.
 void askLinesToSkip(ReportRun& run) {
   Console& c = console();
+  // Still the label being printed: the paper pause is the paper change.
+  PaperPauses withinTheLabel(false);
   for (;;) {
     const std::string answer = askLine(kAskLinesToSkip);
     if (answer.empty()) return;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/answers.h"
+#include "common/charset.h"
 #include "common/console.h"
 #include "common/format.h"
 #include "common/number_text.h"
@@ -84,7 +85,8 @@ std::string printedHeading(const ReportRun& run, const ReportItem& item) {
   if (!item.numeric()) return heading;
   const size_t column = run.design.quick() ? quickColumn(run) : kDesignedNumberColumn;
   heading.resize(heading.find_last_not_of(' ') + 1);
-  if (!heading.empty() && heading.size() < column) heading.insert(0, column - heading.size(), ' ');
+  const size_t cells = displayWidth(heading);
+  if (!heading.empty() && cells < column) heading.insert(0, column - cells, ' ');
   return heading;
 }
 

@@ -44,18 +44,20 @@ sizes() {
 # the main menu would show again. With ALONE (a program's name), that one
 # runs alone: every other one is a stand-in that ends at once, and it runs
 # under /usr/bin/time, its wall time and peak memory (KB) going to TIMES.
+# The programs are those of the build, or of BUILT_IN when it is set.
 program_folder() {
   home=$1
   alone=$2
   times=$3
   shift 3
+  from=${BUILT_IN:-$bin}
   rm -rf "$home"
   mkdir -p "$home"
   for q in "$@" korvinex; do
     if [ -z "$alone" ] && [ "$q" != korvinex ]; then
-      printf '#!/bin/sh\nexec "%s"\n' "$bin/$q" >"$home/$q"
+      printf '#!/bin/sh\nexec "%s"\n' "$from/$q" >"$home/$q"
     elif [ "$alone" = "$q" ]; then
-      printf '#!/bin/sh\nexec /usr/bin/time -o "%s" -f "%%e %%M" "%s"\n' "$times" "$bin/$q" >"$home/$q"
+      printf '#!/bin/sh\nexec /usr/bin/time -o "%s" -f "%%e %%M" "%s"\n' "$times" "$from/$q" >"$home/$q"
     else
       printf '#!/bin/sh\nexit 0\n' >"$home/$q"
     fi
@@ -82,6 +84,35 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # "SECONDS (PEAK MB)" of a /usr/bin/time -f "%e %M" file.
 time_and_peak() { awk '{ printf "%6.2f (%4.0f)", $1, $2 / 1024 }' "$1"; }
+
+# With KORVINEX_BASELINE (the bin folder of another build, e.g. one of the
+# main branch), a benchmark also times the whole job with those programs in
+# each round and compares both outputs.
+# baseline_job JOB OURS PROGRAM...: runs the job folder JOB (made afresh)
+# with the baseline's PROGRAMs, the first one started; prints its seconds
+# when its OUT.TXT is the same bytes as the file OURS, the seconds and "~"
+# when it holds the same lines in another order (a sort may order equal
+# keys otherwise than the baseline did), and stops the benchmark otherwise.
+baseline_job() {
+  dir=$1
+  ours_output=$2
+  shift 2
+  BUILT_IN=$KORVINEX_BASELINE
+  program_folder "$scratch/bin-baseline" "" "" "$@"
+  BUILT_IN=
+  start=$(now)
+  run_in "$dir" "$scratch/bin-baseline" "$1"
+  seconds=$(printf '%.2f' "$(echo "$(now) - $start" | bc)")
+  finished "$dir"
+  if cmp -s "$dir/OUT.TXT" "$ours_output"; then
+    echo "$seconds"
+  elif [ "$(LC_ALL=C sort "$dir/OUT.TXT" | cksum)" = "$(LC_ALL=C sort "$ours_output" | cksum)" ]; then
+    echo "$seconds~"
+  else
+    echo "$(basename "$0"): the output differs from the baseline's" >&2
+    exit 1
+  fi
+}
 
 # best COMMAND...: the best of three runs of a command, in seconds.
 best() {

@@ -43,6 +43,18 @@ int TieCode::next() {
   return code_;
 }
 
+void TieCode::skip(int32_t count) {
+  // The 81 codes in turn: code 10*t + u is the ((t - 1) * 9 + u - 1)-th.
+  constexpr int kCodes = 81;
+  if (count <= 0) return;
+  if (code_ == 10) {
+    code_ = 11;
+    --count;
+  }
+  const int at = ((code_ / 10 - 1) * 9 + code_ % 10 - 1 + count % kCodes) % kCodes;
+  code_ = (at / 9 + 1) * 10 + at % 9 + 1;
+}
+
 std::string numericKeyText(std::string_view field, int tieCode) {
   double value = valueOfText(field);
   size_t point = field.find('.');
@@ -70,6 +82,17 @@ int SequenceCounter::next() {
     if (--value_ == 1000) value_ = 9999;
   }
   return value_;
+}
+
+void SequenceCounter::skip(int32_t count) {
+  // The 8999 values 1000..9998 (ascending) or 9999..1001 (descending) in turn.
+  constexpr int kValues = 8999;
+  if (count <= 0) return;
+  if (order_ == Order::Ascending) {
+    value_ = 1000 + (value_ - 1000 + count % kValues) % kValues;
+  } else if (order_ == Order::Descending) {
+    value_ = 9999 - (9999 - value_ + count % kValues) % kValues;
+  }
 }
 
 }  // namespace korvinex::korvine1

@@ -30,6 +30,8 @@ class TieCode {
  public:
   // Advances to the next record's code and returns it.
   int next();
+  // Advances over count records, as count calls of next() do.
+  void skip(int32_t count);
 
  private:
   int code_ = 10;
@@ -49,6 +51,8 @@ class SequenceCounter {
   explicit SequenceCounter(Order order);
   // Advances to the next record's value and returns it.
   int next();
+  // Advances over count records, as count calls of next() do.
+  void skip(int32_t count);
 
  private:
   Order order_;

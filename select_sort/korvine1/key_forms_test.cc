@@ -92,5 +92,31 @@ TEST(KeyForms, SequenceCounterRepeatsEvery8999Records) {
   EXPECT_EQ(none.next(), 0);
 }
 
+// Passing over the records of a block gives the codes and values the
+// records one by one would: from the start and from anywhere in the round.
+TEST(KeyForms, SkippingIsCountingOneByOne) {
+  for (int32_t first : {0, 1, 80, 81, 9000}) {
+    for (int32_t count : {0, 1, 8, 9, 80, 81, 82, 8998, 8999, 9000, 100000}) {
+      TieCode tie;
+      TieCode tieOneByOne;
+      for (const auto order : {SequenceCounter::Order::None, SequenceCounter::Order::Ascending,
+                               SequenceCounter::Order::Descending}) {
+        SequenceCounter sequence(order);
+        SequenceCounter oneByOne(order);
+        sequence.skip(first);
+        for (int32_t k = 0; k < first; ++k) oneByOne.next();
+        sequence.skip(count);
+        for (int32_t k = 0; k < count; ++k) oneByOne.next();
+        ASSERT_EQ(sequence.next(), oneByOne.next()) << first << " " << count;
+      }
+      tie.skip(first);
+      for (int32_t k = 0; k < first; ++k) tieOneByOne.next();
+      tie.skip(count);
+      for (int32_t k = 0; k < count; ++k) tieOneByOne.next();
+      ASSERT_EQ(tie.next(), tieOneByOne.next()) << first << " " << count;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvinex::korvine1

@@ -236,10 +236,8 @@ bool readRound(RecordBlocks& input, const KeyPassState& state, std::vector<KeyBl
     block.firstRecord = next;
     block.sequence = sequence;
     block.tie = tie;
-    for (int32_t k = 0; k < block.lineCount; ++k) {
-      sequence.next();
-      tie.next();
-    }
+    sequence.skip(block.lineCount);
+    tie.skip(block.lineCount);
     next += block.lineCount;
   }
   return true;

@@ -86,6 +86,26 @@ TEST(PrintRecordTo, EachFormat) {
   }
 }
 
+// Where pages end with a form feed, an ejected page ends with one instead of
+// its blank lines; continuous printing and labels keep theirs.
+TEST(PrintRecordTo, FormFeedEndsAnEjectedPage) {
+  setenv("KORVINEX_PAGE_END", "formfeed", 1);
+  const Record record = {"Smith"};
+  PrintFormat eject;
+  eject.width = "8";
+  eject.pageLength = 66;
+  eject.pageHandling = 'E';
+  PrintFormat labels;
+  labels.width = "L";
+  labels.blankLines = 2;
+  CapturedPrint ejected, label;
+  printRecordTo(ejected, eject, record, 1, "");
+  printRecordTo(label, labels, record, 1, "");
+  unsetenv("KORVINEX_PAGE_END");
+  EXPECT_EQ(ejected.bytes, "Smith\r\n\f");
+  EXPECT_EQ(label.bytes, "Smith\r\n" + blankLines(2));
+}
+
 // A long record on eject paper: the page is full already, no blank lines.
 TEST(PrintRecordTo, RecordLongerThanThePage) {
   PrintFormat f;

@@ -41,7 +41,7 @@ constexpr int64_t kLowMemory = 9000;
 // short, so every 1024th line is often enough.
 constexpr int32_t kMemoryCheckInterval = 1024;
 // Run lines made by one worker at a time, and how far ahead keys are fetched.
-constexpr size_t kLinesPerPart = 1 << 16;
+constexpr size_t kLinesPerPart = 1 << 15;
 constexpr size_t kAhead = 16;
 
 // --- Screen texts ------------------------------------------------------------
@@ -286,34 +286,45 @@ void fastSortChunk(const SortJob& job, const Chunk& chunk, int32_t run) {
   writeRun(job, run, [&] {
     // The lines of a block are made by the workers, each its slice, and
     // written in their order: the bytes writeItems would write line by line.
-    std::vector<std::string> parts(workerCount());
-    const size_t block = kLinesPerPart * parts.size();
-    for (size_t first = 0; first < order.size(); first += block) {
-      const size_t count = std::min(block, order.size() - first);
-      const size_t used =
-          runInSlices(count, kLinesPerPart / 16, [&](size_t slice, size_t b, size_t e) {
-            std::string& out = parts[slice];
-            out.clear();
-            for (size_t i = first + b; i < first + e; ++i) {
-              // The keys are visited in sorted order, all over the chunk: their
-              // places are fetched ahead, then their texts.
-              if (i + 2 * kAhead < first + e) {
-                __builtin_prefetch(&chunk.starts[order[i + 2 * kAhead]]);
-                __builtin_prefetch(&chunk.recordNumbers[order[i + 2 * kAhead]]);
-              }
-              if (i + kAhead < first + e) {
-                __builtin_prefetch(chunk.texts.data() + chunk.starts[order[i + kAhead]]);
-              }
-              const uint32_t k = order[i];
-              if (job.numeric) {
-                appendRunLine(out, chunk.recordNumbers[k], numberText(values[k]), false);
-              } else {
-                appendRunLine(out, chunk.recordNumbers[k], chunk.text(k), true);
-              }
-            }
-          });
-      for (size_t k = 0; k < used; ++k) writeRaw(kRunChannel, parts[k]);
-    }
+    // The next block is made while one is written.
+    std::vector<std::string> parts[2] = {std::vector<std::string>(workerCount()),
+                                         std::vector<std::string>(workerCount())};
+    size_t used[2] = {0, 0};
+    const size_t block = kLinesPerPart * parts[0].size();
+    size_t first = 0;
+    makeWhileWriting(
+        [&](size_t buffer) {
+          used[buffer] = 0;
+          if (first >= order.size()) return false;
+          const size_t count = std::min(block, order.size() - first);
+          used[buffer] =
+              runInSlices(count, kLinesPerPart / 16, [&](size_t slice, size_t b, size_t e) {
+                std::string& out = parts[buffer][slice];
+                out.clear();
+                for (size_t i = first + b; i < first + e; ++i) {
+                  // The keys are visited in sorted order, all over the chunk: their
+                  // places are fetched ahead, then their texts.
+                  if (i + 2 * kAhead < first + e) {
+                    __builtin_prefetch(&chunk.starts[order[i + 2 * kAhead]]);
+                    __builtin_prefetch(&chunk.recordNumbers[order[i + 2 * kAhead]]);
+                  }
+                  if (i + kAhead < first + e) {
+                    __builtin_prefetch(chunk.texts.data() + chunk.starts[order[i + kAhead]]);
+                  }
+                  const uint32_t k = order[i];
+                  if (job.numeric) {
+                    appendRunLine(out, chunk.recordNumbers[k], numberText(values[k]), false);
+                  } else {
+                    appendRunLine(out, chunk.recordNumbers[k], chunk.text(k), true);
+                  }
+                }
+              });
+          first += count;
+          return true;
+        },
+        [&](size_t buffer) {
+          for (size_t k = 0; k < used[buffer]; ++k) writeRaw(kRunChannel, parts[buffer][k]);
+        });
   });
 }
 

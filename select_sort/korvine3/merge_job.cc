@@ -206,25 +206,29 @@ struct MergedOrder {
 // The tables as the merged lines would leave them one by one: record r >= 1
 // gets its position (the last one, were a record number met twice; the
 // table grows for a record beyond it), and an excluded position holds 0.
+// An empty position table (a job without rejected records) stays empty.
 void finishTables(const MergedOrder& merged) {
   constexpr size_t kRecordsPerSlice = 1 << 15;
   MergeResults& results = merged.results;
   const auto from = results.order.begin() + merged.first + 1;
   const auto to = results.order.begin() + results.positionCounter + 1;
-  const int32_t highest = from == to ? 0 : *std::max_element(from, to);
-  if (highest >= 1 && results.position.size() <= static_cast<size_t>(highest)) {
-    results.position.resize(static_cast<size_t>(highest) + 1);
-  }
-  // Each worker takes a range of record numbers and goes through the whole
-  // merged order, so that a record met twice keeps its later position.
-  runInSlices(results.position.size(), kRecordsPerSlice, [&](size_t, size_t begin, size_t end) {
-    for (auto at = from; at != to; ++at) {
-      const int32_t r = *at;
-      if (r >= 1 && static_cast<size_t>(r) >= begin && static_cast<size_t>(r) < end) {
-        results.position[static_cast<size_t>(r)] = static_cast<int32_t>(at - results.order.begin());
-      }
+  if (!results.position.empty()) {
+    const int32_t highest = from == to ? 0 : *std::max_element(from, to);
+    if (highest >= 1 && results.position.size() <= static_cast<size_t>(highest)) {
+      results.position.resize(static_cast<size_t>(highest) + 1);
     }
-  });
+    // Each worker takes a range of record numbers and goes through the whole
+    // merged order, so that a record met twice keeps its later position.
+    runInSlices(results.position.size(), kRecordsPerSlice, [&](size_t, size_t begin, size_t end) {
+      for (auto at = from; at != to; ++at) {
+        const int32_t r = *at;
+        if (r >= 1 && static_cast<size_t>(r) >= begin && static_cast<size_t>(r) < end) {
+          results.position[static_cast<size_t>(r)] =
+              static_cast<int32_t>(at - results.order.begin());
+        }
+      }
+    });
+  }
   for (int32_t p : merged.excluded) results.order[static_cast<size_t>(p)] = 0;
 }
 
@@ -288,7 +292,9 @@ void runMerge(NamesUsed& names) {
     results.included.assign(tableSize, false);
   } else {
     results.order.assign(tableSize, 0);
-    results.position.assign(tableSize, 0);
+    // Only the rejected records are found by their positions: without a
+    // rejected-records file the table is not made, and its memory is spared.
+    if (!job.rejectFile.empty()) results.position.assign(tableSize, 0);
   }
   results.blankLine.assign(
       std::min(static_cast<size_t>(std::max(job.longestRecord, 0)), kMaxBlankLine), ' ');

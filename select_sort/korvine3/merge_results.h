@@ -20,7 +20,8 @@ struct MergeResults {
   MergeJob job;
   // Options 1 and 3, indexed from 1: order[p] is the record number at output
   // position p, 0 for an excluded record; position[r] is the output position
-  // of record r.
+  // of record r, kept only for a job with a rejected-records file (which
+  // alone finds records by their positions) and empty otherwise.
   std::vector<int32_t> order;
   std::vector<int32_t> position;
   // Option 2, the include table, indexed from 1: included[k] for an included

@@ -24,7 +24,7 @@ constexpr int kOutputBufferUnits = 128;
 constexpr int kSummaryPauseMs = 2000;
 // Output positions done by one worker at a time, and how far ahead records
 // are fetched.
-constexpr size_t kPositionsPerPart = 1 << 15;
+constexpr size_t kPositionsPerPart = 1 << 12;
 constexpr int32_t kAhead = 16;
 
 // --- Screen texts ------------------------------------------------------------
@@ -151,34 +151,42 @@ struct Part {
 
 // Writes the output file (and the rejected-records file) block by block:
 // nextBlock(parts) has the workers fill parts[0..used) and returns used, 0
-// after the last block; the parts are written in order. The count on the
-// screen follows the blocks, one behind, and is whole once the files are in
-// place.
+// after the last block; the parts are written in order, the next block made
+// meanwhile (makeWhileWriting). The count on the screen follows the blocks,
+// one behind, and is whole once the files are in place.
 OutputCounts writeBlocks(const MergeJob& job,
                          const std::function<size_t(std::vector<Part>&)>& nextBlock) {
   createOutputFile(kOutputChannel, job.outputFile, 0, kOutputBufferUnits);
   const bool rejecting = !job.rejectFile.empty();
   if (rejecting) createOutputFile(kRejectedChannel, job.rejectFile, 0, kOutputBufferUnits);
 
-  std::vector<Part> parts(workerCount());
+  std::vector<Part> parts[2] = {std::vector<Part>(workerCount()), std::vector<Part>(workerCount())};
+  size_t used[2] = {0, 0};
   OutputCounts total;
-  for (bool first = true;; first = false) {
-    const size_t used = nextBlock(parts);
-    if (used == 0) break;
-    const int32_t before = total.written;
-    for (size_t k = 0; k < used; ++k) {
-      writeRaw(kOutputChannel, parts[k].output);
-      if (rejecting) writeRaw(kRejectedChannel, parts[k].rejected);
-      total.written += parts[k].counts.written;
-      total.rejected += parts[k].counts.rejected;
-    }
-    // The count never runs ahead of the disk: the records of the earlier
-    // blocks are written out behind this one, the last ones only by the close.
-    if (!first) showWrittenCount(before);
-    // A Ctrl-C typed meanwhile ends the job here, before the output is
-    // complete: the old file keeps its name.
-    console().lookForBreak();
-  }
+  bool first = true;
+  makeWhileWriting(
+      [&](size_t buffer) {
+        used[buffer] = nextBlock(parts[buffer]);
+        return used[buffer] > 0;
+      },
+      [&](size_t buffer) {
+        const int32_t before = total.written;
+        for (size_t k = 0; k < used[buffer]; ++k) {
+          const Part& part = parts[buffer][k];
+          writeRaw(kOutputChannel, part.output);
+          if (rejecting) writeRaw(kRejectedChannel, part.rejected);
+          total.written += part.counts.written;
+          total.rejected += part.counts.rejected;
+        }
+        // The count never runs ahead of the disk: the records of the earlier
+        // blocks are written out behind this one, the last ones only by the
+        // close.
+        if (!first) showWrittenCount(before);
+        first = false;
+        // A Ctrl-C typed meanwhile ends the job here, before the output is
+        // complete: the old file keeps its name.
+        console().lookForBreak();
+      });
   // Each file takes its name once its last byte is written; the output last,
   // so that a failure anywhere leaves the old output as it was.
   if (rejecting) closeFile(kRejectedChannel);
@@ -274,14 +282,8 @@ OutputCounts writeSelection(const MergeJob& job, const std::vector<bool>& includ
       const size_t lf = data.find('\n', to - 1);
       to = lf == std::string_view::npos || lf + 1 > recordsEnd ? recordsEnd : lf + 1;
     }
-    std::vector<size_t> cuts{at};
-    for (size_t k = 1; k < parts.size(); ++k) {
-      const size_t guess = std::max(cuts.back(), at + (to - at) * k / parts.size());
-      const size_t lf = data.find('\n', guess);
-      if (lf == std::string_view::npos || lf + 1 >= to) break;
-      if (lf + 1 > cuts.back()) cuts.push_back(lf + 1);
-    }
-    cuts.push_back(to);
+    std::vector<size_t> cuts = cutAtLineEnds(data.substr(at, to - at), parts.size());
+    for (size_t& cut : cuts) cut += at;
     const size_t slices = cuts.size() - 1;
     // The record number before each slice: the lines of the slices before.
     std::vector<int32_t> firsts(slices + 1, record);

@@ -172,15 +172,8 @@ bool MappedKeyFile::readLines(size_t count, KeyLines& lines) {
   if (bytes.back() != '\n') return false;
 
   // Slices cut at line ends, parsed each on its own, joined in order.
-  std::vector<size_t> cuts{0};
-  const size_t slices = std::max<size_t>(1, std::min(workerCount(), bytes.size() / kBytesPerSlice));
-  for (size_t k = 1; k < slices; ++k) {
-    const size_t guess = std::max(cuts.back(), bytes.size() * k / slices);
-    const size_t lf = bytes.find('\n', guess);
-    if (lf == std::string_view::npos || lf + 1 >= bytes.size()) break;
-    cuts.push_back(lf + 1);
-  }
-  cuts.push_back(bytes.size());
+  const std::vector<size_t> cuts = cutAtLineEnds(
+      bytes, std::max<size_t>(1, std::min(workerCount(), bytes.size() / kBytesPerSlice)));
   std::vector<KeyLines> parts(cuts.size() - 1);
   std::vector<char> good(parts.size(), 0);
   runInSlices(parts.size(), 1, [&](size_t, size_t begin, size_t end) {

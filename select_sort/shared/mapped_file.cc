@@ -89,4 +89,16 @@ bool MappedFile::open(std::string_view dosName, bool sequential) {
   return true;
 }
 
+std::vector<size_t> cutAtLineEnds(std::string_view bytes, size_t slices) {
+  std::vector<size_t> cuts{0};
+  for (size_t k = 1; k < slices; ++k) {
+    const size_t guess = std::max(cuts.back(), bytes.size() * k / slices);
+    const size_t lf = bytes.find('\n', guess);
+    if (lf == std::string_view::npos || lf + 1 >= bytes.size()) break;
+    cuts.push_back(lf + 1);
+  }
+  cuts.push_back(bytes.size());
+  return cuts;
+}
+
 }  // namespace korvinex

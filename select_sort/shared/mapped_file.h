@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace korvinex {
 
@@ -40,5 +41,10 @@ class MappedFile {
   size_t mapped_ = 0;
   size_t end_ = 0;
 };
+
+// Where bytes are cut into up to slices pieces of about equal size, each
+// but the last ending just after a LF: the offsets 0, ..., bytes.size(), so
+// that piece k is [cuts[k], cuts[k + 1]). Fewer pieces where lines are long.
+std::vector<size_t> cutAtLineEnds(std::string_view bytes, size_t slices);
 
 }  // namespace korvinex

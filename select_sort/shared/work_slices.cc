@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -46,6 +47,23 @@ size_t runInSlices(size_t n, size_t minimum,
 
 void runOnWorkers(const std::function<void()>& task) {
   runAll(workerCount(), [&](size_t) { task(); });
+}
+
+void makeWhileWriting(const std::function<bool(size_t)>& make,
+                      const std::function<void(size_t)>& write) {
+  size_t buffer = 0;
+  bool made = make(buffer);
+  while (made) {
+    std::future<bool> next = std::async(std::launch::async, make, 1 - buffer);
+    try {
+      write(buffer);
+    } catch (...) {
+      next.wait();
+      throw;
+    }
+    made = next.get();
+    buffer = 1 - buffer;
+  }
 }
 
 }  // namespace korvinex

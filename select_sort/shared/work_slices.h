@@ -23,4 +23,14 @@ size_t runInSlices(size_t n, size_t minimum,
 // first exception is thrown here.
 void runOnWorkers(const std::function<void()>& task);
 
+// Makes blocks into two buffers in turn and writes them in order, the next
+// block made (on a thread of its own, which may use the workers) while the
+// one before is written here: make(buffer) fills buffer 0 or 1 and returns
+// false, the buffer then empty, when no block is left; write(buffer) writes
+// it. make never runs twice at once, nor write; make must not touch the
+// console or the channels. What either throws is thrown here, once the
+// other has ended.
+void makeWhileWriting(const std::function<bool(size_t buffer)>& make,
+                      const std::function<void(size_t buffer)>& write);
+
 }  // namespace korvinex

@@ -106,6 +106,12 @@ class Checks:
             )
             ends.add(cells(line))
         self.expect(len(ends) == 1, "designed report: amounts end in columns %s" % sorted(ends))
+        # The heading of the amount (with an accent) ends where the amounts do.
+        headings = [line for line in lines_of(case, "OUT.TXT") if line.startswith("NAME ")]
+        self.expect(
+            len(headings) == 1 and {cells(headings[0].rstrip())} == ends,
+            "designed report: headings %r end elsewhere than the amounts" % headings,
+        )
 
     def quick_listing(self):
         # Every field starts in the same column in every line.

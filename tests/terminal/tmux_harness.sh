@@ -8,6 +8,10 @@ if ! command -v tmux >/dev/null 2>&1; then
   exit 77
 fi
 
+# The checks match frame and accented characters in the pane: the test runs
+# under a UTF-8 locale whatever the caller's, as the programs' own shells do.
+export LC_ALL=C.UTF-8
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvinex-tmux-XXXXXX")
 tm() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
 cleanup() {
