@@ -6,8 +6,8 @@
 # and cities (accented and East Asian). Every cut and pad of the UTF-8
 # report counts characters; it should take at most 1.2 times as long. The
 # same ASCII report in cp437, the PC's bytes, is shown beside them.
-# CHARSET_RECORDS changes the size, CHARSET_ROUNDS the rounds (default 3,
-# the median ratio is reported).
+# Each time is the best of three runs; CHARSET_RECORDS changes the size,
+# CHARSET_ROUNDS the rounds (default 3, the median ratio is reported).
 set -eu
 . "$(dirname "$0")/lib/common.sh"
 
@@ -27,25 +27,25 @@ printf 'DS\r\r\r\rN1\r20\rNAME\r3\r25\rCITY\r7N\r2AMOUNT\r\rOUT.TXT\rMAILING LIS
 ascii=$(data_file "$records")
 utf8=$(utf8_data_file "$records")
 
-# timed CHARSET FILE: seconds of the report in that character set.
-timed() {
+# report_in CHARSET FILE: the report of FILE in that character set.
+report_in() {
   rm -f "$scratch/job/OUT.TXT"
-  start=$(now)
-  KORVINEX_CHARSET=$1 report_job "$scratch/job" "$2" "$scratch/keys"
-  seconds=$(echo "$(now) - $start" | bc)
+  KORVINEX_CHARSET=$1
+  export KORVINEX_CHARSET
+  report_job "$scratch/job" "$2" "$scratch/keys"
+  unset KORVINEX_CHARSET
   if [ ! -s "$scratch/job/OUT.TXT" ]; then
     echo "charset.sh: no report written" >&2
     exit 1
   fi
-  echo "$seconds"
 }
 
 ratios=""
 echo "option 4, designed report of fields 1, 3, 7N, $records records, into a disk file"
 for round in $(seq "$rounds"); do
-  a=$(timed utf-8 "$ascii")
-  u=$(timed utf-8 "$utf8")
-  p=$(timed cp437 "$ascii")
+  a=$(best report_in utf-8 "$ascii")
+  u=$(best report_in utf-8 "$utf8")
+  p=$(best report_in cp437 "$ascii")
   ratio=$(echo "$u / $a" | bc -l)
   ratios="$ratios $ratio"
   printf '  round %s: ASCII %7.3f s  UTF-8 %7.3f s  ratio %5.2f   (cp437 ASCII %7.3f s)\n' \

@@ -416,7 +416,7 @@ int widthOf(char32_t c) {
 }
 
 // The character at AT, a byte of 0x80 or more, in utf-8.
-inline TextCharacter utf8CharacterAt(std::string_view text, size_t at) {
+[[gnu::always_inline]] inline TextCharacter utf8CharacterAt(std::string_view text, size_t at) {
   const uint8_t first = static_cast<uint8_t>(text[at]);
   // The two-byte characters of the accented letters, at once.
   if (first >= 0xC2 && first <= 0xDF && at + 1 < text.size()) {
@@ -424,6 +424,17 @@ inline TextCharacter utf8CharacterAt(std::string_view text, size_t at) {
     if ((second & 0xC0) == 0x80) {
       const char32_t c = static_cast<char32_t>(((first & 0x1F) << 6) | (second & 0x3F));
       return {c, 2, static_cast<uint8_t>(widthOf(c))};
+    }
+  }
+  // The three-byte ones of East Asian scripts, but for the leads whose
+  // second byte has a range of its own (E0, ED).
+  if (first >= 0xE1 && first <= 0xEF && first != 0xED && at + 2 < text.size()) {
+    const uint8_t second = static_cast<uint8_t>(text[at + 1]);
+    const uint8_t third = static_cast<uint8_t>(text[at + 2]);
+    if ((second & 0xC0) == 0x80 && (third & 0xC0) == 0x80) {
+      const char32_t c =
+          static_cast<char32_t>(((first & 0x0F) << 12) | ((second & 0x3F) << 6) | (third & 0x3F));
+      return {c, 3, static_cast<uint8_t>(widthOf(c))};
     }
   }
   const Utf8Sequence sequence = decodeUtf8(text, at);

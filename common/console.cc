@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <utility>
@@ -203,8 +204,12 @@ void PrintStatements::text(std::string_view s) {
   }
   // In utf-8 the cells after the last line end are counted when a column is
   // asked for: a report line ended by the next statement is never measured.
-  size_t lastLine = s.size();
-  while (lastLine > 0 && s[lastLine - 1] != '\r' && s[lastLine - 1] != '\n') --lastLine;
+  size_t lastLine = 0;
+  if (std::memchr(s.data(), '\r', s.size()) != nullptr ||
+      std::memchr(s.data(), '\n', s.size()) != nullptr) {
+    lastLine = s.size();
+    while (s[lastLine - 1] != '\r' && s[lastLine - 1] != '\n') --lastLine;
+  }
   column = lastLine > 0 ? 1 : column;
   emit(s);
   column_ = column;

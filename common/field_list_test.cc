@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/charset.h"
+#include "common/testing/test_support.h"
+
 namespace korvinex {
 namespace {
 
@@ -20,6 +23,24 @@ TEST(FieldListLine, FieldsAbove20StandInTheRightColumn) {
   EXPECT_EQ(fieldListLine(fields, 5).substr(41, 6), "25)F25");
   EXPECT_EQ(fieldListLine(fields, 6).size(), 37u);  // 26 does not exist
   EXPECT_EQ(fieldListLine(fields, 20).substr(0, 6), "20)F20");
+}
+
+TEST(FieldListLine, InUtf8TheColumnsCountCells) {
+  testing::CharsetInUse utf8(Charset::Utf8);
+  FieldTable fields(21, "");
+  // José, a blank and 18 wide characters: 41 cells, cut to 34 where the 15th
+  // wide character would stand across the list's edge.
+  fields[0] = "Jos\xC3\xA9 ";
+  for (int i = 0; i < 18; ++i) fields[0] += "\xE4\xB8\xAD";
+  fields[20] = "M\xC3\xBCller";
+  const std::string line = fieldListLine(fields, 1);
+  const size_t right = line.find("21)");
+  ASSERT_NE(right, std::string::npos);
+  EXPECT_EQ(displayWidth(line.substr(0, right)), 41u);
+  EXPECT_EQ(line.substr(0, right).find(" 1)Jos\xC3\xA9 \xE4\xB8\xAD"), 0u);
+  // The blank where the 15th would stand, the four up to cell 41.
+  EXPECT_EQ(line.substr(right - 5), "     21)M\xC3\xBCller" + std::string(28, ' '));
+  EXPECT_EQ(displayWidth(line), 41u + 37u);
 }
 
 }  // namespace

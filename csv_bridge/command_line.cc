@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/command_line_tool.h"
 #include "common/errors.h"
 #include "csv_bridge/export_sheet.h"
 #include "csv_bridge/import_sheet.h"
@@ -11,14 +12,14 @@ namespace korvinex::csv {
 
 namespace {
 
-constexpr std::string_view kProgram = "korvinex-csv";
-
 constexpr std::string_view kUsage =
     "usage: korvinex-csv import [--no-header] [--charset cp437] [--replace-quotes] SHEET.csv "
     "DATA.DAT\n"
     "       korvinex-csv export [--no-header] [--prompts FILE] [--charset cp437] [--bom] "
     "DATA.DAT SHEET.csv\n"
     "       korvinex-csv --help\n";
+
+constexpr CommandLineTool kTool = {.name = "korvinex-csv", .usage = kUsage};
 
 constexpr std::string_view kHelp =
     "Brings a spreadsheet's CSV file into KORVINEX and takes a KORVINEX data file out\n"
@@ -127,7 +128,7 @@ Options parseOptions(std::string_view command, std::span<const std::string> args
 }  // namespace
 
 int runCommandLine(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-  try {
+  return runCommandLineJob(kTool, err, [&] {
     if (args.empty()) throw BadArguments{"no command"};
     const std::string& command = args[0];
     const auto asksHelp = [&] {
@@ -139,7 +140,7 @@ int runCommandLine(std::span<const std::string> args, std::ostream& out, std::os
     };
     if (asksHelp()) {
       out << kUsage << '\n' << kHelp;
-      return 0;
+      return;
     }
     if (command != "import" && command != "export")
       throw BadArguments{"unknown command: " + command};
@@ -170,18 +171,7 @@ int runCommandLine(std::span<const std::string> args, std::ostream& out, std::os
       out << job.sheet << ": " << result.records << " rows of " << result.fields << " cells"
           << (job.header ? " and a header row" : "") << '\n';
     }
-    return 0;
-  } catch (const BadArguments& bad) {
-    err << kProgram << ": " << bad.message << '\n' << kUsage;
-    return 2;
-  } catch (const Refusal& refusal) {
-    err << kProgram << ": " << refusal.message << '\n';
-    return 1;
-  } catch (const RuntimeError& error) {
-    err << kProgram << ": error " << error.code << (error.name.empty() ? "" : " on ") << error.name
-        << '\n';
-    return 1;
-  }
+  });
 }
 
 }  // namespace korvinex::csv

@@ -92,7 +92,7 @@ ExportResult exportSheet(const ExportJob& job) {
       createOutputFile(output, job.sheet, 0, kBufferUnits);
     } catch (const RuntimeError& error) {
       output = 0;
-      throw fileFailure(job.sheet, error);
+      throw fileFailure(job.sheet, error, kFileFailures);
     }
     Record record;
     for (bool more = any; more; more = lines.next(line)) {
@@ -120,7 +120,7 @@ ExportResult exportSheet(const ExportJob& job) {
   } catch (const RuntimeError& error) {
     closeQuietly(input);
     if (output != 0 && channelOpen(output)) deleteFile(output);
-    throw fileFailure(output != 0 ? job.sheet : job.data, error);
+    throw fileFailure(output != 0 ? job.sheet : job.data, error, kFileFailures);
   } catch (...) {
     closeQuietly(input);
     if (output != 0 && channelOpen(output)) deleteFile(output);

@@ -122,7 +122,7 @@ Pass writeData(const ImportJob& job, SheetFile& file, LastFieldType lastField,
   try {
     createOutputFile(channel, job.data, 0, kBufferUnits);
   } catch (const RuntimeError& error) {
-    throw fileFailure(job.data, error);
+    throw fileFailure(job.data, error, kFileFailures);
   }
   try {
     if (!reader.next(record)) throw Refusal{job.sheet + std::string(kNoRows)};
@@ -171,7 +171,7 @@ Pass writeData(const ImportJob& job, SheetFile& file, LastFieldType lastField,
     return Pass::Written;
   } catch (const RuntimeError& error) {
     if (channelOpen(channel)) deleteFile(channel);
-    throw fileFailure(job.data, error);
+    throw fileFailure(job.data, error, kFileFailures);
   } catch (...) {
     if (channelOpen(channel)) deleteFile(channel);
     throw;
@@ -194,7 +194,7 @@ ImportResult importSheet(const ImportJob& job) {
     writePromptFile(result.promptFile, result.lastField == LastFieldType::Numeric ? "N" : "C",
                     prompts);
   } catch (const RuntimeError& error) {
-    Refusal refusal = fileFailure(result.promptFile, error);
+    Refusal refusal = fileFailure(result.promptFile, error, kFileFailures);
     refusal.message += " (" + job.data + " was written)";
     throw refusal;
   }

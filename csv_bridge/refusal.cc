@@ -22,17 +22,4 @@ std::string cellMessage(std::string_view name, int64_t row, int column, std::str
   return message;
 }
 
-Refusal fileFailure(std::string_view name, const RuntimeError& error) {
-  std::string message(name);
-  if (error.code == "ME")
-    message += ": cannot create it (a missing folder, no permission, or not a regular file)";
-  else if (error.code == "DW")
-    message += ": cannot write it (is the disk full?)";
-  else if (error.code == "OE")
-    message += ": cannot open it";
-  else
-    message += ": error " + error.code;
-  return Refusal{message};
-}
-
 }  // namespace korvinex::csv

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "common/command_line_tool.h"
 #include "common/dos.h"
 #include "common/errors.h"
 #include "common/record_file.h"
@@ -13,11 +14,13 @@ namespace korvinex::qvlayout {
 
 namespace {
 
-constexpr std::string_view kProgram = "qvlayout";
-
 constexpr std::string_view kUsage =
     "usage: qvlayout -a ACROSS -w WIDTH -l LINES LABELS.TXT [OUT]\n"
     "       qvlayout --help\n";
+
+// A bad command line is refused like the files: status 1.
+constexpr CommandLineTool kTool = {
+    .name = "qvlayout", .usage = kUsage, .badCommandLineStatus = kExitRefused};
 
 constexpr std::string_view kHelp =
     "Lays the labels of LABELS.TXT out side by side, ACROSS to a row, for label\n"
@@ -44,14 +47,6 @@ constexpr std::string_view kHelp =
 constexpr int kLabelsChannel = 1;
 constexpr int kSheetChannel = 2;
 constexpr int kBufferUnits = 128;
-
-struct BadArguments {
-  std::string message;
-};
-
-struct Refusal {
-  std::string message;
-};
 
 struct Options {
   SheetLayout layout;
@@ -108,16 +103,15 @@ Options parseOptions(std::span<const std::string> args) {
   return options;
 }
 
-Refusal fileRefusal(std::string_view name, const RuntimeError& error) {
-  std::string message(name);
-  if (error.code == "ME")
-    message += ": cannot be created (a missing folder, no permission, or not a regular file)";
-  else if (error.code == "DW")
-    message += ": cannot be written (is the disk full?)";
-  else
-    message += ": cannot be read (missing, not a regular file, or no permission)";
-  return Refusal{message};
-}
+constexpr std::string_view kNotRead =
+    "cannot be read (missing, not a regular file, or no permission)";
+
+constexpr FileFailureTexts kFileFailures = {
+    .notCreated = "cannot be created (a missing folder, no permission, or not a regular file)",
+    .notWritten = "cannot be written (is the disk full?)",
+    .notOpened = kNotRead,
+    .otherwise = kNotRead,
+};
 
 Refusal printerRefusal(const RuntimeError& error) {
   std::string message = "the printer " + printerDestination() + " failed";
@@ -131,7 +125,7 @@ void readLabels(const std::string& name, Line line) {
   try {
     openFile(kLabelsChannel, name, 0, kBufferUnits);
   } catch (const RuntimeError& error) {
-    throw fileRefusal(name, error);
+    throw fileFailure(name, error, kFileFailures);
   }
   setEndHandler(kLabelsChannel);
   try {
@@ -139,7 +133,7 @@ void readLabels(const std::string& name, Line line) {
   } catch (const EndOfFile&) {
   } catch (const RuntimeError& error) {
     closeQuietly(kLabelsChannel);
-    throw fileRefusal(name, error);
+    throw fileFailure(name, error, kFileFailures);
   }
   closeQuietly(kLabelsChannel);
 }
@@ -156,7 +150,7 @@ void layOutToFile(const Options& options) {
   try {
     createOutputFile(kSheetChannel, options.out, 0, kBufferUnits);
   } catch (const RuntimeError& error) {
-    throw fileRefusal(options.out, error);
+    throw fileFailure(options.out, error, kFileFailures);
   }
   LabelSheet sheet(options.layout, [](std::string_view line) { writeLine(kSheetChannel, line); });
   try {
@@ -166,7 +160,7 @@ void layOutToFile(const Options& options) {
     closeFile(kSheetChannel);
   } catch (const RuntimeError& error) {
     abandonOutputs();
-    throw fileRefusal(options.out, error);
+    throw fileFailure(options.out, error, kFileFailures);
   } catch (...) {
     abandonOutputs();
     throw;
@@ -201,10 +195,10 @@ void layOutToPrinter(const Options& options) {
 }  // namespace
 
 int runCommandLine(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-  try {
+  return runCommandLineJob(kTool, err, [&] {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
       out << kUsage << '\n' << kHelp;
-      return 0;
+      return;
     }
     const Options options = parseOptions(args);
     if (options.out.empty()) {
@@ -212,13 +206,7 @@ int runCommandLine(std::span<const std::string> args, std::ostream& out, std::os
     } else {
       layOutToFile(options);
     }
-    return 0;
-  } catch (const BadArguments& bad) {
-    err << kProgram << ": " << bad.message << '\n' << kUsage;
-  } catch (const Refusal& refusal) {
-    err << kProgram << ": " << refusal.message << '\n';
-  }
-  return 1;
+  });
 }
 
 }  // namespace korvinex::qvlayout

@@ -166,15 +166,16 @@ TEST(MergeJob, SelectionMarksBecomeTheIncludeTable) {
   EXPECT_FALSE(fs::exists("ZXYXWORX.$$$"));
 }
 
-// 45 runs are more channels than there are: they are merged at once, a few
-// of them read on from a line of another form (a bare LF) through a channel.
+// 70 runs are more channels than there are, and more runs than are read
+// ahead by threads of their own: they are merged at once, a few of them read
+// on from a line of another form (a bare LF) through a channel.
 // The merged order is the one the full bubble sort of the heads gives, equal
 // keys included; every work file is gone afterwards.
 TEST(MergeJob, MoreRunsThanChannelsAreMergedAtOnce) {
   for (const char* option : {"1", "3"}) {
     ScratchDirectory scratch;
     std::mt19937 random(4);
-    const int runs = 45;
+    const int runs = 70;
     const int perRun = 30;
     std::vector<std::string> keys;
     for (int k = 0; k < runs * perRun; ++k)

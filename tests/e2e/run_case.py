@@ -8,7 +8,9 @@ the program, drives/X/ the folder mapped as drive X:, stubs/ the stand-in
 modules (@STUBS@), screen.log the screen log.
 
 The character set is chosen explicitly, never left to the locale: a case
-that sets KORVINEX_CHARSET in its env runs in that one; a case with
+with a charsets file runs in the settings it lists (cp437 and utf-8: both
+must pass and agree); one that sets KORVINEX_CHARSET in its env runs in
+that one; a case with
 expected-cp437/ or screen-cp437 runs in utf-8 against expected/ and screen
 and in cp437 against those; any other runs in cp437, and when its keys and
 files are plain ASCII, in utf-8 as well, where it must pass and leave the
@@ -258,6 +260,9 @@ def ascii_case(case):
 
 def case_charsets(case):
     """The settings of KORVINEX_CHARSET the case runs in."""
+    chosen = [line.strip() for line in read_lines(os.path.join(case, "charsets"))]
+    if chosen:
+        return chosen
     for line in read_lines(os.path.join(case, "env")):
         name, _, value = line.partition("=")
         if name.strip() == "KORVINEX_CHARSET":
@@ -306,7 +311,7 @@ def run_case(case, bin_dir, keep):
         return 1
     if SKIPPED in statuses:
         return SKIPPED
-    if len(charsets) == 2 and charsets[0] == "cp437":
+    if charsets == ["cp437", "utf-8"]:
         first, second = (results[c][1] for c in charsets)
         differing = sorted(
             name for name in set(first) | set(second) if first.get(name) != second.get(name)

@@ -55,10 +55,17 @@ coloursBefore 1 '╔' 1 || fail "bright frame not bold: $(colourRow 1 | cat -v)"
 # Key sequences this terminal's description does not know (an xterm's HOME,
 # CTRL and UP, a console's F1) are refused keys, not ESC and letters: ESC
 # would end the program here. A refused key after them stays visible, the
-# cursor backed up onto it.
+# cursor backed up onto it. Each is sent once the one before has been
+# refused, as a user presses keys: sent together, a loaded machine may hand
+# them to the program as one run of bytes.
+listenForBells
+refused=0
 for sequence in '\033OH' '\033[1;5A' '\033[[A'; do
   tm send-keys -t t -l "$(printf "$sequence")"
+  refused=$((refused + 1))
+  waitForBells "$refused" || exit 1
 done
+stopListening
 tm send-keys -t t x
 waitFor '===>x|^EXIT=' || exit 1
 capture | grep -q '^EXIT=' && { fail "an unknown key sequence was taken as ESC"; exit 1; }
