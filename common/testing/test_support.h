@@ -1,9 +1,13 @@
-// Helpers shared by the unit tests: a fresh temporary directory to work in,
-// the character set in use. Unit tests run in cp437 unless they choose.
+// Helpers shared by the unit tests: a fresh directory to work in, stand-in
+// programs, host files, the code an error path throws, fakes for the disk's
+// failures, and the character set in use (unit tests run in cp437 unless
+// they choose). Built once into korvinex_test_support, which every test
+// binary links.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -47,6 +51,11 @@ class ProgramHome {
 // Whole contents of a host file, and writing one.
 std::string readHostFile(const std::string& path);
 void writeHostFile(const std::string& path, const std::string& bytes);
+
+// The code of the RuntimeError that CALL throws, or "" when CALL returns:
+// `EXPECT_EQ(errorCodeOf([&] { ... }), "DW")`. Other exceptions go on to the
+// test.
+std::string errorCodeOf(const std::function<void()>& call);
 
 // An open(2) for setDiskOpenForTesting that refuses every opening for writing
 // with EACCES, as for a file the user may only read.
