@@ -47,6 +47,8 @@ for records in $sizes; do
   : >"$ratios"
   round=1
   while [ "$round" -le "$rounds" ]; do
+    # Every job of the round finds the file in memory, the first one too.
+    cat "$file" >/dev/null
     programs "$scratch/bin"
     job "$scratch/job" "$file" "$records"
     /usr/bin/time -o "$scratch/ours.time" -f "%e" \

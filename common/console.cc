@@ -119,8 +119,8 @@ void teletypeText(ScreenModel& m, std::string_view text, Terminal& terminal) {
 }
 
 // The cells of a saved screen or region: in cp437 the character byte and the
-// attribute, as the PC's video memory holds them; in utf-8 the attribute,
-// the character and the mark, four bytes each little-endian.
+// attribute, as the PC's video memory holds them; in utf-8 the attribute
+// byte, then the character and the mark in four bytes each, little-endian.
 size_t savedCellBytes() { return utf8Charset() ? 9 : 2; }
 
 void appendSavedCell(std::string& saved, const ScreenModel::Cell& cell) {
@@ -224,8 +224,8 @@ int PrintStatements::currentColumn() const {
   return column_;
 }
 
-void PrintStatements::number(double v, bool moreFollows) {
-  text(displayNumberText(v, moreFollows));
+void PrintStatements::number(double v, AfterNumber after) {
+  text(displayNumberText(v, after == AfterNumber::MoreItems));
 }
 
 void PrintStatements::formatted(std::string_view format,
@@ -620,8 +620,13 @@ std::vector<std::vector<std::pair<int, int>>> growthRings(const Rect& full, int 
 
 }  // namespace
 
-int Console::revealRegion(std::string_view saved, int stepDelay, int trailMode, int stepsPerLayer,
-                          int direction, int originRow, int originColumn) {
+int Console::revealRegion(std::string_view saved, const RevealSteps& steps) {
+  const int stepDelay = steps.stepDelay;
+  const int trailMode = steps.trailMode;
+  int stepsPerLayer = steps.stepsPerLayer;
+  int direction = steps.direction;
+  int originRow = steps.originRow;
+  int originColumn = steps.originColumn;
   if (saved.size() < 5) return 0;
   int mode = static_cast<uint8_t>(saved[0]);
   if (!fitsMode3(mode)) return mode;
@@ -847,7 +852,7 @@ std::string Console::readLineInput(LineRoom lineRoom) {
   // screen, its room ends before the last cell, whose echo would scroll.
   const int firstCell = startRow * kColumns + startColumn;
   const size_t room = lineRoom == LineRoom::ScrollsScreen
-                          ? kLineInputLimit * 2
+                          ? kLineInputLimit  // a character takes no more cells than bytes
                           : static_cast<size_t>(std::clamp(kRows * kColumns - 1 - firstCell, 0,
                                                            static_cast<int>(kLineInputLimit)));
   auto interrupted = [&] {
@@ -883,15 +888,19 @@ std::string Console::readLineInput(LineRoom lineRoom) {
       continue;
     }
     if (key < 32) continue;
-    // At most kLineInputLimit characters, and no more cells than the room.
+    // At most kLineInputLimit bytes, the DOS buffer that every answer's
+    // reader may rely on, and no more cells than the room.
+    std::string bytes;
+    appendKeyBytes(bytes, key);
     const size_t width = isCharacterKey(key) ? characterWidth(characterOfKey(key)) : 1;
     const bool wraps = width == 2 && m.cursorColumn == kColumns - 1;
-    if (typed.size() >= kLineInputLimit || cellsUsed + width + (wraps ? 1 : 0) > room) {
+    if (line.size() + bytes.size() > kLineInputLimit ||
+        cellsUsed + width + (wraps ? 1 : 0) > room) {
       t.bell();
       continue;
     }
     const size_t before = line.size();
-    appendKeyBytes(line, key);
+    line += bytes;
     const int cells = state_->echo(key);
     typed.push_back({static_cast<uint8_t>(line.size() - before), static_cast<uint8_t>(cells)});
     cellsUsed += static_cast<size_t>(cells);
@@ -904,7 +913,6 @@ void Console::setBarAttribute(uint8_t attribute) { state_->barAttribute = attrib
 uint8_t Console::barAttribute() const { return state_->barAttribute; }
 
 namespace {
-constexpr int kBarRow = 23;
 constexpr std::string_view kReturnHint = "+RETURN";
 constexpr int kReturnHintColumn = 72;
 constexpr std::string_view kEscHint = "Esc=Menu";

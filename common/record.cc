@@ -103,7 +103,7 @@ void assembleRecordLine(const Record& record, LastFieldType lastField, std::stri
 bool fieldReadsBack(std::string_view field, bool quoted) {
   // Inside quotes a quote ends the value; at the start of a bare field it
   // makes the field a quoted one; a bare field runs to the next comma.
-  if (quoted ? field.find('"') != std::string_view::npos
+  if (quoted ? !fitsQuotedItem(field)
              : (!field.empty() && field[0] == '"') || field.find(',') != std::string_view::npos)
     return false;
   for (char c : field)

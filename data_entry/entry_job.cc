@@ -40,10 +40,10 @@ int32_t recordOnScreen(const EntryJob& job) {
   return job.recordCount + job.added + 1;
 }
 
-void showFreeMemory(const EntryJob& job) {
-  if (!job.memoryMonitor) return;
+void showFreeMemory(const EntryRun& run) {
+  if (!run.memoryMonitor) return;
   PrintStatements& out = console().screen();
-  out.number(static_cast<double>(largestFreeBlock()), false);
+  out.number(static_cast<double>(largestFreeBlock()), AfterNumber::LastItem);
   out.newLine();
 }
 

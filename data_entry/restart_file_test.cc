@@ -12,11 +12,12 @@
 #include "common/testing/scripted_console.h"
 #include "common/testing/test_support.h"
 #include "common/work_files.h"
-#include "data_entry/start.h"
+#include "data_entry/start_up.h"
 
 namespace korvinex::korvine4 {
 namespace {
 
+using korvinex::testing::errorCodeOf;
 using korvinex::testing::ProgramHome;
 using korvinex::testing::readHostFile;
 using korvinex::testing::ScratchDirectory;
@@ -70,13 +71,7 @@ TEST(RestartFile, OneThatEndsEarlyIsRemoved) {
   writeHostFile(std::string(kRestartFile),
                 "\"9\",\"R\",\"A.DAT\",10,5,3,\"C\",\"C\",4,20,6\r\n\"X\"\r\n");
   EntryJob job;
-  std::string code;
-  try {
-    readRestartFile(job);
-  } catch (const RuntimeError& error) {
-    code = error.code;
-  }
-  EXPECT_EQ(code, "EF");
+  EXPECT_EQ(errorCodeOf([&] { readRestartFile(job); }), "EF");
   EXPECT_FALSE(readRestartFile(job));
 }
 

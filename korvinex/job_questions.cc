@@ -17,12 +17,12 @@
 #include "korvinex/fixed_length.h"
 #include "korvinex/record_count.h"
 #include "korvinex/record_display.h"
-#include "korvinex/selection_entry.h"
+#include "korvinex/selection_questions.h"
 #include "korvinex/session.h"
-#include "korvinex/sort_entry.h"
+#include "korvinex/sort_questions.h"
 #include "korvinex/value_list.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 namespace {
 
@@ -162,4 +162,4 @@ void runJob(Session& session, int option) {
   }
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "common/charset.h"
+#include "common/errors.h"
 
 namespace korvinex::testing {
 
@@ -68,6 +69,15 @@ ProgramHome::ProgramHome(const std::string& dir, std::initializer_list<const cha
 }
 
 ProgramHome::~ProgramHome() { unsetenv("KORVINEX_HOME"); }
+
+std::string errorCodeOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const RuntimeError& error) {
+    return error.code;
+  }
+  return "";
+}
 
 int openRefusingWrites(const char* path, int flags) {
   if ((flags & O_ACCMODE) != O_RDONLY) {

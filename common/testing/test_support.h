@@ -1,11 +1,14 @@
-// Helpers shared by the unit tests: a fresh temporary directory to work in,
-// the character set in use, an environment variable set for one test. Unit tests run in cp437
-// unless they choose.
+// Helpers shared by the unit tests: a fresh directory to work in, stand-in
+// programs, host files, environment variables set for one test, the code an
+// error path throws, fakes for the disk's failures, and the character set in
+// use (unit tests run in cp437 unless they choose). Built once into
+// korvinex_test_support, which every test binary links.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -77,6 +80,11 @@ void writeHostFile(const std::string& path, const std::string& bytes);
 
 // Writes a host file that may be run (mode 0755).
 void makeExecutable(const std::string& path, const std::string& bytes);
+
+// The code of the RuntimeError that CALL throws, or "" when CALL returns:
+// `EXPECT_EQ(errorCodeOf([&] { ... }), "DW")`. Other exceptions go on to the
+// test.
+std::string errorCodeOf(const std::function<void()>& call);
 
 // An open(2) for setDiskOpenForTesting that refuses every opening for writing
 // with EACCES, as for a file the user may only read.
