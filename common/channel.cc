@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <limits>
 
-#include "common/dos.h"
+#include "common/dos_paths.h"
 
 namespace korvinex::record_layer {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "common/charset.h"
-#include "common/dos.h"
 #include "common/errors.h"
 #include "common/number_text.h"
+#include "common/printer.h"
 #include "common/record_file.h"
 
 namespace korvinex {

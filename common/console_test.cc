@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "common/dos.h"
 #include "common/errors.h"
+#include "common/printer.h"
 #include "common/record_file.h"
 #include "common/terminal_script.h"
 #include "common/testing/scripted_console.h"

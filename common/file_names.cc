@@ -5,8 +5,9 @@
 
 #include "common/answers.h"
 #include "common/console.h"
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/errors.h"
+#include "common/programs.h"
 #include "common/record_file.h"
 #include "common/text_order.h"
 #include "common/work_files.h"

@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/errors.h"
 #include "common/item_line.h"
 #include "common/job_files.h"

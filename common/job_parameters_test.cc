@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "common/dos.h"
 #include "common/errors.h"
 #include "common/record_file.h"
 #include "common/testing/test_support.h"

@@ -8,9 +8,10 @@
 #include <utility>
 
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/errors.h"
 #include "common/job_files.h"
+#include "common/printer.h"
+#include "common/programs.h"
 #include "common/record_file.h"
 #include "common/terminal.h"
 

@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "common/channel.h"
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/job_files.h"
 #include "common/number_text.h"
 

@@ -5,7 +5,7 @@
 // Errors throw RuntimeError{code}; the end of a channel that has an end
 // handler (or a failed open of one) throws EndOfFile{channel}. A write that
 // fails or falls short always throws RuntimeError{"DW"}. Every file name is a
-// DOS name, turned into a host path by dos.h.
+// DOS name, turned into a host path by dos_paths.h.
 #pragma once
 
 #include <cstddef>

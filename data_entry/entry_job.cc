@@ -1,8 +1,8 @@
 #include "data_entry/entry_job.h"
 
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/errors.h"
+#include "common/free_memory.h"
 #include "common/prompt_file.h"
 #include "common/record_file.h"
 

@@ -7,11 +7,11 @@
 
 #include "common/answers.h"
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/errors.h"
 #include "common/field_list.h"
 #include "common/format.h"
 #include "common/number_text.h"
+#include "common/printer.h"
 #include "common/word_wrap.h"
 #include "data_entry/naming.h"
 #include "data_entry/prompt_files.h"

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/errors.h"
 #include "common/item_line.h"
+#include "common/programs.h"
 #include "common/record_file.h"
 #include "common/work_files.h"
 #include "data_entry/prompt_files.h"

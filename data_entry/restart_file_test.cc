@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/errors.h"
 #include "common/record_file.h"
 #include "common/terminal.h"

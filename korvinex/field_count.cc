@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/console.h"
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/errors.h"
 #include "common/job_files.h"
 #include "common/record_file.h"

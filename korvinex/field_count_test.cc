@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/errors.h"
 #include "common/record_file.h"
 #include "common/testing/scripted_console.h"

@@ -5,11 +5,12 @@
 
 #include "common/answers.h"
 #include "common/console.h"
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/error_screen.h"
 #include "common/errors.h"
 #include "common/field_list.h"
 #include "common/job_parameters.h"
+#include "common/programs.h"
 #include "common/record_file.h"
 #include "korvinex/field_count.h"
 #include "korvinex/file_questions.h"

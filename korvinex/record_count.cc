@@ -10,7 +10,7 @@
 
 #include "common/answers.h"
 #include "common/console.h"
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/errors.h"
 #include "common/record.h"
 #include "common/record_file.h"

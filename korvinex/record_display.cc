@@ -2,9 +2,9 @@
 
 #include "common/answers.h"
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/errors.h"
 #include "common/number_text.h"
+#include "common/printer.h"
 #include "common/record_file.h"
 
 namespace korvinex::main_program {

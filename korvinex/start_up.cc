@@ -1,7 +1,7 @@
 #include "korvinex/start_up.h"
 
 #include "common/console.h"
-#include "common/dos.h"
+#include "common/programs.h"
 #include "korvinex/main_menu.h"
 #include "korvinex/start_menu.h"
 #include "korvinex/welcome.h"

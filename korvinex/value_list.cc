@@ -2,8 +2,8 @@
 
 #include "common/answers.h"
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/errors.h"
+#include "common/free_memory.h"
 #include "common/job_files.h"
 #include "common/job_parameters.h"
 #include "common/record.h"

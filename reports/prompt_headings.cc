@@ -7,7 +7,7 @@
 #include "common/answers.h"
 #include "common/charset.h"
 #include "common/console.h"
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/field_list.h"
 #include "common/file_names.h"
 #include "common/format.h"

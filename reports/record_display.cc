@@ -4,9 +4,9 @@
 
 #include "common/answers.h"
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/field_list.h"
 #include "common/number_text.h"
+#include "common/printer.h"
 #include "reports/printer_ready.h"
 #include "reports/report_records.h"
 

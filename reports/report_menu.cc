@@ -7,8 +7,8 @@
 
 #include "common/answers.h"
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/errors.h"
+#include "common/printer.h"
 #include "common/program_main.h"
 #include "common/record_file.h"
 #include "common/text_order.h"

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/job_files.h"
 #include "common/job_parameters.h"
 #include "common/prompt_file.h"

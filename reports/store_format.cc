@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "common/console.h"
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/error_screen.h"
 #include "common/errors.h"
 #include "common/file_names.h"

@@ -5,9 +5,9 @@
 
 #include "common/answers.h"
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/format.h"
 #include "common/number_text.h"
+#include "common/printer.h"
 #include "common/record.h"
 #include "common/text_order.h"
 #include "reports/printer_ready.h"

@@ -5,10 +5,10 @@
 
 #include "common/answers.h"
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/errors.h"
 #include "common/format.h"
 #include "common/printed_page.h"
+#include "common/printer.h"
 #include "common/record_file.h"
 #include "common/work_files.h"
 #include "reports/printer_ready.h"

@@ -1,6 +1,7 @@
 #include "common/testing/test_support.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -50,6 +51,11 @@ std::string readHostFile(const std::string& path) {
 void writeHostFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+void makeExecutable(const std::string& path, const std::string& bytes) {
+  writeHostFile(path, bytes);
+  chmod(path.c_str(), 0755);
 }
 
 ProgramHome::ProgramHome(const std::string& dir, std::initializer_list<const char*> programs) {

@@ -8,10 +8,10 @@
 
 #include "common/answers.h"
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/errors.h"
 #include "common/field_list.h"
 #include "common/format.h"
+#include "common/free_memory.h"
 #include "common/number_text.h"
 #include "common/program_main.h"
 #include "common/record.h"

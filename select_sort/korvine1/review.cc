@@ -4,9 +4,9 @@
 
 #include "common/answers.h"
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/number_text.h"
 #include "common/printed_page.h"
+#include "common/printer.h"
 #include "common/text_order.h"
 
 namespace korvinex::korvine1 {

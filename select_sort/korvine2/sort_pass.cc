@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "common/console.h"
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/errors.h"
+#include "common/free_memory.h"
 #include "common/job_parameters.h"
 #include "common/number_text.h"
+#include "common/programs.h"
 #include "common/record_file.h"
 #include "common/terminal.h"
 #include "common/work_files.h"

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "common/console.h"
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/program_main.h"
