@@ -119,8 +119,8 @@ void teletypeText(ScreenModel& m, std::string_view text, Terminal& terminal) {
 }
 
 // The cells of a saved screen or region: in cp437 the character byte and the
-// attribute, as the PC's video memory holds them; in utf-8 the attribute,
-// the character and the mark, four bytes each little-endian.
+// attribute, as the PC's video memory holds them; in utf-8 the attribute
+// byte, then the character and the mark in four bytes each, little-endian.
 size_t savedCellBytes() { return utf8Charset() ? 9 : 2; }
 
 void appendSavedCell(std::string& saved, const ScreenModel::Cell& cell) {
@@ -852,7 +852,7 @@ std::string Console::readLineInput(LineRoom lineRoom) {
   // screen, its room ends before the last cell, whose echo would scroll.
   const int firstCell = startRow * kColumns + startColumn;
   const size_t room = lineRoom == LineRoom::ScrollsScreen
-                          ? kLineInputLimit * 2
+                          ? kLineInputLimit  // a character takes no more cells than bytes
                           : static_cast<size_t>(std::clamp(kRows * kColumns - 1 - firstCell, 0,
                                                            static_cast<int>(kLineInputLimit)));
   auto interrupted = [&] {
@@ -888,15 +888,19 @@ std::string Console::readLineInput(LineRoom lineRoom) {
       continue;
     }
     if (key < 32) continue;
-    // At most kLineInputLimit characters, and no more cells than the room.
+    // At most kLineInputLimit bytes, the DOS buffer that every answer's
+    // reader may rely on, and no more cells than the room.
+    std::string bytes;
+    appendKeyBytes(bytes, key);
     const size_t width = isCharacterKey(key) ? characterWidth(characterOfKey(key)) : 1;
     const bool wraps = width == 2 && m.cursorColumn == kColumns - 1;
-    if (typed.size() >= kLineInputLimit || cellsUsed + width + (wraps ? 1 : 0) > room) {
+    if (line.size() + bytes.size() > kLineInputLimit ||
+        cellsUsed + width + (wraps ? 1 : 0) > room) {
       t.bell();
       continue;
     }
     const size_t before = line.size();
-    appendKeyBytes(line, key);
+    line += bytes;
     const int cells = state_->echo(key);
     typed.push_back({static_cast<uint8_t>(line.size() - before), static_cast<uint8_t>(cells)});
     cellsUsed += static_cast<size_t>(cells);

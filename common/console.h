@@ -200,7 +200,8 @@ class Console {
   void delayMs(int ms);
   int printerStatus(int printer);
   bool printerReady(int printer);
-  // The DOS line input at the cursor: at most 254 characters, and with
+  // The DOS line input at the cursor: at most 254 bytes (characters in
+  // cp437; in utf-8 a character takes its UTF-8 bytes), and with
   // LineRoom::BeforeLastCell no more than fit before the screen's last cell,
   // so that an answer never scrolls the screen (the bell for more); with
   // LineRoom::ScrollsScreen, for an answer on a page that is drawn anew

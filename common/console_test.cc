@@ -864,6 +864,19 @@ TEST(ConsoleCharacters, ATypedCharacterIsStoredAsItsUtf8) {
   EXPECT_EQ(c.getCursor(), 24 * 256 + 78);
 }
 
+TEST(ConsoleCharacters, AnAnswerHoldsAt254BytesOfWholeCharacters) {
+  CharsetInUse utf8(Charset::Utf8);
+  std::string keys = "a";
+  for (int i = 0; i < 130; ++i) keys += "\xC3\xA9";
+  ScriptedConsole s(keys + "\r", testConsole());
+  Console& c = s.console();
+  c.clearScreen();
+  std::string expected = "a";
+  for (int i = 0; i < 126; ++i) expected += "\xC3\xA9";  // 253 bytes: one more would be 255
+  EXPECT_EQ(c.readLineInput(LineRoom::ScrollsScreen), expected);
+  EXPECT_EQ(s.bells(), 4);
+}
+
 TEST(ConsoleCharacters, AOneKeyAnswerIsTheWholeCharacter) {
   CharsetInUse utf8(Charset::Utf8);
   ScriptedConsole s("\xE4\xB8\xADY", testConsole());
