@@ -17,9 +17,9 @@ void setLastPromptName(EntryJob& job, std::string_view name) {
   refreshNamesUsed(job);
 }
 
-void recordHistoryQuietly(const EntryJob& job) {
+void recordHistoryQuietly(const EntryRun& run) {
   try {
-    recordInPromptHistory(job.historyAtStart, job.lastPromptName);
+    recordInPromptHistory(run.historyAtStart, run.lastPromptName);
   } catch (const RuntimeError&) {
     // Asking again would only fail again on the way out; the old history
     // stays whole.

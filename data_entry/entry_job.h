@@ -107,7 +107,7 @@ void setLastPromptName(EntryJob& job, std::string_view name);
 
 // Records the last prompt-file name in the history; a failure is given up
 // quietly (the job is being left).
-void recordHistoryQuietly(const EntryJob& job);
+void recordHistoryQuietly(const EntryRun& run);
 
 // A record length as the hand-off or the restart file gives it, checked
 // against the fixed-length limit: no file has a record longer (or shorter
