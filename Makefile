@@ -68,20 +68,20 @@ unit-asan: deps-test
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) -L unit
 
-# Short bounded libFuzzer runs, when clang is there.
+# Short bounded libFuzzer runs, side by side (JOBS at once), when clang is
+# there. Each writes its log, and any input that breaks it, beside it; a
+# failing one shows the end of its log.
 fuzz: deps-test
 	@if command -v clang++ >/dev/null; then \
 	  CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVINEX_FUZZ=ON \
 	    -DKORVINEX_BENCH=OFF && \
 	  cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers && \
-	  for f in $(FUZZ_BUILD)/fuzz/*_fuzz; do \
-	    [ -x "$$f" ] || continue; echo "fuzz: $$f"; \
-	    tmp=$$(mktemp -d) || exit 1; \
-	    TMPDIR=$$tmp "$$f" -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=0 \
-	      >/dev/null 2>$$f.log || { tail -n 40 $$f.log; rm -rf "$$tmp"; exit 1; }; \
-	    left=$$(ls -A "$$tmp"); rm -rf "$$tmp"; \
-	    [ -z "$$left" ] || { echo "fuzz: $$f left in the temporary directory: $$left"; exit 1; }; \
-	  done; \
+	  ls $(abspath $(FUZZ_BUILD))/fuzz/*_fuzz | xargs -P $(JOBS) -I{} sh -c \
+	    'echo "fuzz: {}"; tmp=$$(mktemp -d) || exit 255; \
+	     TMPDIR=$$tmp "{}" -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -artifact_prefix="{}-" \
+	       -print_final_stats=0 >/dev/null 2>"{}.log" || { tail -n 40 "{}.log"; rm -rf "$$tmp"; exit 255; }; \
+	     left=$$(ls -A "$$tmp"); rm -rf "$$tmp"; \
+	     [ -z "$$left" ] || { echo "fuzz: {} left in the temporary directory: $$left"; exit 255; }'; \
 	else echo "clang++ not found: fuzz runs skipped"; fi
 
 # The demo folder holds what the user entered there: it is used as it is, and

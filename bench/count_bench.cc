@@ -18,13 +18,13 @@ int main(int argc, char** argv) {
   auto start = std::chrono::steady_clock::now();
   try {
     if (std::strcmp(argv[1], "complete") == 0) {
-      korvinex::FileCount count = korvinex::completeCheck(argv[2]);
+      korvinex::main_program::FileCount count = korvinex::main_program::completeCheck(argv[2]);
       double seconds =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       std::printf("records %d longest %d form %s seconds %.3f\n", count.count, count.longest,
                   count.form.c_str(), seconds);
     } else {
-      korvinex::QuickCheckResult quick = korvinex::quickCheck(argv[2]);
+      korvinex::main_program::QuickCheckResult quick = korvinex::main_program::quickCheck(argv[2]);
       double seconds =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       std::printf("verdict %s count %d bytes_read %lld seconds %.3f\n",

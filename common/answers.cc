@@ -45,6 +45,14 @@ std::string askLine(std::string_view prompt) {
   return readBarAnswer();
 }
 
+std::string askLineAtCursor(std::string_view prompt) {
+  PrintStatements& out = console().screen();
+  out.text(prompt);
+  std::string answer = console().readLineInput();
+  out.newLine();
+  return answer;
+}
+
 int32_t askNumberInRange(std::string_view prompt, int32_t low, int32_t high) {
   for (;;) {
     const int32_t value = wholeNumber(askLine(prompt));
@@ -81,6 +89,8 @@ int32_t wholeNumber(std::string_view answer) {
   return static_cast<int32_t>(std::trunc(value));
 }
 
+namespace {
+
 void refuseWithPause(std::string_view message, bool blink) {
   Console& c = console();
   const int column = c.cursorColumn();
@@ -94,7 +104,12 @@ void refuseWithPause(std::string_view message, bool blink) {
   } else {
     c.printNormal(message);
   }
-  c.delayMs(2000);
+  c.delayMs(kMessagePauseMs);
 }
+
+}  // namespace
+
+void refuseWithPause(std::string_view message) { refuseWithPause(message, false); }
+void refuseBlinkingWithPause(std::string_view message) { refuseWithPause(message, true); }
 
 }  // namespace korvinex

@@ -1,5 +1,6 @@
-// How the job questions of KORVINEX read their answers: one-key answers and
-// line answers on the prompt bar, and the whole number an answer starts with.
+// How the questions of every program read their answers: one-key answers and
+// line answers on the prompt bar, the whole number an answer starts with,
+// and the refusal of an answer with its pause.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,10 @@ char askKey(std::string_view prompt, std::string_view allowed);
 // promptBarReturn, the prompt, rememberCursor, then readBarAnswer.
 std::string askLine(std::string_view prompt);
 
+// A question in the flow of the print statements, off the bar: the prompt
+// at the cursor, the answer as typed, then the line end.
+std::string askLineAtCursor(std::string_view prompt);
+
 // askLine until the answer's whole number lies in LOW..HIGH (text counts
 // 0); other answers get the bell and the question again.
 int32_t askNumberInRange(std::string_view prompt, int32_t low, int32_t high);
@@ -52,10 +57,11 @@ void keepBottomRowFree();
 // fraction dropped, held within the 32-bit range.
 int32_t wholeNumber(std::string_view answer);
 
-// Writes a message at the cursor (blinking, or in the attributes already
-// there), waits 2000 ms: the common refusal of a line answer. The rest of
-// the row is cleared first; the message never wraps or scrolls the screen:
-// it is cut at the end of the row.
-void refuseWithPause(std::string_view message, bool blink);
+// Writes a message at the cursor in the attributes already there (or
+// blinking), waits kMessagePauseMs: the common refusal of a line answer. The
+// rest of the row is cleared first; the message never wraps or scrolls the
+// screen: it is cut at the end of the row.
+void refuseWithPause(std::string_view message);
+void refuseBlinkingWithPause(std::string_view message);
 
 }  // namespace korvinex

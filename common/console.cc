@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "common/charset.h"
-#include "common/dos.h"
 #include "common/errors.h"
 #include "common/number_text.h"
+#include "common/printer.h"
 #include "common/record_file.h"
 
 namespace korvinex {
@@ -224,8 +224,8 @@ int PrintStatements::currentColumn() const {
   return column_;
 }
 
-void PrintStatements::number(double v, bool moreFollows) {
-  text(displayNumberText(v, moreFollows));
+void PrintStatements::number(double v, AfterNumber after) {
+  text(displayNumberText(v, after == AfterNumber::MoreItems));
 }
 
 void PrintStatements::formatted(std::string_view format,
@@ -620,8 +620,13 @@ std::vector<std::vector<std::pair<int, int>>> growthRings(const Rect& full, int 
 
 }  // namespace
 
-int Console::revealRegion(std::string_view saved, int stepDelay, int trailMode, int stepsPerLayer,
-                          int direction, int originRow, int originColumn) {
+int Console::revealRegion(std::string_view saved, const RevealSteps& steps) {
+  const int stepDelay = steps.stepDelay;
+  const int trailMode = steps.trailMode;
+  int stepsPerLayer = steps.stepsPerLayer;
+  int direction = steps.direction;
+  int originRow = steps.originRow;
+  int originColumn = steps.originColumn;
   if (saved.size() < 5) return 0;
   int mode = static_cast<uint8_t>(saved[0]);
   if (!fitsMode3(mode)) return mode;
@@ -908,7 +913,6 @@ void Console::setBarAttribute(uint8_t attribute) { state_->barAttribute = attrib
 uint8_t Console::barAttribute() const { return state_->barAttribute; }
 
 namespace {
-constexpr int kBarRow = 23;
 constexpr std::string_view kReturnHint = "+RETURN";
 constexpr int kReturnHintColumn = 72;
 constexpr std::string_view kEscHint = "Esc=Menu";

@@ -21,6 +21,10 @@ namespace korvinex {
 
 inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
+// The row of the prompt bar, where the questions are asked.
+inline constexpr int kBarRow = 23;
+// How long a message stands on the screen before the dialogue goes on.
+inline constexpr int kMessagePauseMs = 2000;
 
 // PC key codes as readKey returns them.
 inline constexpr int kKeyCtrlC = 3;
@@ -70,13 +74,17 @@ enum class PrintTarget { Screen, Printer, File };
 // blanks, TAB, line ends, and formatted output.
 // Control characters in a text are sent as they are; CR and LF start the
 // column count again.
+// What follows a printed number on its line: more items (a blank after it)
+// or nothing.
+enum class AfterNumber { MoreItems, LastItem };
+
 class PrintStatements {
  public:
   virtual ~PrintStatements() = default;
   void text(std::string_view s);
   // A number with its leading blank (or minus sign) and, when more items
   // follow on the line, a blank after it.
-  void number(double v, bool moreFollows);
+  void number(double v, AfterNumber after);
   // Formatted output (format.h, display form); no line end.
   void formatted(std::string_view format, std::initializer_list<FormatValue> values);
   void formatted(std::string_view format, std::span<const FormatValue> values);
@@ -84,6 +92,12 @@ class PrintStatements {
   // column n-1; a column already passed starts a new line first.
   void tab(int column);
   void newLine();
+  // A text and the line end after it, so that the next text starts on the
+  // next line: how the dialogues print their fixed lines.
+  void textLine(std::string_view s) {
+    text(s);
+    newLine();
+  }
   // From 1 after each line end. On the screen it follows the cursor, so a
   // moveCursor or a wrap at column 80 is counted as the screen shows it.
   int column() const { return currentColumn(); }
@@ -102,6 +116,18 @@ class PrintStatements {
 // How far a line answer may run: up to the screen's last cell, or on past
 // it, the screen scrolling up as the answer is typed.
 enum class LineRoom { BeforeLastCell, ScrollsScreen };
+
+// How revealRegion redisplays a region: the pause after each step (ms), the
+// trail mode, the steps of one layer, the direction, and the cell the
+// picture grows from.
+struct RevealSteps {
+  int stepDelay = 0;
+  int trailMode = 0;
+  int stepsPerLayer = 1;
+  int direction = 0;
+  int originRow = 0;
+  int originColumn = 0;
+};
 
 class Console {
  public:
@@ -133,8 +159,7 @@ class Console {
   // The animated redisplay of a saved region; ends on exactly the saved
   // picture and returns 0, or returns the saved mode and draws nothing when
   // it does not fit mode 3.
-  int revealRegion(std::string_view saved, int stepDelay, int trailMode, int stepsPerLayer,
-                   int direction, int originRow, int originColumn);
+  int revealRegion(std::string_view saved, const RevealSteps& steps);
   static std::string centerText(std::string_view text, std::string_view fill, int width);
 
   // --- Keyboard, timing, printer ---

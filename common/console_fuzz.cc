@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     c.clearScreen();
     int trail = static_cast<int8_t>(steer[5]) % 4;
     int origin = static_cast<int8_t>(steer[6]);
-    check(c.revealRegion(region, 0, trail, steer[7] % 5 - 1, steer[5] & 0x80 ? -1 : 0, origin % 30,
-                         (origin * 7) % 90) == 0);
+    check(c.revealRegion(region, {0, trail, steer[7] % 5 - 1, steer[5] & 0x80 ? -1 : 0, origin % 30,
+                                  (origin * 7) % 90}) == 0);
     for (int r = top; r < top + rows; ++r)
       for (int col = left; col < left + columns; ++col) {
         check(c.model().at(r, col).character == picture.at(r, col).character);
@@ -90,7 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
           case 5:
             c.screen().tab(1 + step % 100);
-            c.screen().number(static_cast<double>(step) - 7.5, step & 1);
+            c.screen().number(
+                static_cast<double>(step) - 7.5,
+                (step & 1) ? korvinex::AfterNumber::MoreItems : korvinex::AfterNumber::LastItem);
             break;
           case 6:
             c.moveCursor(step % 25, (step * 13) % 80);

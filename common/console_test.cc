@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "common/dos.h"
 #include "common/errors.h"
+#include "common/printer.h"
 #include "common/record_file.h"
 #include "common/terminal_script.h"
 #include "common/testing/scripted_console.h"
@@ -19,6 +19,7 @@
 namespace korvinex {
 namespace {
 
+using testing::errorCodeOf;
 using testing::ScriptedConsole;
 
 // The console tests' own program name, and no screen log unless asked for.
@@ -170,8 +171,8 @@ TEST(ConsoleReveal, EndsOnExactlyTheSavedPicture) {
     c.clearScreen();
     for (int r = 2; r < 11; ++r) c.model().at(r, 4) = {'#', 0x42};  // outside the region
     c.setRevealColours({0x0B, 0x13, 0x35, 0x44, 0x53, 0x62, 0x71});
-    EXPECT_EQ(c.revealRegion(region, 5, k.trailMode, k.stepsPerLayer, k.direction, k.originRow,
-                             k.originColumn),
+    EXPECT_EQ(c.revealRegion(region, {5, k.trailMode, k.stepsPerLayer, k.direction, k.originRow,
+                                      k.originColumn}),
               0);
     for (int r = 0; r < kRows; ++r)
       for (int col = 0; col < kColumns; ++col) {
@@ -200,7 +201,7 @@ TEST(ConsoleReveal, TrailShowsTheRevealColoursOnTheWay) {
   std::string region = c.saveRegion(0, 0, 10, 30);
   c.clearScreen();
   c.setRevealColours({0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77});
-  EXPECT_EQ(c.revealRegion(region, 500, -1, 2, 0, 5, 15), 0);
+  EXPECT_EQ(c.revealRegion(region, {500, -1, 2, 0, 5, 15}), 0);
   std::string log = testing::readHostFile("log.txt");
   for (const char* colour : {"77", "44", "11"})
     EXPECT_NE(log.find(std::string(colour) + colour + colour), std::string::npos) << colour;
@@ -221,7 +222,7 @@ TEST(ConsoleReveal, XorTrailLeavesFormerAttributeXorColour) {
   std::string region = c.saveRegion(0, 0, 1, 1);
   c.model().at(0, 0) = {'.', 0x07};
   c.setRevealColours({0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40});
-  EXPECT_EQ(c.revealRegion(region, 500, -2, 1, 0, 0, 0), 0);
+  EXPECT_EQ(c.revealRegion(region, {500, -2, 1, 0, 0, 0}), 0);
   EXPECT_EQ(c.model().at(0, 0).character, 'Q');
   EXPECT_EQ(c.model().at(0, 0).attribute, 0x1E);
   std::string log = testing::readHostFile("log.txt");
@@ -242,11 +243,11 @@ TEST(ConsoleReveal, RefusesAPictureOfAnotherMode) {
   c.clearScreen();
   for (char mode : {'\x04', '\x06', '\x01', '\x13'}) {
     region[0] = mode;
-    EXPECT_EQ(c.revealRegion(region, 0, -2, 3, 0, 0, 0), mode);
+    EXPECT_EQ(c.revealRegion(region, {0, -2, 3, 0, 0, 0}), mode);
     EXPECT_EQ(c.model().at(0, 0).character, ' ');
   }
   region[0] = 7;
-  EXPECT_EQ(c.revealRegion(region, 0, -2, 3, 0, 0, 0), 0);
+  EXPECT_EQ(c.revealRegion(region, {0, -2, 3, 0, 0, 0}), 0);
   EXPECT_EQ(c.model().at(0, 0).character, 'A');
 }
 
@@ -583,8 +584,8 @@ TEST(ConsolePrint, TabNumbersAndFormats) {
   p.text("D");
   EXPECT_EQ(s.console().model().at(1, 4).character, 'D');
   p.newLine();
-  p.number(5, true);
-  p.number(-2.5, false);
+  p.number(5, AfterNumber::MoreItems);
+  p.number(-2.5, AfterNumber::LastItem);
   p.text("|");
   EXPECT_EQ(s.wholeRow(2).substr(0, 9), " 5 -2.5| ");
   p.newLine();
@@ -603,7 +604,7 @@ TEST(ConsolePrint, PrinterAndFileHaveTheirOwnColumnsAndCrLf) {
     c.screen().text("SCREEN");
     c.printer().text("AB");
     c.printer().tab(6);
-    c.printer().number(12, false);
+    c.printer().number(12, AfterNumber::LastItem);
     c.printer().newLine();
     c.printer().text("X");
     EXPECT_EQ(c.printer().column(), 2);
@@ -728,13 +729,7 @@ TEST(ConsolePrinter, ARefusedCtrlCStopsTheWaitForThePrintCommand) {
     ScriptedConsole s(std::string("\x00\xFE\x03", 3), testConsole());
     setBreakRefused(true);
     s.console().printer().text("RECORD 1");
-    std::string code;
-    try {
-      closePrinterJob();
-    } catch (const RuntimeError& error) {
-      code = error.code;
-    }
-    EXPECT_EQ(code, "DW");
+    EXPECT_EQ(errorCodeOf([&] { closePrinterJob(); }), "DW");
     EXPECT_FALSE(s.console().breakPending());
     setBreakRefused(false);
   }

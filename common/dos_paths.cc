@@ -1,6 +1,8 @@
 // DOS names to host paths. Users type names the DOS way (drive letters,
 // backslashes, any letter case); the files live on a case-sensitive Linux file
 // system. Every file operation of the record layer resolves its name here.
+#include "common/dos_paths.h"
+
 #include <dirent.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -12,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "common/dos.h"
 #include "common/text_order.h"
 
 namespace korvinex {

@@ -1,3 +1,5 @@
+#include "common/dos_paths.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "common/dos.h"
 #include "common/testing/test_support.h"
 
 namespace korvinex {

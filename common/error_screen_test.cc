@@ -87,7 +87,7 @@ TEST(CommonErrorHandler, FileNameCodesShowTheNamesAndReturn) {
   for (const char* code : {"ME", "IF", "DW"}) {
     EXPECT_TRUE(isFileNameCode(code));
     ScriptedConsole screen("\r");
-    NamesUsed names = {"A:IN.TXT", "", "OUT.TXT"};
+    ErrorScreenNames names = {"A:IN.TXT", "", "OUT.TXT"};
     commonErrorHandler(code, ErrorScreenStyle{true, true}, names);
     std::string text = screen.screenText();
     EXPECT_NE(text.find("File name error.\n"

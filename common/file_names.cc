@@ -5,8 +5,9 @@
 
 #include "common/answers.h"
 #include "common/console.h"
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/errors.h"
+#include "common/programs.h"
 #include "common/record_file.h"
 #include "common/text_order.h"
 #include "common/work_files.h"
@@ -25,8 +26,6 @@ constexpr std::string_view kDosExitHere = "On this system the command is: exit";
 constexpr std::string_view kDosFailed = "Function failed... COMMAND.COM probably not on disk";
 constexpr std::string_view kDosEscapeAnswer = "//";
 constexpr const char* kForbiddenCharacters = "\"+,;=/?*[] ";
-
-constexpr int kMessagePause = 2000;
 
 int overwriteDashCount(OverwriteDashes dashes) {
   switch (dashes) {
@@ -50,7 +49,7 @@ std::string readAnswer(const FileNameQuestion& question) {
 
 void refuse(std::string_view message) {
   console().printBlink(message);
-  console().delayMs(kMessagePause);
+  console().delayMs(kMessagePauseMs);
 }
 
 // The job's own checks as the question states them: false when the name was
@@ -173,7 +172,7 @@ void dosEscape() {
   if (result != 0) {
     out.text(kDosFailed);
     out.newLine();
-    screen.delayMs(kMessagePause);
+    screen.delayMs(kMessagePauseMs);
   }
   screen.restoreScreen(question);
 }
@@ -187,7 +186,7 @@ std::string askExistingFileName(const FileNameQuestion& question) {
     }
     if (name.empty()) return emptyAnswer(question);
     if (!validateFileName(name)) {
-      console().delayMs(kMessagePause);
+      console().delayMs(kMessagePauseMs);
       continue;
     }
     if (!refusalCheck(question)(name)) continue;
@@ -211,7 +210,7 @@ namespace {
 // names: what the error screen lists, read when it is shown, so that a name
 // the caller's checks have just recorded is among them.
 std::string askOutput(const FileNameQuestion& question, const NameCheck& accepted,
-                      const NamesUsed* names) {
+                      const ErrorScreenNames* names) {
   for (;;) {
     std::string name = readAnswer(question);
     if (question.dosEscape && name == kDosEscapeAnswer) {
@@ -220,7 +219,7 @@ std::string askOutput(const FileNameQuestion& question, const NameCheck& accepte
     }
     if (name.empty()) return emptyAnswer(question);
     if (!validateFileName(name)) {
-      console().delayMs(kMessagePause);
+      console().delayMs(kMessagePauseMs);
       continue;
     }
     if (const std::string refusal = workFileNameRefusal(name); !refusal.empty()) {
@@ -234,10 +233,10 @@ std::string askOutput(const FileNameQuestion& question, const NameCheck& accepte
       continue;
     }
     if (fileHasData(name) && askOverwrite(name, question.dashes) == 'N') {
-      if (question.pauseAfterNo) console().delayMs(kMessagePause);
+      if (question.pauseAfterNo) console().delayMs(kMessagePauseMs);
       continue;
     }
-    NamesUsed* slots = question.namesUsed;
+    ErrorScreenNames* slots = question.namesUsed;
     if (slots != nullptr && question.nameSlot >= 0 &&
         question.nameSlot < static_cast<int>(slots->size()))
       (*slots)[question.nameSlot] = name;
@@ -248,7 +247,7 @@ std::string askOutput(const FileNameQuestion& question, const NameCheck& accepte
       // Only a failure of the creation itself brings the question back.
       if (!createTest || !isFileNameCode(error.code)) throw;
       createTest = false;
-      showFileNameError(error.code, names != nullptr ? *names : NamesUsed{});
+      showFileNameError(error.code, names != nullptr ? *names : ErrorScreenNames{});
       continue;
     }
     return name;
@@ -263,7 +262,7 @@ std::string askOutputFileName(const FileNameQuestion& question) {
 
 std::string askOutputFileName(std::string_view prompt, EmptyAnswer empty,
                               const std::function<bool(const std::string&)>& checkNames,
-                              const NamesUsed& namesUsed, OverwriteDashes dashes) {
+                              const ErrorScreenNames& namesUsed, OverwriteDashes dashes) {
   FileNameQuestion question;
   question.prompt = prompt;
   question.empty = empty;

@@ -74,7 +74,7 @@ struct FileNameQuestion {
   bool pauseAfterNo = false;
   // Output questions: the names the error screen lists; the typed name is put
   // into (*namesUsed)[nameSlot] before the create test when nameSlot >= 0.
-  NamesUsed* namesUsed = nullptr;
+  ErrorScreenNames* namesUsed = nullptr;
   int nameSlot = -1;
 };
 
@@ -96,7 +96,7 @@ std::string askOutputFileName(const FileNameQuestion& question);
 // No DOS escape.
 std::string askOutputFileName(std::string_view prompt, EmptyAnswer empty,
                               const std::function<bool(const std::string&)>& checkNames,
-                              const NamesUsed& namesUsed,
+                              const ErrorScreenNames& namesUsed,
                               OverwriteDashes dashes = OverwriteDashes::Standard);
 
 }  // namespace korvinex

@@ -17,6 +17,7 @@
 namespace korvinex {
 namespace {
 
+using testing::errorCodeOf;
 using testing::readHostFile;
 using testing::ScratchDirectory;
 using testing::ScriptedConsole;
@@ -287,7 +288,7 @@ TEST(AskOutputFileName, AWorkFileNameIsRefused) {
 TEST(AskOutputFileName, CallerChecksComeFirstAndTheirNamesAreListed) {
   ScratchDirectory dir;
   writeHostFile("IN.TXT", "\"A\"\r\n");
-  NamesUsed names = {"IN.TXT", "", "", ""};
+  ErrorScreenNames names = {"IN.TXT", "", "", ""};
   int refusals = 0;
   auto checkNames = [&](const std::string& name) {
     if (name == "IN.TXT") {
@@ -316,7 +317,7 @@ TEST(AskOutputFileName, CreateFailureShowsTheErrorScreenAndAsksAgain) {
   std::filesystem::create_directory("RO");
   chmod("RO", 0555);
   bool readOnlyRefuses = access("RO", W_OK) != 0;  // not so for the superuser
-  NamesUsed names = {"IN.TXT", "", "", ""};
+  ErrorScreenNames names = {"IN.TXT", "", "", ""};
   std::vector<std::string> screens;  // the screen as each asking finds it
   FileNameQuestion question;
   question.prompt = "FILE TO CREATE FOR OUTPUT OF RECORDS ------===>";
@@ -355,13 +356,8 @@ TEST(TestCreate, FlagIsSetOnlyWhileCreating) {
   testCreate("NEW.TXT", flag);
   EXPECT_FALSE(flag);
   EXPECT_FALSE(exists("NEW.TXT"));
-  try {
-    testCreate("NODIR\\NEW.TXT", flag);
-    ADD_FAILURE() << "created a file in a missing directory";
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code, "ME");
-    EXPECT_TRUE(flag);
-  }
+  EXPECT_EQ(errorCodeOf([&] { testCreate("NODIR\\NEW.TXT", flag); }), "ME");
+  EXPECT_TRUE(flag);
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "common/testing/test_support.h"
 
 namespace korvinex {
 namespace {
+
+using testing::errorCodeOf;
 
 std::string file(std::string_view format, std::initializer_list<FormatValue> values) {
   return formatValues(format, values, FormatTarget::File);
@@ -156,12 +159,9 @@ TEST(Format, ErrorsOfTheProgram) {
   };
   for (const auto& c : cases) {
     std::string out = "kept";
-    try {
-      appendFormatted(out, c.format, c.values, FormatTarget::File);
-      ADD_FAILURE() << c.format;
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.code, c.code) << c.format;
-    }
+    EXPECT_EQ(errorCodeOf([&] { appendFormatted(out, c.format, c.values, FormatTarget::File); }),
+              c.code)
+        << c.format;
     EXPECT_EQ(out, "kept");
   }
 }

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "common/dos.h"
+#include "common/dos_paths.h"
 
 namespace korvinex {
 

@@ -7,8 +7,9 @@
 #include <type_traits>
 #include <variant>
 
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/errors.h"
+#include "common/item_line.h"
 #include "common/job_files.h"
 
 namespace korvinex {
@@ -110,24 +111,19 @@ void readInto(int channel, JobParameters& job, const ItemRef& ref) {
       ref);
 }
 
-// One item of lines 2 to 4: its place in the line's struct, whose type is
-// the item's, and the item of line 1 it copies (0: none).
-template <typename Line, typename Value>
-struct LineItem {
-  int lineOneItem;
-  Value Line::*member;
-};
+// The one definition of the 7-item line 1 of options 6, 7 and 9.
+const auto kDataEntryItems = std::make_tuple(  //
+    lineItem(&JobParameters::option), lineItem(&JobParameters::inputForm),
+    lineItem(&JobParameters::inputFile), lineItem(&JobParameters::longestRecord),
+    lineItem(&JobParameters::recordCount), lineItem(&JobParameters::fieldCount),
+    lineItem(&JobParameters::lastFieldType));
 
-template <typename Line, typename Value>
-constexpr LineItem<Line, Value> lineItem(int lineOneItem, Value Line::*member) {
-  return {lineOneItem, member};
-}
-
-// The one definition of lines 2 to 4, in line order. The key type is the
-// one KORVINE1 settled for the job, not item 8 as entered.
+// The one definition of lines 2 to 4, in line order, each item with the item
+// of line 1 it copies. The key type is the one KORVINE1 settled for the
+// job, not item 8 as entered.
 const auto kSortPassItems = std::make_tuple(  //
     lineItem(4, &SortPassLine::recordCount), lineItem(21, &SortPassLine::sortOrder),
-    lineItem(0, &SortPassLine::keyType), lineItem(32, &SortPassLine::workDrive),
+    lineItem(&SortPassLine::keyType), lineItem(32, &SortPassLine::workDrive),
     lineItem(40, &SortPassLine::memoryMonitor));
 const auto kMergeItems = std::make_tuple(  //
     lineItem(1, &MergeLine::option), lineItem(2, &MergeLine::inputFile),
@@ -135,16 +131,18 @@ const auto kMergeItems = std::make_tuple(  //
     lineItem(5, &MergeLine::longestRecord), lineItem(17, &MergeLine::outputFile),
     lineItem(18, &MergeLine::rejectFile), lineItem(19, &MergeLine::item19),
     lineItem(20, &MergeLine::outputRecordLength), lineItem(21, &MergeLine::sortOrder),
-    lineItem(0, &MergeLine::keyType), lineItem(30, &MergeLine::inputForm),
+    lineItem(&MergeLine::keyType), lineItem(30, &MergeLine::inputForm),
     lineItem(31, &MergeLine::mergeForm), lineItem(32, &MergeLine::workDrive));
 const auto kSortTotalItems = std::make_tuple(  //
-    lineItem(0, &SortTotals::runs), lineItem(0, &SortTotals::comparisons),
-    lineItem(0, &SortTotals::exchanges));
+    lineItem(&SortTotals::runs), lineItem(&SortTotals::comparisons),
+    lineItem(&SortTotals::exchanges));
 
-template <typename Items, typename Visit>
-void forEachItem(const Items& items, Visit visit) {
-  std::apply([&](const auto&... item) { (visit(item), ...); }, items);
-}
+// The one definition of "MLTXSRTX.$$$".
+const auto kMultiFieldSortItems = std::make_tuple(  //
+    lineItem(&MultiFieldSort::lesserFields), lineItem(&MultiFieldSort::majorCharacters),
+    lineItem(&MultiFieldSort::secondField), lineItem(&MultiFieldSort::secondCharacters),
+    lineItem(&MultiFieldSort::thirdField), lineItem(&MultiFieldSort::thirdCharacters),
+    lineItem(&MultiFieldSort::secondQualifier), lineItem(&MultiFieldSort::thirdQualifier));
 
 // The line's items that copy line 1, taken from its items; the others stay
 // as a fresh Line has them.
@@ -160,57 +158,25 @@ Line fromLineOne(const std::vector<Item>& line1, const Items& items) {
   return line;
 }
 
-// Writes the line as one item statement, each item with its member's type.
-template <typename Line, typename Items>
-void writeLineItems(int channel, const Line& line, const Items& items) {
-  std::vector<Item> values;
-  forEachItem(items, [&](const auto& item) { values.emplace_back(line.*item.member); });
-  writeItems(channel, values);
-}
-
-void readValue(int channel, std::string& value) { value = readItem(channel); }
-void readValue(int channel, int32_t& value) { value = readIntegerItem(channel); }
-void readValue(int channel, double& value) { value = readRealItem(channel); }
-
-// Reads the line's items by position, each with its member's type.
-template <typename Line, typename Items>
-Line readLineItems(int channel, const Items& items) {
-  Line line;
-  forEachItem(items, [&](const auto& item) { readValue(channel, line.*item.member); });
-  return line;
-}
-
-// Creates a file on a free channel, runs the body and closes it; a failed
-// write (a full disk) leaves neither a channel taken nor a half-written file
-// for a later reader.
-template <typename Body>
-void withNewFile(std::string_view name, Body body) {
-  const int channel = takeChannel();
-  claimJobFile(name);
-  createFile(channel, name, 0, 1);
-  try {
-    body(channel);
-    closeFile(channel);
-  } catch (...) {
-    closeQuietly(channel);
-    removeFile(name);
-    throw;
-  }
-}
-
 }  // namespace
 
 std::span<const JobItemInfo> jobItemTable() { return kJobItemInfos; }
+
+bool sameJobFile(std::string_view a, std::string_view b) {
+  if (a.empty() || b.empty()) return false;
+  return a == b || sameFile(a, b);
+}
+
+bool isJobDataFile(const JobParameters& job, std::string_view name) {
+  return sameJobFile(name, job.inputFile) || sameJobFile(name, job.mergeFile);
+}
 
 bool isDataEntryOption(std::string_view option) {
   return option == "6" || option == "7" || option == "9";
 }
 
 std::vector<Item> jobLineItems(const JobParameters& job) {
-  if (isDataEntryOption(job.option)) {
-    return {job.option,      job.inputForm,  job.inputFile,    job.longestRecord,
-            job.recordCount, job.fieldCount, job.lastFieldType};
-  }
+  if (isDataEntryOption(job.option)) return lineValues(job, kDataEntryItems);
   std::vector<Item> items;
   items.reserve(kJobItemCount);
   for (const JobItem& item : kJobItems) items.push_back(itemOf(job, item.ref));
@@ -219,7 +185,7 @@ std::vector<Item> jobLineItems(const JobParameters& job) {
 
 void writeHandOff(const JobParameters& job) {
   std::vector<Item> items = jobLineItems(job);
-  withNewFile(kHandOffFile, [&](int channel) { writeItems(channel, items); });
+  writeWholeFile(kHandOffFile, 1, [&](int channel) { writeItems(channel, items); });
 }
 
 JobParameters readJobLine(int channel, int items) {
@@ -230,15 +196,7 @@ JobParameters readJobLine(int channel, int items) {
 }
 
 JobParameters readDataEntryLine(int channel) {
-  JobParameters job;
-  job.option = readItem(channel);
-  job.inputForm = readItem(channel);
-  job.inputFile = readItem(channel);
-  job.longestRecord = readIntegerItem(channel);
-  job.recordCount = readIntegerItem(channel);
-  job.fieldCount = readIntegerItem(channel);
-  job.lastFieldType = readItem(channel);
-  return job;
+  return readLineItems<JobParameters>(channel, kDataEntryItems);
 }
 
 void writeSortLines(int channel, const JobParameters& job, std::string_view keyType) {
@@ -266,7 +224,7 @@ SortTotals readSortTotals(int channel) {
 }
 
 void createReturnMarker() {
-  withNewFile(kReturnMarkerFile, [](int) {});
+  writeWholeFile(kReturnMarkerFile, 1, [](int) {});
 }
 
 bool removeReturnMarker() {
@@ -290,11 +248,8 @@ void requireWorkDrive(std::string_view workDrive) {
 }
 
 void writeMultiFieldSort(std::string_view workDrive, const MultiFieldSort& sort) {
-  withNewFile(onWorkDrive(workDrive, kMultiSortFile), [&](int channel) {
-    writeItems(channel,
-               {sort.lesserFields, sort.majorCharacters, sort.secondField, sort.secondCharacters,
-                sort.thirdField, sort.thirdCharacters, sort.secondQualifier, sort.thirdQualifier});
-  });
+  writeWholeFile(onWorkDrive(workDrive, kMultiSortFile), 1,
+                 [&](int channel) { writeLineItems(channel, sort, kMultiFieldSortItems); });
 }
 
 std::optional<MultiFieldSort> readMultiFieldSort(std::string_view workDrive) {
@@ -302,15 +257,7 @@ std::optional<MultiFieldSort> readMultiFieldSort(std::string_view workDrive) {
   if (matchingFiles(name).empty()) return std::nullopt;
   const int channel = takeChannel();
   openFile(channel, name, 0, 1);
-  MultiFieldSort sort;
-  sort.lesserFields = readIntegerItem(channel);
-  sort.majorCharacters = readIntegerItem(channel);
-  sort.secondField = readIntegerItem(channel);
-  sort.secondCharacters = readIntegerItem(channel);
-  sort.thirdField = readIntegerItem(channel);
-  sort.thirdCharacters = readIntegerItem(channel);
-  sort.secondQualifier = readItem(channel);
-  sort.thirdQualifier = readItem(channel);
+  const MultiFieldSort sort = readLineItems<MultiFieldSort>(channel, kMultiFieldSortItems);
   deleteFile(channel);
   return sort;
 }

@@ -2,8 +2,9 @@
 // other small files KORVINEX leaves for the modules (the return marker and the
 // multi-field sort file "MLTXSRTX.$$$"), and how every module reads them back
 // by position. One table in job_parameters.cc defines each line (line 1's
-// 40 items; lines 2 to 4: each item's type, place and the line-1 item it
-// copies), and every writer and reader goes through it.
+// 40 items and its 7-item form; lines 2 to 4: each item's type, place and the
+// line-1 item it copies; the line of "MLTXSRTX.$$$"), and every writer and
+// reader goes through it.
 #pragma once
 
 #include <array>
@@ -78,6 +79,15 @@ struct JobItemInfo {
 
 // The 40 items in line order.
 std::span<const JobItemInfo> jobItemTable();
+
+// Two names of a job denote the same file: equal as entered, or the same
+// file however written (sameFile: a different case, drive or path). An empty
+// name is no file and the same as none.
+bool sameJobFile(std::string_view a, std::string_view b);
+
+// NAME is the job's input file or its merge file: what no other file of the
+// job (an output, a stored format, a prompt file) may be.
+bool isJobDataFile(const JobParameters& job, std::string_view name);
 
 // True for the options whose line 1 has the 7-item layout ("6", "7", "9").
 bool isDataEntryOption(std::string_view option);

@@ -1,6 +1,6 @@
 #include "common/printed_page.h"
 
-#include "common/dos.h"
+#include "common/printer.h"
 
 namespace korvinex {
 

@@ -8,9 +8,10 @@
 #include <utility>
 
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/errors.h"
 #include "common/job_files.h"
+#include "common/printer.h"
+#include "common/programs.h"
 #include "common/record_file.h"
 #include "common/terminal.h"
 
@@ -18,7 +19,6 @@ namespace korvinex {
 
 namespace {
 
-constexpr const char* kMainProgram = "KORVINEX.EXE";
 // The two ends that take the job's work files with them.
 constexpr int kErrorScreenEnd = 1;
 constexpr int kBreakEnd = 130;
@@ -169,6 +169,11 @@ RuntimeError Frame::closeEverything() {
 }
 
 }  // namespace
+
+[[noreturn]] void backToKorvinex() {
+  closeAllFiles();
+  chainTo(kMainProgram);
+}
 
 int programMain(const ProgramInfo& info, const std::function<void()>& body) {
   // A program killed by a signal leaves no output half written under a

@@ -6,10 +6,20 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "common/error_screen.h"
 
 namespace korvinex {
+
+// The main program, to which every module goes back.
+inline constexpr std::string_view kMainProgram = "KORVINEX.EXE";
+
+// The way back from a module to KORVINEX's main menu: every file closed (an
+// output not yet closed by its writer is dropped, the old file kept), then
+// KORVINEX chained. What a module does first (its history, its break
+// handling, its work files) it does before.
+[[noreturn]] void backToKorvinex();
 
 struct ProgramInfo {
   std::string name;             // "KORVINEX", "KORVINE1", ... (screen log name)
@@ -30,7 +40,7 @@ struct ProgramInfo {
   // goes back to the main menu unless it chained or ended itself.
   std::function<bool(const std::string& code)> ownErrors;
   // The names the error screen lists; the program keeps it current.
-  NamesUsed* namesUsed = nullptr;
+  ErrorScreenNames* namesUsed = nullptr;
 };
 
 // Runs body inside the frame and returns the exit status for main: 0 when the

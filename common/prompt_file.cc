@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/console.h"
 #include "common/errors.h"
 #include "common/file_names.h"
 #include "common/record_file.h"
@@ -99,6 +100,22 @@ void recordInPromptHistory(std::span<const std::string> atStart, std::string_vie
   } catch (const RuntimeError&) {
     if (channelOpen(channel)) deleteFile(channel);
     throw;
+  }
+}
+
+std::string promptFileOfAnswer(std::span<const std::string> history, const std::string& answer) {
+  if (answer.size() != 1 || answer[0] < '1' || answer[0] > '8') return answer;
+  const size_t number = static_cast<size_t>(answer[0] - '0');
+  return number <= history.size() ? history[number - 1] : std::string();
+}
+
+void printPromptHistory(PrintStatements& out, std::span<const std::string> history, int column) {
+  for (size_t i = 0; i < history.size(); ++i) {
+    out.tab(column);
+    out.number(static_cast<double>(i + 1), AfterNumber::MoreItems);
+    out.text(" - ");
+    out.text(history[i]);
+    out.newLine();
   }
 }
 

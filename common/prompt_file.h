@@ -17,6 +17,8 @@
 
 namespace korvinex {
 
+class PrintStatements;
+
 inline constexpr int kPromptHistorySize = 8;
 
 struct PromptFile {
@@ -55,5 +57,13 @@ std::vector<std::string> readPromptHistory();
 // under a temporary name and renamed; "ME" or "DW" when that fails, the old
 // history kept.
 void recordInPromptHistory(std::span<const std::string> atStart, std::string_view name);
+
+// An answer to a prompt-file question: "1" to "8" stand for that name of the
+// history (no name beyond its end); any other answer is the name typed.
+std::string promptFileOfAnswer(std::span<const std::string> history, const std::string& answer);
+
+// The history as the prompt-file questions list it: from print position
+// COLUMN, each name after its number and " - ", one a line.
+void printPromptHistory(PrintStatements& out, std::span<const std::string> history, int column);
 
 }  // namespace korvinex

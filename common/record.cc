@@ -36,7 +36,7 @@ uint8_t meaningsIn(std::string_view field) {
 
 // fieldReadsBack from the meanings of the field's bytes.
 bool readsBackWith(std::string_view field, uint8_t seen, bool quoted) {
-  // Inside quotes a quote ends the value; at the start of a bare field it
+  // Inside quotes a quote ends the value (fitsQuotedItem); at the start of a bare field it
   // makes the field a quoted one; a bare field runs to the next comma.
   if ((seen & kEndsItem) != 0) return false;
   if (quoted) return (seen & kQuote) == 0;

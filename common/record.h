@@ -22,7 +22,7 @@ enum class LastFieldType { Character, Numeric };
 // (which would split it) or a semicolon (which splits it for the letter
 // merge of word processors): the rule for a field on a line of its own too.
 inline bool quotedInRecordLine(std::string_view field) {
-  // One pass over the bytes: find_first_of looks each byte up in the set.
+  // One pass over the bytes, both tested at each.
   for (char c : field)
     if (c == ',' || c == ';') return true;
   return false;
@@ -45,6 +45,15 @@ bool recordLineReadsBack(const Record& record, LastFieldType lastField);
 // quotes it may hold no double quote; bare it may neither start with one
 // nor hold a comma; and neither may hold CR, LF or Ctrl-Z.
 bool fieldReadsBack(std::string_view field, bool quoted);
+
+// A text the user types for a file that keeps it between quotes (a prompt, a
+// heading, a separator, a category, a comparison value) may hold no double
+// quote: it would end the item there and shift every item after it. The
+// dialogues refuse one with kQuotesNotAllowed.
+inline constexpr std::string_view kQuotesNotAllowed = "QUOTES NOT ALLOWED";
+inline bool fitsQuotedItem(std::string_view text) {
+  return text.find('"') == std::string_view::npos;
+}
 
 // A data record read as one line: the line (as readLine returns it: no LF,
 // one CR before it removed) is split into fieldCount items by the item rules

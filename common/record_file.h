@@ -5,11 +5,12 @@
 // Errors throw RuntimeError{code}; the end of a channel that has an end
 // handler (or a failed open of one) throws EndOfFile{channel}. A write that
 // fails or falls short always throws RuntimeError{"DW"}. Every file name is a
-// DOS name, turned into a host path by dos.h.
+// DOS name, turned into a host path by dos_paths.h.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -168,6 +169,15 @@ void closeQuietly(int channel);
 // clears it); false when it could not be opened (absent, unreadable), the
 // channel then free and without a handler.
 bool openIfPresent(int channel, std::string_view name, int32_t recordLength, int bufferUnits);
+
+// Writes a work file of the job whole or not at all: claims NAME as the
+// job's (claimJobFile: a job ended by Ctrl-C or the error screen takes it
+// away), creates it on a free channel (createFile: an earlier file of the
+// name is truncated), lets WRITE write it, and closes it. Any failure (a
+// full disk) closes the channel, removes the file, so that no later reader
+// takes a part for the whole, and goes on.
+void writeWholeFile(std::string_view name, int bufferUnits,
+                    const std::function<void(int channel)>& write);
 
 // Total size in KB, rounded up, of every file matching the DOS name
 // (wildcards * and ?); 0 when none matches or all are empty.

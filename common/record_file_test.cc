@@ -25,6 +25,7 @@
 namespace korvinex {
 namespace {
 
+using korvinex::testing::errorCodeOf;
 using korvinex::testing::readHostFile;
 using korvinex::testing::ScratchDirectory;
 using korvinex::testing::writeHostFile;
@@ -47,15 +48,14 @@ class RecordFileTest : public ::testing::Test {
   ScratchDirectory scratch_;
 };
 
-// The code of the RuntimeError the call throws, "" if none.
+// The code of the RuntimeError the call throws, "" if none; the code is the
+// channel layer's last error code too.
 std::string errorOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const RuntimeError& error) {
-    EXPECT_EQ(lastErrorCode(), error.code);
-    return error.code;
+  const std::string code = errorCodeOf(call);
+  if (!code.empty()) {
+    EXPECT_EQ(lastErrorCode(), code);
   }
-  return "";
+  return code;
 }
 
 // Every character item of BYTES read through an end handler, with UNITS buffer units.
@@ -931,14 +931,6 @@ constexpr const char* kReadOnlyData = "a,b\r\n";
 // the file unchanged. RO.DAT holds kReadOnlyData. Returns the first thing that
 // went wrong, or "": it also runs in a child process, where EXPECT cannot.
 std::string readOnlyFileChecks() {
-  auto codeOf = [](const std::function<void()>& call) {
-    try {
-      call();
-    } catch (const RuntimeError& error) {
-      return error.code;
-    }
-    return std::string();
-  };
   try {
     setEndHandler(1);
     openFile(1, "RO.DAT", 0, 10);
@@ -949,16 +941,16 @@ std::string readOnlyFileChecks() {
     } catch (const EndOfFile&) {
     }
     // At the end a write would append: refused, with the handler registered.
-    if (codeOf([] { writeLine(1, "more"); }) != "DW") return "append not refused";
-    if (codeOf([] { writeItems(1, {std::string("x")}); }) != "DW") return "items not refused";
-    if (codeOf([] { writeRaw(1, "x"); }) != "DW") return "raw bytes not refused";
+    if (errorCodeOf([] { writeLine(1, "more"); }) != "DW") return "append not refused";
+    if (errorCodeOf([] { writeItems(1, {std::string("x")}); }) != "DW") return "items not refused";
+    if (errorCodeOf([] { writeRaw(1, "x"); }) != "DW") return "raw bytes not refused";
     closeFile(1);
 
     openFile(2, "RO.DAT", 5, 1);
     seekRecord(2, 1);
     if (readLine(2) != "a,b") return "record not read";
     seekRecord(2, 1);
-    if (codeOf([] { writeLine(2, "x,y"); }) != "DW") return "record update not refused";
+    if (errorCodeOf([] { writeLine(2, "x,y"); }) != "DW") return "record update not refused";
     closeFile(2);
   } catch (const RuntimeError& error) {
     return "error " + error.code;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "common/comparator.h"
 #include "common/console.h"
 #include "common/errors.h"
 #include "common/number_text.h"
@@ -26,42 +27,42 @@ constexpr const char* kArrangingTime =
 char letterOf(const std::string& text) { return text.empty() ? 0 : text[0]; }
 
 // The compared text of a field: upper case, cut or filled to n characters.
-std::string fitted(std::string_view field, int n, char fill) {
+std::string comparedText(std::string_view field, int n, char fill) {
   std::string text;
   appendFitted(text, field, n, fill);
   return text;
 }
 
 bool characterTest(const SelectionCriteria& criteria, const std::string& field) {
-  const std::string& c = criteria.comparator;
-  if (c == "BT") {
-    return compareText(fitted(field, criteria.lowerLength, criteria.fill),
-                       toUpper(criteria.lower)) >= 0 &&
-           compareText(fitted(field, criteria.upperLength, criteria.fill),
-                       toUpper(criteria.upper)) <= 0;
+  const Comparator c = comparatorOf(criteria.comparator);
+  switch (c) {
+    case Comparator::BT:
+      return holds(Comparator::GE,
+                   compareText(comparedText(field, criteria.lowerLength, criteria.fill),
+                               toUpper(criteria.lower))) &&
+             holds(Comparator::LE,
+                   compareText(comparedText(field, criteria.upperLength, criteria.fill),
+                               toUpper(criteria.upper)));
+    case Comparator::EQ:  // the whole field, neither cut nor filled
+      return holds(c, compareText(toUpper(field), toUpper(criteria.value)));
+    case Comparator::CTALL:
+      return containsTest(ContainsKind::All, criteria.patterns, field);
+    case Comparator::CTANY:
+      return containsTest(ContainsKind::Any, criteria.patterns, field);
+    default:
+      return isOneValueComparator(c) &&
+             holds(c, compareText(comparedText(field, criteria.valueLength, criteria.fill),
+                                  toUpper(criteria.value)));
   }
-  if (c == "EQ") return compareText(toUpper(field), toUpper(criteria.value)) == 0;
-  if (c == "CTALL") return containsTest(ContainsKind::All, criteria.patterns, field);
-  if (c == "CTANY") return containsTest(ContainsKind::Any, criteria.patterns, field);
-  int order =
-      compareText(fitted(field, criteria.valueLength, criteria.fill), toUpper(criteria.value));
-  if (c == "LT") return order < 0;
-  if (c == "GT") return order > 0;
-  if (c == "GE") return order >= 0;
-  if (c == "LE") return order <= 0;
-  return false;
 }
 
 bool numericTest(const SelectionCriteria& criteria, double value) {
-  const std::string& c = criteria.comparator;
-  if (c == "LT") return value < criteria.numericValue;
-  if (c == "GT") return value > criteria.numericValue;
-  if (c == "EQ") return value == criteria.numericValue;
-  if (c == "GE") return value >= criteria.numericValue;
-  if (c == "LE") return value <= criteria.numericValue;
-  if (c == "BT")
-    return valueOfText(criteria.lower) <= value && value <= valueOfText(criteria.upper);
-  return false;  // the contains tests have no numeric form
+  const Comparator c = comparatorOf(criteria.comparator);
+  if (c == Comparator::BT) {
+    return holds(Comparator::GE, value <=> valueOfText(criteria.lower)) &&
+           holds(Comparator::LE, value <=> valueOfText(criteria.upper));
+  }
+  return holds(c, value <=> criteria.numericValue);  // the contains tests have no numeric form
 }
 
 }  // namespace

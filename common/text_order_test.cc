@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "common/testing/test_support.h"
 
 namespace korvinex {
 namespace {
+
+using testing::errorCodeOf;
 
 int sign(int v) { return (v > 0) - (v < 0); }
 
@@ -95,12 +98,7 @@ TEST(TextOrder, FindPattern) {
 
 TEST(TextOrder, FindPatternStartBelowOneIsAnError) {
   for (int start : {0, -1, -2147483647 - 1}) {
-    try {
-      findPattern(",", "A,B", start);
-      FAIL() << start;
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.code, "MP");
-    }
+    EXPECT_EQ(errorCodeOf([&] { findPattern(",", "A,B", start); }), "MP") << start;
   }
   // Even when the text is empty: the start is checked first.
   EXPECT_THROW(findPattern("", "", 0), RuntimeError);

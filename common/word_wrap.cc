@@ -107,12 +107,12 @@ int askTotalLineWidth(int used) {
   boxLine([&] { out.text(kBoxDecide); });
   boxLine([&] {
     out.text(kBoxTakesUp);
-    out.number(used, true);
+    out.number(used, AfterNumber::MoreItems);
     out.text(kBoxPositions);
   });
   boxLine([&] {
     out.text(kBoxMaximum);
-    out.number(kWidestLine - used, true);
+    out.number(kWidestLine - used, AfterNumber::MoreItems);
     out.text(kBoxDataLines);
   });
   boxLine([&] { out.text(kBoxWrapped); });
@@ -121,7 +121,7 @@ int askTotalLineWidth(int used) {
   for (;;) {
     c.promptBar();
     out.text(kAskWidth);
-    out.number(least, true);
+    out.number(least, AfterNumber::MoreItems);
     out.text(kAskWidthEnd);
     c.rememberCursor();
     const int width = wholeNumber(readBarAnswer());

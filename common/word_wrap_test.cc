@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/dos.h"
+#include "common/printer.h"
 #include "common/testing/scripted_console.h"
 
 namespace korvinex {

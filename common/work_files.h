@@ -1,6 +1,8 @@
-// The names of the small files through which the programs hand a job on.
-// Each is written by one program and deleted by its last reader; these are
-// the one place the names are spelt.
+// The names of the small files the programs keep beside the user's data:
+// those through which they hand a job on (each written by one program and
+// deleted by its last reader), the work files of one program, and the two
+// settings files data entry reads. These are the one place the names are
+// spelt.
 #pragma once
 
 #include <array>

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/errors.h"
 #include "common/prompt_file.h"
 #include "common/record.h"

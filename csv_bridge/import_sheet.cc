@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/prompt_file.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/record_file.h"
 #include "common/testing/test_support.h"
 #include "csv_bridge/export_sheet.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <utility>
 
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "csv_bridge/refusal.h"
 
 namespace korvinex::csv {

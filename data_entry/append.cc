@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "common/answers.h"
 #include "common/console.h"
 #include "common/errors.h"
 #include "common/record_file.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr std::string_view kCannotReachEnd = "Error Reading to End of File";
 constexpr std::string_view kAskUpdateNow =
     "UPDATE WITH OPTION 9 (RANDOM ACCESS) NOW? (Y/N) --------===>";
-constexpr int kPauseMs = 2000;
 
 // Reads fixed-length records from record START to the end; false when START
 // already lies beyond it.
@@ -53,8 +53,8 @@ void openAtTheEnd(const EntryJob& job) {
       Console& c = console();
       c.screen().text(kCannotReachEnd);
       c.screen().newLine();
-      c.delayMs(kPauseMs);
-      c.delayMs(kPauseMs);
+      c.delayMs(kMessagePauseMs);
+      c.delayMs(kMessagePauseMs);
       throw BackToMenu{};
     }
   }
@@ -79,7 +79,7 @@ void runAppendJob(EntryJob& job) {
   enterRecords(job);
   endEntry(job);
   if (job.fileKind != "R") throw BackToMenu{};
-  if (askKeyOrMenu(kAskUpdateNow, "YN") == 'N') throw BackToMenu{};
+  if (askKey(kAskUpdateNow, "YN") == 'N') throw BackToMenu{};
   // A key index built earlier in this run is freed by a restart first; the
   // new run goes straight to the index question.
   if (job.indexBuilt) {

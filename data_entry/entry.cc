@@ -6,6 +6,7 @@
 #include "common/answers.h"
 #include "common/console.h"
 #include "common/number_text.h"
+#include "common/record.h"
 #include "common/record_file.h"
 #include "common/text_order.h"
 #include "common/word_wrap.h"
@@ -22,7 +23,6 @@ constexpr std::string_view kAdded = " added";
 constexpr std::string_view kAddedTo = " to ";
 constexpr std::string_view kEndEntryNote = " [To END data ENTRY type ENDENTRY for any FIELD]";
 constexpr std::string_view kDitto = "=";
-constexpr std::string_view kQuotesNotAllowed = "QUOTES NOT ALLOWED";
 constexpr std::string_view kNumericComma = "COMMAS NOT ALLOWED IN NUMERIC LAST FIELD";
 constexpr std::string_view kNumbersOnly = "ONLY A NUMBER ALLOWED IN NUMERIC LAST FIELD";
 
@@ -54,7 +54,7 @@ PrintStatements& screen() { return console().screen(); }
 // numeric last field takes a number or nothing: any other text would be
 // read as 0 by every total, numeric sort and numeric test.
 std::string_view refusalOf(const EntryJob& job, int field, const std::string& text) {
-  if (text.find('"') != std::string::npos) return kQuotesNotAllowed;
+  if (!fitsQuotedItem(text)) return kQuotesNotAllowed;
   if (field != job.fieldCount || job.lastField != LastFieldType::Numeric) return {};
   if (text.find(',') != std::string::npos) return kNumericComma;
   if (!text.empty() && !isNumberText(text)) return kNumbersOnly;
@@ -79,13 +79,13 @@ bool typeRecord(EntryJob& job) {
   PrintStatements& out = screen();
   c.clearScreen();
   showFreeMemory(job);
-  out.number(job.added, true);
+  out.number(job.added, AfterNumber::MoreItems);
   out.text(kAdded);
   if (job.option == '7') {
     out.text(kAddedTo);
-    out.number(job.recordCount, true);
+    out.number(job.recordCount, AfterNumber::MoreItems);
   }
-  printLine(kEndEntryNote);
+  screen().textLine(kEndEntryNote);
   for (int i = 1; i <= job.fieldCount; ++i) {
     const size_t k = static_cast<size_t>(i - 1);
     for (;;) {
@@ -118,13 +118,13 @@ void printHeader(const EntryJob& job, bool continued) {
   PrintStatements& out = screen();
   out.text(kRecord);
   if (job.option == '9') {
-    out.number(recordOnScreen(job), true);
+    out.number(recordOnScreen(job), AfterNumber::MoreItems);
     out.text(kOf);
-    out.number(job.recordCount, true);
+    out.number(job.recordCount, AfterNumber::MoreItems);
     if (continued) out.text(kContinuedUpdate);
     out.text(job.searchHeader);
   } else {
-    out.number(recordOnScreen(job), continued);
+    out.number(recordOnScreen(job), continued ? AfterNumber::MoreItems : AfterNumber::LastItem);
     if (continued) out.text(kContinued);
   }
   out.newLine();

@@ -1,8 +1,8 @@
 #include "data_entry/entry_job.h"
 
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/errors.h"
+#include "common/free_memory.h"
 #include "common/prompt_file.h"
 #include "common/record_file.h"
 
@@ -17,9 +17,9 @@ void setLastPromptName(EntryJob& job, std::string_view name) {
   refreshNamesUsed(job);
 }
 
-void recordHistoryQuietly(const EntryJob& job) {
+void recordHistoryQuietly(const EntryRun& run) {
   try {
-    recordInPromptHistory(job.historyAtStart, job.lastPromptName);
+    recordInPromptHistory(run.historyAtStart, run.lastPromptName);
   } catch (const RuntimeError&) {
     // Asking again would only fail again on the way out; the old history
     // stays whole.
@@ -40,10 +40,10 @@ int32_t recordOnScreen(const EntryJob& job) {
   return job.recordCount + job.added + 1;
 }
 
-void showFreeMemory(const EntryJob& job) {
-  if (!job.memoryMonitor) return;
+void showFreeMemory(const EntryRun& run) {
+  if (!run.memoryMonitor) return;
   PrintStatements& out = console().screen();
-  out.number(static_cast<double>(largestFreeBlock()), false);
+  out.number(static_cast<double>(largestFreeBlock()), AfterNumber::LastItem);
   out.newLine();
 }
 

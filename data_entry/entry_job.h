@@ -1,7 +1,7 @@
-// The state of one KORVINE4 run: the job as KORVINEX handed it over, the
-// prompts and their display form, the record on screen, and what lasts for
-// the whole run (abbreviations, printer, print definition, prompt-file
-// history). Every dialogue of the program works on this one record.
+// The state of one KORVINE4 run in its parts: the job as KORVINEX handed it
+// over, the prompts and their display form, the record on screen, and what
+// lasts for the whole run (abbreviations, printer, the print definition,
+// prompt-file history).
 #pragma once
 
 #include <cstdint>
@@ -45,8 +45,9 @@ struct PrintDefinition {
   int labelGap = 1;        // empty lines between labels, 1..60
 };
 
-struct EntryJob {
-  // --- The job (hand-off line 1, or the restart file) ---
+// The job as KORVINEX handed it over (hand-off line 1), or as the restart
+// file gives it back.
+struct EntryFile {
   char option = '6';              // '6', '7' or '9'
   std::string fileKind;           // "R" fixed length, "S" not (options 7 and 9)
   std::string dataFile;           // as typed in KORVINEX
@@ -54,29 +55,35 @@ struct EntryJob {
   int32_t recordCount = 0;        // records in the file (grows with the records added)
   int32_t fieldCount = 0;         // n, 1..40
   std::string fileLastFieldType;  // "C" or "N" as KORVINEX found it (may be empty)
+};
 
-  // --- Prompts ---
+// The prompts of the fields and the forms the screens show them in.
+struct EntryPrompts {
   LastFieldType lastField = LastFieldType::Character;  // the job's
   std::vector<std::string> prompts;                    // in full, trailing blanks removed
   std::vector<std::string> displayPrompts;             // exactly displayLength characters each
+  FieldTable listEntries;                              // what the field list shows for each field
   int displayLength = 0;
   int longestPrompt = 0;  // the greatest prompt length seen in this run
   int fieldsPerScreen = 20;
   bool promptsKnown = false;
+};
 
-  // --- Entry and update ---
+// The record being entered or updated, and where the job stands in the file.
+struct RecordOnScreen {
   int32_t added = 0;          // records added in this job
   int32_t currentRecord = 0;  // option 9: the record last shown, 0 at the start
   Record values;              // the record on screen
   Record ditto;               // what "=" recalls for each field
   Record firstRecord;         // the first record of the file (options 7 and 9)
-  FieldTable listEntries;     // what the field list shows for each field
   bool changed = false;       // a field change started on the record on screen
   bool misaligned = false;    // option 9: the record does not split into its fields
   std::string searchHeader;   // option 9: what the review header shows of the search
   int groupStart = 1;         // the field the review screen starts with
+};
 
-  // --- The run ---
+// What lasts for the whole run of the program.
+struct EntryRun {
   std::vector<Abbreviation> abbreviations;
   int printerNumber = 0;
   bool printerCheck = true;
@@ -86,8 +93,12 @@ struct EntryJob {
   bool restarted = false;                   // this run came from the restart that frees the index
   std::vector<std::string> historyAtStart;  // the prompt-file history as read at start
   std::string lastPromptName;               // the name last typed at a prompt-file question
-  NamesUsed namesUsed;                      // what the error screen lists
+  ErrorScreenNames namesUsed;               // what the error screen lists
 };
+
+// One KORVINE4 run, its parts side by side: a dialogue that needs only one
+// of them takes that part.
+struct EntryJob : EntryFile, EntryPrompts, RecordOnScreen, EntryRun {};
 
 // The data file, three empty lines and the last prompt-file name: the error
 // screen's list. Kept current whenever one of them changes.
@@ -96,7 +107,7 @@ void setLastPromptName(EntryJob& job, std::string_view name);
 
 // Records the last prompt-file name in the history; a failure is given up
 // quietly (the job is being left).
-void recordHistoryQuietly(const EntryJob& job);
+void recordHistoryQuietly(const EntryRun& run);
 
 // A record length as the hand-off or the restart file gives it, checked
 // against the fixed-length limit: no file has a record longer (or shorter
@@ -107,8 +118,9 @@ int32_t checkedRecordLength(int32_t length);
 // The record number the review screen shows for the record on screen.
 int32_t recordOnScreen(const EntryJob& job);
 
-// The memory-monitor line at the top of a screen, when the monitor is on.
-void showFreeMemory(const EntryJob& job);
+// The memory-monitor line at the top of a screen, when the run has the
+// monitor on.
+void showFreeMemory(const EntryRun& run);
 
 // "C" or "N" for a last-field type, and back ("N" numeric, anything else
 // character).

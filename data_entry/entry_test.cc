@@ -14,12 +14,13 @@
 #include "common/testing/scripted_console.h"
 #include "common/testing/test_support.h"
 #include "common/work_files.h"
-#include "data_entry/scripted_job.h"
-#include "data_entry/start.h"
+#include "data_entry/start_up.h"
+#include "data_entry/testing/scripted_job.h"
 
 namespace korvinex::korvine4 {
 namespace {
 
+using korvinex::testing::errorCodeOf;
 using korvinex::testing::readHostFile;
 using korvinex::testing::ScratchDirectory;
 using korvinex::testing::ScriptedConsole;
@@ -64,16 +65,10 @@ TEST_F(EntryTest, AFullDiskAtTheThirdRecordKeepsTheFirstTwo) {
   setDiskWriteForTesting(fillingDisk);
   roomLeft = 2 * 9 + 4;  // two records of 9 bytes and part of the third
   EntryJob job;
-  std::string code;
-  try {
-    runKorvine4(job);
-  } catch (const RuntimeError& error) {
-    code = error.code;
-  }
-  EXPECT_EQ(code, "DW");
+  EXPECT_EQ(errorCodeOf([&] { runKorvine4(job); }), "DW");
   EXPECT_EQ(readHostFile("NEW.TXT"), "a1,\"b1\"\r\na2,\"b2\"\r\n");
   EXPECT_EQ(job.added, 2);
-  EXPECT_EQ(job.namesUsed, (NamesUsed{"NEW.TXT", "", "", "", ""}));
+  EXPECT_EQ(job.namesUsed, (ErrorScreenNames{"NEW.TXT", "", "", "", ""}));
 }
 
 // A field change asks on rows 22 and 23 under the record as it stands: the

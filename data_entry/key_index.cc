@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "common/answers.h"
+#include "common/comparator.h"
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/errors.h"
 #include "common/field_list.h"
 #include "common/field_parts.h"
+#include "common/free_memory.h"
 #include "common/number_text.h"
 #include "common/record_file.h"
 #include "common/text_order.h"
@@ -90,10 +91,8 @@ constexpr std::string_view kNone = "NONE";
 constexpr int kPatternCount = 5;
 constexpr int kProgressEvery = 100;
 constexpr int kHintRow = 21;
-constexpr int kBarRow = 23;
 constexpr int kBuildTextRow = 10, kBuildTextColumn = 5, kProgressRow = 15;
 constexpr int kBoxTop = 8, kBoxHeight = 5, kBoxWidth = 79, kBoxAttribute = 2;
-constexpr int kPauseMs = 2000;
 constexpr int kBuildBufferUnits = 128;  // the most a channel takes
 // Memory has run short when the free memory is above 0 and below this.
 constexpr int64_t kShortMemory = 5000;
@@ -189,17 +188,17 @@ void giveUpIndex(const EntryJob& job, KeyIndex& index) {
   Console& c = console();
   PrintStatements& out = screen();
   out.newLine();
-  printLine(kNotEnoughRam);
-  printLine(kFewerCharacters);
-  c.delayMs(kPauseMs);
+  screen().textLine(kNotEnoughRam);
+  screen().textLine(kFewerCharacters);
+  c.delayMs(kMessagePauseMs);
   index.field = 0;
   index.type = 'C';
   index.qualifier = 0;
-  printLine(kClearing);
+  screen().textLine(kClearing);
   if (job.memoryMonitor) {
     for (int32_t e = 1; e <= index.filled; ++e) {
       out.text(kNulling);
-      out.number(static_cast<double>(freeMemory()), false);
+      out.number(static_cast<double>(freeMemory()), AfterNumber::LastItem);
       out.newLine();
     }
   }
@@ -226,7 +225,7 @@ bool buildIndex(const EntryJob& job, KeyIndex& index) {
   c.clearScreen();
   c.moveCursor(kBuildTextRow, kBuildTextColumn);
   out.text(kBeingCreated);
-  out.number(index.field, true);
+  out.number(index.field, AfterNumber::MoreItems);
   out.text(kPleaseWait);
   c.drawBox(kBoxTop, 0, kBoxHeight, kBoxWidth, kBoxAttribute);
   // The room of every entry is taken at once: memory that cannot give it
@@ -259,14 +258,14 @@ bool buildIndex(const EntryJob& job, KeyIndex& index) {
     if (e % kProgressEvery == 0) {
       c.moveCursor(kProgressRow, kBuildTextColumn);
       out.text(kIndexedSoFar);
-      out.number(e, false);
+      out.number(e, AfterNumber::LastItem);
     }
     const bool isShort = memory.isShort(indexBytes(index), job.memoryMonitor);
     if (job.memoryMonitor) {
       out.newLine();
       out.text(index.type == 'N' ? std::string(field) : std::string(entryOf(index, e)));
       out.text(" ");
-      out.number(static_cast<double>(memory.lastMeasure()), false);
+      out.number(static_cast<double>(memory.lastMeasure()), AfterNumber::LastItem);
     }
     if (isShort) {
       giveUpIndex(job, index);
@@ -276,7 +275,7 @@ bool buildIndex(const EntryJob& job, KeyIndex& index) {
   upperCaseEntries(index, upperFrom);
   c.moveCursor(kProgressRow, kBuildTextColumn);
   out.text(kIndexedTotal);
-  out.number(records, false);
+  out.number(records, AfterNumber::LastItem);
   closeFile(kDataChannel);
   openFixedLength(job);
   return true;
@@ -310,19 +309,19 @@ void askPatterns(const KeyIndex& index, SearchState& search) {
   for (;;) {
     search.patterns.clear();
     out.newLine();
-    printLine(search.comparator == "CTALL" ? kSearchTypeAll : kSearchTypeAny);
+    screen().textLine(search.comparator == "CTALL" ? kSearchTypeAll : kSearchTypeAny);
     bool again = false;
     for (int k = 1; k <= kPatternCount;) {
       if (k == 1) {
-        printLine(kFirstPattern);
+        screen().textLine(kFirstPattern);
       } else if (k < kPatternCount) {
         out.text(kNextPattern);
-        out.number(k, true);
-        printLine(kNextPatternEnd);
+        out.number(k, AfterNumber::MoreItems);
+        screen().textLine(kNextPatternEnd);
       } else {
-        printLine(kLastPattern);
+        screen().textLine(kLastPattern);
       }
-      printLine(ruler);
+      screen().textLine(ruler);
       out.text(" ");
       std::string pattern = toUpper(c.readLineInput());
       out.newLine();
@@ -334,7 +333,7 @@ void askPatterns(const KeyIndex& index, SearchState& search) {
         break;
       }
       if (static_cast<int>(pattern.size()) > index.length) {
-        printLine(kPatternTooLong);
+        screen().textLine(kPatternTooLong);
         continue;
       }
       search.patterns.push_back(std::move(pattern));
@@ -350,10 +349,10 @@ std::string askComparator(EntryJob& job, const KeyIndex& index) {
   for (;;) {
     c.clearScreen();
     showFreeMemory(job);
-    printLine(kComparatorsTitle);
-    for (std::string_view text : kComparatorLines) printLine(text);
+    screen().textLine(kComparatorsTitle);
+    for (std::string_view text : kComparatorLines) screen().textLine(text);
     if (index.type == 'C')
-      for (std::string_view text : kContainsLines) printLine(text);
+      for (std::string_view text : kContainsLines) screen().textLine(text);
     for (;;) {
       c.moveCursor(kBarRow, 0);
       c.clearToLineEnd();
@@ -365,9 +364,8 @@ std::string askComparator(EntryJob& job, const KeyIndex& index) {
         break;
       }
       const bool character = index.type == 'C';
-      if (keys == "EQ" || keys == "GT" || keys == "GE" || keys == "LT" || keys == "LE" ||
-          keys == "BT")
-        return keys;
+      const Comparator comparator = comparatorOf(keys);
+      if (isOneValueComparator(comparator) || comparator == Comparator::BT) return keys;
       if (character && keys == "CL") return "CTALL";
       if (character && keys == "CA") return "CTANY";
       c.beep();
@@ -386,26 +384,20 @@ int comparePrefix(std::string_view entry, std::string_view v) {
   return compareText(entry.substr(0, v.size()), v);
 }
 
-bool passes(const KeyIndex& index, const SearchState& s, int32_t e, double value, double lower,
-            double upper) {
-  const std::string& cmp = s.comparator;
+bool passes(const KeyIndex& index, const SearchState& s, Comparator cmp, int32_t e, double value,
+            double lower, double upper) {
   if (index.type == 'N') {
     const double x = index.values[static_cast<size_t>(e - 1)];
-    if (cmp == "EQ") return x == value;
-    if (cmp == "GT") return x > value;
-    if (cmp == "GE") return x >= value;
-    if (cmp == "LT") return x < value;
-    if (cmp == "LE") return x <= value;
-    return lower <= x && x <= upper;
+    if (isOneValueComparator(cmp)) return holds(cmp, x <=> value);
+    return holds(Comparator::GE, x <=> lower) && holds(Comparator::LE, x <=> upper);
   }
   const std::string_view entry = entryOf(index, e);
-  if (cmp == "EQ") return comparePrefix(entry, s.value) == 0;
-  if (cmp == "GT") return comparePrefix(entry, s.value) > 0;
-  if (cmp == "GE") return comparePrefix(entry, s.value) >= 0;
-  if (cmp == "LT") return comparePrefix(entry, s.value) < 0;
-  if (cmp == "LE") return comparePrefix(entry, s.value) <= 0;
-  if (cmp == "BT") return comparePrefix(entry, s.lower) >= 0 && comparePrefix(entry, s.upper) <= 0;
-  return containsTest(cmp == "CTALL" ? ContainsKind::All : ContainsKind::Any, s.patterns, entry);
+  if (isOneValueComparator(cmp)) return holds(cmp, comparePrefix(entry, s.value));
+  if (cmp == Comparator::BT)
+    return holds(Comparator::GE, comparePrefix(entry, s.lower)) &&
+           holds(Comparator::LE, comparePrefix(entry, s.upper));
+  return containsTest(cmp == Comparator::CTALL ? ContainsKind::All : ContainsKind::Any, s.patterns,
+                      entry);
 }
 
 }  // namespace
@@ -422,7 +414,7 @@ void askForIndex(EntryJob& job, KeyIndex& index) {
     printFieldList(out, job.firstRecord);
     char answer = 0;
     for (;;) {
-      answer = askKeyOrMenu(kAskNewIndex, "YNZX");
+      answer = askKey(kAskNewIndex, "YNZX");
       if (answer != 'Z' && answer != 'X') break;
       job.memoryMonitor = answer == 'Z';
       c.beep();
@@ -445,7 +437,7 @@ void askForIndex(EntryJob& job, KeyIndex& index) {
       index.qualifier = last;
       index.type = 'C';
     } else {
-      index.type = askKeyOrMenu(kAskIndexType, "CN");
+      index.type = askKey(kAskIndexType, "CN");
     }
     bool built = false;
     try {
@@ -459,7 +451,7 @@ void askForIndex(EntryJob& job, KeyIndex& index) {
       job.indexBuilt = true;
       return;
     }
-    c.delayMs(kPauseMs);
+    c.delayMs(kMessagePauseMs);
   }
 }
 
@@ -489,15 +481,16 @@ int32_t searchIndex(const KeyIndex& index, SearchState& search) {
   const double value = valueOfText(search.value);
   const double lower = valueOfText(search.lower);
   const double upper = valueOfText(search.upper);
+  const Comparator comparator = comparatorOf(search.comparator);
   for (int32_t e = search.lastHit + 1; e > 0 && e <= index.filled; ++e) {
-    if (passes(index, search, e, value, lower, upper)) {
+    if (passes(index, search, comparator, e, value, lower, upper)) {
       search.lastHit = e;
       return e;
     }
   }
   search.lastHit = 0;
   showOnBarRow(kKeyNotFound);
-  console().delayMs(kPauseMs);
+  console().delayMs(kMessagePauseMs);
   return 0;
 }
 

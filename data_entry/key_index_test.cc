@@ -11,7 +11,7 @@
 #include "common/testing/scripted_console.h"
 #include "common/testing/test_support.h"
 #include "common/work_files.h"
-#include "data_entry/start.h"
+#include "data_entry/start_up.h"
 
 namespace korvinex::korvine4 {
 namespace {

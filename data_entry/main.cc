@@ -2,7 +2,7 @@
 // updating a fixed-length file in place and searching it by key.
 #include "common/program_main.h"
 #include "data_entry/entry_job.h"
-#include "data_entry/start.h"
+#include "data_entry/start_up.h"
 
 int main() {
   korvinex::korvine4::EntryJob job;

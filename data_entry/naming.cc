@@ -7,6 +7,7 @@
 #include "common/console.h"
 #include "common/errors.h"
 #include "common/format.h"
+#include "common/record.h"
 #include "data_entry/prompt_files.h"
 #include "data_entry/questions.h"
 
@@ -20,7 +21,6 @@ constexpr std::string_view kAskPromptNameEnd = " or NUMBER to CHANGE -===>";
 constexpr std::string_view kChangeTo = "Change to ===>";
 constexpr std::string_view kAskChangeList =
     "To CHANGE a PROMPT type its NUMBER or <RETURN> if none -===>";
-constexpr std::string_view kQuotesNotAllowed = "QUOTES NOT ALLOWED";
 constexpr std::string_view kAskLastType =
     "Is the Last Field to be (C)haracter or (N)umeric (C/N) -===>";
 constexpr std::string_view kTypeNotSame = "LAST FIELD IN FILE NOT SAME TYPE AS JUST REQUESTED";
@@ -42,8 +42,8 @@ void showNamingScreen(const EntryJob& job, int named) {
 
 // A prompt comes back from a prompt file cut at a double quote: refused.
 bool refusedForQuotes(const std::string& text) {
-  if (text.find('"') == std::string::npos) return false;
-  refuseWithPause(kQuotesNotAllowed, false);
+  if (fitsQuotedItem(text)) return false;
+  refuseWithPause(kQuotesNotAllowed);
   return true;
 }
 
@@ -55,7 +55,7 @@ void changePrompt(EntryJob& job, int k, int named) {
   for (;;) {
     showNamingScreen(job, named);
     c.moveCursor(kMessageRow, 0);
-    out.number(k, true);
+    out.number(k, AfterNumber::MoreItems);
     out.text(")");
     out.text(job.prompts[static_cast<size_t>(k - 1)]);
     const std::string text = askLine(kChangeTo);
@@ -78,7 +78,7 @@ void namePrompts(EntryJob& job) {
     c.printNormal(kEndEntryHint);
     c.promptBarReturn();
     out.text(kAskPromptName);
-    out.number(i, true);
+    out.number(i, AfterNumber::MoreItems);
     out.text(kAskPromptNameEnd);
     c.rememberCursor();
     const std::string answer = readBarAnswer();
@@ -115,14 +115,14 @@ void namePrompts(EntryJob& job) {
 void askLastFieldType(EntryJob& job) {
   Console& c = console();
   for (;;) {
-    const char type = askKeyOrMenu(kAskLastType, "CN");
+    const char type = askKey(kAskLastType, "CN");
     job.lastField = type == 'N' ? LastFieldType::Numeric : LastFieldType::Character;
     const std::string& found = job.fileLastFieldType;
     if (job.option == '6' || found.empty() || found[0] == type) return;
     c.moveCursor(kMessageRow, 0);
     c.clearToLineEnd();
     c.printNormal(kTypeNotSame);
-    if (askKeyOrMenu(kAskOverride, "YN") == 'Y') return;
+    if (askKey(kAskOverride, "YN") == 'Y') return;
     c.moveCursor(kMessageRow, 0);
     c.clearToLineEnd();
   }

@@ -7,7 +7,7 @@
 
 #include "common/testing/scripted_console.h"
 #include "common/testing/test_support.h"
-#include "data_entry/scripted_job.h"
+#include "data_entry/testing/scripted_job.h"
 
 namespace korvinex::korvine4 {
 namespace {

@@ -7,7 +7,7 @@
 #include "common/answers.h"
 #include "common/charset.h"
 #include "common/console.h"
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/errors.h"
 #include "common/field_list.h"
 #include "common/file_names.h"
@@ -25,7 +25,6 @@ constexpr std::string_view kAskShowPrior = "Touch RETURN to display PRIOR PROMPT
 constexpr std::string_view kDataFileIs = "Data file = ";
 constexpr std::string_view kPriorListed =
     "         Prior 8 prompt files used listed below. Select by number if desired";
-constexpr std::string_view kHistorySeparator = " - ";
 constexpr std::string_view kDosHint = "For DOS functions enter // instead of FILE NAME";
 constexpr std::string_view kNoPromptFileHint = "IF NO PROMPT FILE is STORED THEN HIT RETURN  or";
 constexpr std::string_view kAskPromptFile = "Enter FILE NAME TO RETRIEVE STORED PROMPTS ===>";
@@ -64,7 +63,6 @@ constexpr std::string_view kTouchReturn = "Touch return to continue....";
 constexpr int kListPosition = 10;  // print position of the data file and history lines
 constexpr int kHintRow = 21, kHintColumn = 17;
 constexpr int kMessageRow = 22;
-constexpr int kPauseMs = 2000;
 
 PrintStatements& screen() { return console().screen(); }
 
@@ -80,29 +78,18 @@ void showPriorPromptFiles(const EntryJob& job) {
   PrintStatements& out = screen();
   c.clearScreen();
   out.tab(kListPosition);
-  printLine(std::string(kDataFileIs) + job.dataFile);
+  screen().textLine(std::string(kDataFileIs) + job.dataFile);
   const std::vector<std::string>& history = job.historyAtStart;
   if (!history.empty()) {
     out.newLine();
     out.newLine();
-    printLine(kPriorListed);
+    screen().textLine(kPriorListed);
     out.newLine();
-    for (size_t i = 0; i < history.size(); ++i) {
-      out.tab(kListPosition);
-      out.number(static_cast<double>(i + 1), true);
-      printLine(std::string(kHistorySeparator) + history[i]);
-    }
+    printPromptHistory(out, history, kListPosition);
     out.newLine();
   }
   showAt(kHintRow, kHintColumn, kDosHint);
   showAt(kHintRow + 1, kHintColumn, kNoPromptFileHint);
-}
-
-// "1" to "8" stand for the names of the history (empty beyond its end).
-std::string fromHistory(const EntryJob& job, const std::string& answer) {
-  if (answer.size() != 1 || answer[0] < '1' || answer[0] > '8') return answer;
-  const size_t number = static_cast<size_t>(answer[0] - '0');
-  return number <= job.historyAtStart.size() ? job.historyAtStart[number - 1] : std::string();
 }
 
 // An empty type from KORVINEX (a file it could not tell) agrees with both.
@@ -142,28 +129,28 @@ bool runPromptFileDialogue(EntryJob& job) {
       dosEscape();
       continue;
     }
-    const std::string name = fromHistory(job, answer);
+    const std::string name = promptFileOfAnswer(job.historyAtStart, answer);
     if (!validateFileName(name)) {
       // A name that could not be read back is kept out of the history.
       setLastPromptName(job, "");
-      c.delayMs(kPauseMs);
+      c.delayMs(kMessagePauseMs);
       continue;
     }
     setLastPromptName(job, name);
     if (!name.empty() && sameFile(name, job.dataFile)) {
-      refuseWithPause(kSameAsInput, false);
+      refuseWithPause(kSameAsInput);
       continue;
     }
     PromptFile file;
     const PromptFileFault fault = readPromptFile(name, job.fieldCount, file);
     if (fault != PromptFileFault::NotFound) job.lastField = typeOf(file.lastFieldType);
     if (fault != PromptFileFault::None) {
-      refuseWithPause(faultMessage(fault), false);
+      refuseWithPause(faultMessage(fault));
       continue;
     }
     if (job.option != '6' && typesDiffer(file.lastFieldType, job.fileLastFieldType)) {
-      printLine(kTypeWarning);
-      c.delayMs(kPauseMs);
+      screen().textLine(kTypeWarning);
+      c.delayMs(kMessagePauseMs);
     }
     job.prompts = file.prompts;
     c.clearScreen();
@@ -187,14 +174,14 @@ void trimPrompts(EntryJob& job) {
   job.promptsKnown = true;
 }
 
-void rebuildDisplayPrompts(EntryJob& job) {
-  const size_t length = static_cast<size_t>(job.displayLength);
-  job.displayPrompts.clear();
-  job.listEntries.clear();
-  for (const std::string& prompt : job.prompts) {
+void rebuildDisplayPrompts(EntryPrompts& prompts) {
+  const size_t length = static_cast<size_t>(prompts.displayLength);
+  prompts.displayPrompts.clear();
+  prompts.listEntries.clear();
+  for (const std::string& prompt : prompts.prompts) {
     std::string shown = fittedText(prompt, length);
-    job.listEntries.push_back(shown + ": ");
-    job.displayPrompts.push_back(std::move(shown));
+    prompts.listEntries.push_back(shown + ": ");
+    prompts.displayPrompts.push_back(std::move(shown));
   }
 }
 
@@ -211,7 +198,7 @@ void setDisplayLength(EntryJob& job) {
     printFieldList(out, job.prompts);
     c.moveCursor(kMessageRow, 0);
     out.text(kLongestIs);
-    out.number(job.longestPrompt, true);
+    out.number(job.longestPrompt, AfterNumber::MoreItems);
     out.text(kCharacters);
     job.displayLength = askNumberInRange(kAskDisplayLength, 0, kMaxDisplayLength);
     rebuildDisplayPrompts(job);
@@ -230,18 +217,18 @@ void askPromptStore(EntryJob& job) {
     const std::string name = askLine(kAskStore);
     if (name.empty()) return;
     if (!validateFileName(name)) {
-      c.delayMs(kPauseMs);
+      c.delayMs(kMessagePauseMs);
       continue;
     }
     // Refused before the history takes it: it names no prompt file.
     if (const std::string refusal = workFileNameRefusal(name); !refusal.empty()) {
-      refuseWithPause(refusal, false);
+      refuseWithPause(refusal);
       continue;
     }
     setLastPromptName(job, name);
     recordInPromptHistory(job.historyAtStart, name);
     if (sameFile(name, job.dataFile)) {
-      refuseWithPause(kStoreSameName, false);
+      refuseWithPause(kStoreSameName);
       continue;
     }
     if (fileHasData(name) && askOverwrite(name, OverwriteDashes::DataEntry) == 'N') continue;
@@ -249,10 +236,10 @@ void askPromptStore(EntryJob& job) {
       writePromptFile(name, typeLetter(job.lastField), job.displayPrompts);
     } catch (const RuntimeError& error) {
       if (!isFileNameCode(error.code)) throw;
-      printLine(kStoreFailed);
-      printLine(kStoreFailedHint);
+      screen().textLine(kStoreFailed);
+      screen().textLine(kStoreFailedHint);
       out.tab(kListPosition);
-      printLine(name);
+      screen().textLine(name);
       out.newLine();
       out.text(kTouchReturn);
       c.readLineInput();

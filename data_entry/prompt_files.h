@@ -22,7 +22,7 @@ void setDisplayLength(EntryJob& job);
 
 // The display prompt of every field: the first L characters of its prompt,
 // filled with blanks to exactly L.
-void rebuildDisplayPrompts(EntryJob& job);
+void rebuildDisplayPrompts(EntryPrompts& prompts);
 
 // The prompt-store question at the end of a job: records the last name in
 // the history, then stores the display prompts under the name typed, or

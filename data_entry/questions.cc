@@ -9,7 +9,6 @@ namespace korvinex::korvine4 {
 namespace {
 
 constexpr std::string_view kControlCNotValid = "Control C Not Valid..... RETURN to continue....";
-constexpr int kBarRow = 23;
 
 // The refusal stays on row 23 until RETURN; keys typed meanwhile are dropped
 // (each is taken off the row again), a further Ctrl-C too.
@@ -71,10 +70,6 @@ bool readGivenUpByBreak(const std::function<void()>& read) {
   return broken;
 }
 
-char askKeyOrMenu(std::string_view prompt, std::string_view allowed) {
-  return askKey(prompt, allowed);
-}
-
 char askKeyOnBar(std::string_view prompt, std::string_view allowed) {
   console().promptBar();
   return askOnRow(prompt, allowed);
@@ -91,12 +86,6 @@ char askKeyOnClearedRow(std::string_view prompt, std::string_view allowed) {
 }
 
 bool isEndEntry(std::string_view answer) { return toUpper(answer) == "ENDENTRY"; }
-
-void printLine(std::string_view text) {
-  PrintStatements& out = console().screen();
-  out.text(text);
-  out.newLine();
-}
 
 void showOnBarRow(std::string_view text) {
   Console& c = console();

@@ -19,8 +19,6 @@ void restoreBreakHandling();
 // ended it (after the refusal and its RETURN), false when it ran to its end.
 bool readGivenUpByBreak(const std::function<void()>& read);
 
-// A one-key question on the bar with "Esc=Menu": ESC leaves the job.
-char askKeyOrMenu(std::string_view prompt, std::string_view allowed);
 // A one-key question on the bar without a hint: ESC is refused.
 char askKeyOnBar(std::string_view prompt, std::string_view allowed);
 // A one-key question on a cleared row 23, without a bar: ESC is refused.
@@ -29,8 +27,6 @@ char askKeyOnClearedRow(std::string_view prompt, std::string_view allowed);
 // The answer "ENDENTRY" in any case.
 bool isEndEntry(std::string_view answer);
 
-// A line of text and its line end through the screen's print statements.
-void printLine(std::string_view text);
 // A message where the question stood: row 23 and below cleared, the text
 // at its start.
 void showOnBarRow(std::string_view text);

@@ -7,11 +7,11 @@
 
 #include "common/answers.h"
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/errors.h"
 #include "common/field_list.h"
 #include "common/format.h"
 #include "common/number_text.h"
+#include "common/printer.h"
 #include "common/word_wrap.h"
 #include "data_entry/naming.h"
 #include "data_entry/prompt_files.h"
@@ -68,9 +68,7 @@ constexpr int kMenuRow = 10, kMenuColumn = 12;
 constexpr int kBoxTop = 8, kBoxHeight = 10, kBoxWidth = 79, kBoxAttribute = 2;
 constexpr int kCommentRow = 21;
 constexpr int kMessageRow = 22;
-constexpr int kBarRow = 23;
 constexpr size_t kItemMarkPart = 13;
-constexpr int kPauseMs = 2000;
 
 PrintStatements& screen() { return console().screen(); }
 
@@ -79,7 +77,7 @@ void message(std::string_view text) {
   c.moveCursor(kMessageRow, 0);
   c.clearToLineEnd();
   c.printNormal(text);
-  c.delayMs(kPauseMs);
+  c.delayMs(kMessagePauseMs);
 }
 
 // The printer check: with the switch on, a destination that is not ready
@@ -135,10 +133,10 @@ void printRecordLines(const EntryJob& job, PrintStatements& p, const std::string
     p.tab(print.tab);
     p.text(kRecord);
     const bool update = job.option == '9';
-    p.number(recordOnScreen(job), update);
+    p.number(recordOnScreen(job), update ? AfterNumber::MoreItems : AfterNumber::LastItem);
     if (update) {
       p.text(kOf);
-      p.number(job.recordCount, false);
+      p.number(job.recordCount, AfterNumber::LastItem);
     }
     p.newLine();
   }
@@ -206,13 +204,13 @@ bool defineLabel(EntryJob& job) {
   for (int k = 1; k <= n;) {
     c.clearScreen();
     out.text(kSelect);
-    out.number(n, true);
+    out.number(n, AfterNumber::MoreItems);
     out.text(kFields);
     out.newLine();
     printFieldList(out, entries);
     c.promptBarReturn();
     out.text(kAskItem);
-    out.number(k, true);
+    out.number(k, AfterNumber::MoreItems);
     out.text(kAskItemEnd);
     c.rememberCursor();
     std::string answer;

@@ -1,12 +1,14 @@
 #include "data_entry/restart_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/errors.h"
+#include "common/item_line.h"
+#include "common/programs.h"
 #include "common/record_file.h"
 #include "common/work_files.h"
 #include "data_entry/prompt_files.h"
@@ -19,18 +21,49 @@ namespace {
 constexpr std::string_view kConsolidating = "CONSOLIDATING RAM FOR NEXT ARRAY ... PLEASE WAIT";
 constexpr std::string_view kThisProgram = "KORVINE4.EXE";
 
+// Line 1 of the restart file: the job state a new run takes up.
+struct RestartLine {
+  std::string option;
+  std::string fileKind;
+  std::string dataFile;
+  int32_t recordLength = 0;
+  int32_t recordCount = 0;
+  int32_t fieldCount = 0;
+  std::string fileLastFieldType;
+  std::string lastFieldType;  // the job's, "C" or "N"
+  int32_t displayLength = 0;
+  int32_t fieldsPerScreen = 0;
+  int32_t longestPrompt = 0;
+};
+
+// The one definition of line 1, for writer and reader; the prompts follow,
+// one a line.
+const auto kRestartItems = std::make_tuple(  //
+    lineItem(&RestartLine::option), lineItem(&RestartLine::fileKind),
+    lineItem(&RestartLine::dataFile), lineItem(&RestartLine::recordLength),
+    lineItem(&RestartLine::recordCount), lineItem(&RestartLine::fieldCount),
+    lineItem(&RestartLine::fileLastFieldType), lineItem(&RestartLine::lastFieldType),
+    lineItem(&RestartLine::displayLength), lineItem(&RestartLine::fieldsPerScreen),
+    lineItem(&RestartLine::longestPrompt));
+
 }  // namespace
 
 void restartForNewIndex(EntryJob& job) {
   // Line 1 the job, then the prompts in full.
   const int channel = takeChannel();
   createOutputFile(channel, kRestartFile, 0, 1);
-  writeItems(channel, {Item(std::string("9")), Item(job.fileKind), Item(job.dataFile),
-                       Item(job.recordLength), Item(job.recordCount), Item(job.fieldCount),
-                       Item(job.fileLastFieldType), Item(typeLetter(job.lastField)),
-                       Item(static_cast<int32_t>(job.displayLength)),
-                       Item(static_cast<int32_t>(job.fieldsPerScreen)),
-                       Item(static_cast<int32_t>(job.longestPrompt))});
+  const RestartLine line{"9",
+                         job.fileKind,
+                         job.dataFile,
+                         job.recordLength,
+                         job.recordCount,
+                         job.fieldCount,
+                         job.fileLastFieldType,
+                         typeLetter(job.lastField),
+                         static_cast<int32_t>(job.displayLength),
+                         static_cast<int32_t>(job.fieldsPerScreen),
+                         static_cast<int32_t>(job.longestPrompt)};
+  writeLineItems(channel, line, kRestartItems);
   for (const std::string& prompt : job.prompts) writeItems(channel, {Item(prompt)});
   closeFile(channel);
   Console& c = console();
@@ -48,18 +81,18 @@ bool readRestartFile(EntryJob& job) {
   const int channel = takeChannel();
   if (!openIfPresent(channel, kRestartFile, 0, 1)) return false;
   try {
-    const std::string option = readItem(channel);
-    job.option = option.empty() ? '\0' : option[0];
-    job.fileKind = readItem(channel);
-    job.dataFile = readItem(channel);
-    job.recordLength = readIntegerItem(channel);
-    job.recordCount = readIntegerItem(channel);
-    job.fieldCount = readIntegerItem(channel);
-    job.fileLastFieldType = readItem(channel);
-    job.lastField = typeOf(readItem(channel));
-    job.displayLength = readIntegerItem(channel);
-    job.fieldsPerScreen = readIntegerItem(channel);
-    job.longestPrompt = readIntegerItem(channel);
+    const RestartLine line = readLineItems<RestartLine>(channel, kRestartItems);
+    job.option = line.option.empty() ? '\0' : line.option[0];
+    job.fileKind = line.fileKind;
+    job.dataFile = line.dataFile;
+    job.recordLength = line.recordLength;
+    job.recordCount = line.recordCount;
+    job.fieldCount = line.fieldCount;
+    job.fileLastFieldType = line.fileLastFieldType;
+    job.lastField = typeOf(line.lastFieldType);
+    job.displayLength = line.displayLength;
+    job.fieldsPerScreen = line.fieldsPerScreen;
+    job.longestPrompt = line.longestPrompt;
     job.prompts.clear();
     for (int32_t k = 0; k < job.fieldCount && k < kMaxFields; ++k)
       job.prompts.push_back(readItem(channel));

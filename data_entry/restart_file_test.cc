@@ -5,18 +5,19 @@
 
 #include <string>
 
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/errors.h"
 #include "common/record_file.h"
 #include "common/terminal.h"
 #include "common/testing/scripted_console.h"
 #include "common/testing/test_support.h"
 #include "common/work_files.h"
-#include "data_entry/start.h"
+#include "data_entry/start_up.h"
 
 namespace korvinex::korvine4 {
 namespace {
 
+using korvinex::testing::errorCodeOf;
 using korvinex::testing::ProgramHome;
 using korvinex::testing::readHostFile;
 using korvinex::testing::ScratchDirectory;
@@ -70,13 +71,7 @@ TEST(RestartFile, OneThatEndsEarlyIsRemoved) {
   writeHostFile(std::string(kRestartFile),
                 "\"9\",\"R\",\"A.DAT\",10,5,3,\"C\",\"C\",4,20,6\r\n\"X\"\r\n");
   EntryJob job;
-  std::string code;
-  try {
-    readRestartFile(job);
-  } catch (const RuntimeError& error) {
-    code = error.code;
-  }
-  EXPECT_EQ(code, "EF");
+  EXPECT_EQ(errorCodeOf([&] { readRestartFile(job); }), "EF");
   EXPECT_FALSE(readRestartFile(job));
 }
 
@@ -92,9 +87,8 @@ TEST(RestartFile, ARecordLengthBeyondTheLimitIsRefused) {
   for (const char* length : {"2147483646", "2147483647", "32761", "-1"}) {
     SCOPED_TRACE(length);
     for (bool handOff : {false, true}) {
-      std::string code;
       EntryJob job;
-      try {
+      const std::string code = errorCodeOf([&] {
         if (handOff) {
           writeHostFile(std::string(kHandOffFile),
                         "\"9\",\"R\",\"A.DAT\"," + std::string(length) + ",5,1,\"C\"\r\n");
@@ -103,9 +97,7 @@ TEST(RestartFile, ARecordLengthBeyondTheLimitIsRefused) {
           writeHostFile(std::string(kRestartFile), restartWith(length));
           readRestartFile(job);
         }
-      } catch (const RuntimeError& error) {
-        code = error.code;
-      }
+      });
       EXPECT_EQ(code, "OM") << handOff;
       EXPECT_TRUE(matchingFiles(handOff ? kHandOffFile : kRestartFile).empty());
       setBreakRefused(false);

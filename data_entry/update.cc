@@ -46,8 +46,6 @@ constexpr std::string_view kAskSureStop =
 constexpr std::string_view kAskAddNow =
     "ADD NEW RECORDS TO THIS FILE NOW? (Y/N) ----------------===>";
 
-constexpr int kPauseMs = 2000;
-
 // The line without its trailing blanks, the fill of a fixed-length record.
 std::string_view trimmed(std::string_view line) {
   size_t end = line.size();
@@ -150,7 +148,7 @@ std::string readFixedRecord(const EntryJob& job, int32_t k) {
     c.screen().newLine();
     c.screen().text(kWrongLength);
     c.screen().newLine();
-    c.delayMs(kPauseMs);
+    c.delayMs(kMessagePauseMs);
     throw BackToMenu{};
   }
   bytes.resize(static_cast<size_t>(length - 2));
@@ -223,7 +221,7 @@ bool accessByNumber(Update& u) {
       if (k > job.recordCount) {
         showOnBarRow(kNoSuchRecord);
         c.beep();
-        c.delayMs(kPauseMs);
+        c.delayMs(kMessagePauseMs);
         continue;
       }
       showRecord(u, k, false);
@@ -233,7 +231,7 @@ bool accessByNumber(Update& u) {
   const int64_t k = static_cast<int64_t>(job.currentRecord) + (choice == 'F' ? 1 : -1);
   if (k < 1 || k > job.recordCount) {
     showOnBarRow(kEndReached);
-    c.delayMs(kPauseMs);
+    c.delayMs(kMessagePauseMs);
     return true;
   }
   showRecord(u, static_cast<int32_t>(k), false);
@@ -257,12 +255,12 @@ void accessByKey(Update& u) {
 }
 
 StopAnswer askRedefine() {
-  return askKeyOrMenu(kAskRedefine, "YN") == 'Y' ? StopAnswer::Redefine : StopAnswer::Access;
+  return askKey(kAskRedefine, "YN") == 'Y' ? StopAnswer::Redefine : StopAnswer::Access;
 }
 
 StopAnswer stopDialogue(Update& u) {
   if (u.indexAnswer != 'N' && askRedefine() == StopAnswer::Redefine) return StopAnswer::Redefine;
-  if (askKeyOrMenu(kAskSureStop, "YN") == 'Y') return StopAnswer::Stop;
+  if (askKey(kAskSureStop, "YN") == 'Y') return StopAnswer::Stop;
   u.indexAnswer = 0;
   if (askRedefine() == StopAnswer::Redefine) return StopAnswer::Redefine;
   console().clearScreen();
@@ -337,7 +335,7 @@ void runUpdateJob(EntryJob& job) {
     break;
   }
   endEntry(job);
-  if (askKeyOrMenu(kAskAddNow, "YN") == 'N') throw BackToMenu{};
+  if (askKey(kAskAddNow, "YN") == 'N') throw BackToMenu{};
   u.index = KeyIndex{};  // the index goes with the switch to adding records
   runAppendJob(job);
 }

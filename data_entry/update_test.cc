@@ -11,8 +11,8 @@
 #include "common/testing/scripted_console.h"
 #include "common/testing/test_support.h"
 #include "common/work_files.h"
-#include "data_entry/scripted_job.h"
-#include "data_entry/start.h"
+#include "data_entry/start_up.h"
+#include "data_entry/testing/scripted_job.h"
 
 namespace korvinex::korvine4 {
 namespace {

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "common/console.h"
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/errors.h"
 #include "common/job_files.h"
 #include "common/record_file.h"
+#include "common/work_files.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 namespace {
 
@@ -70,7 +71,7 @@ std::string lastFieldTypeOf(std::string_view line) {
   Console& c = console();
   c.moveCursor(16, 0);
   c.printNormal(message);
-  c.delayMs(2000);
+  c.delayMs(kMessagePauseMs);
   throw BackToMenu{};
 }
 
@@ -84,18 +85,8 @@ FieldCount testFieldCount(std::string_view fileName) {
   c.printNormal(kTesting);
 
   std::string line = firstLine(fileName);
-  int test = takeChannel();
-  claimJobFile(kFieldTestFile);
-  createFile(test, kFieldTestFile, 0, 1);
-  try {
-    writeLine(test, line);
-    closeFile(test);
-  } catch (const RuntimeError&) {
-    // A full disk: the error screen follows, and no test file stays behind.
-    closeQuietly(test);
-    removeFile(kFieldTestFile);
-    throw;
-  }
+  // A full disk: the error screen follows, and no test file stays behind.
+  writeWholeFile(kFieldTestFile, 1, [&](int channel) { writeLine(channel, line); });
 
   // A comma inside a quoted item does not separate fields: the items read
   // back decide, up to the number the commas allow.
@@ -123,21 +114,16 @@ void testJobFields(Session& session) {
     out.text(kLimitedTo40);
     out.newLine();
     out.text(job.inputFile + std::string(kHas));
-    out.number(input.fields, true);
+    out.number(input.fields, AfterNumber::MoreItems);
     out.text(kFieldsWait);
     out.newLine();
-    c.delayMs(2000);
+    c.delayMs(kMessagePauseMs);
     throw BackToMenu{};
   }
   if (job.mergeFile.empty()) return;
   FieldCount merge = testFieldCount(job.mergeFile);
   if (merge.fields != input.fields) refuse(kNotSameCount);
   if (merge.lastFieldType != input.lastFieldType) refuse(kTypesDiffer);
-}
-
-bool sameJobFile(std::string_view a, std::string_view b) {
-  if (a.empty() || b.empty()) return false;
-  return a == b || sameFile(a, b);
 }
 
 std::string_view mergeNameRefusal(const JobParameters& job, std::string_view merge) {
@@ -156,4 +142,4 @@ std::string_view rejectNameRefusal(const JobParameters& job, std::string_view re
   return {};
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

@@ -10,7 +10,7 @@
 #include "common/work_files.h"
 #include "korvinex/session.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 struct FieldCount {
   int32_t fields = 1;         // items in the first record (any number; 40 accepted)
@@ -30,13 +30,9 @@ FieldCount testFieldCount(std::string_view fileName);
 // refusal shows its message, pauses 2000 ms and throws BackToMenu.
 void testJobFields(Session& session);
 
-// Two names of a job denote the same file: equal as entered, or the same
-// file however written (sameFile: a different case, drive or path).
-bool sameJobFile(std::string_view a, std::string_view b);
-
 // The refusal text for a name of the job, or empty when it may be used.
 std::string_view mergeNameRefusal(const JobParameters& job, std::string_view merge);
 std::string_view outputNameRefusal(const JobParameters& job, std::string_view output);
 std::string_view rejectNameRefusal(const JobParameters& job, std::string_view reject);
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

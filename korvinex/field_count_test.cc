@@ -2,14 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/errors.h"
 #include "common/record_file.h"
 #include "common/testing/scripted_console.h"
+#include "common/work_files.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 namespace {
 
+using testing::errorCodeOf;
 using testing::ScratchDirectory;
 using testing::ScriptedConsole;
 using testing::writeHostFile;
@@ -42,20 +44,13 @@ TEST(FieldCountTest, CountsItemsOfTheFirstRecordAndItsLastFieldType) {
   }
 }
 
-int64_t diskFull(int, const char*, size_t, int64_t) { return -1; }
-
 // A full current folder: "DW" for the error screen, and no test file left.
 TEST(FieldCountTest, AFullDiskLeavesNoTestFile) {
   ScratchDirectory dir;
   ScriptedConsole screen("");
   writeHostFile("DATA.TXT", "A,B\r\n");
-  setDiskWriteForTesting(diskFull);
-  try {
-    testFieldCount("DATA.TXT");
-    ADD_FAILURE() << "no error";
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code, "DW");
-  }
+  setDiskWriteForTesting(testing::writeRefusedDiskFull);
+  EXPECT_EQ(errorCodeOf([&] { testFieldCount("DATA.TXT"); }), "DW");
   setDiskWriteForTesting(nullptr);
   EXPECT_TRUE(matchingFiles(kFieldTestFile).empty());
 }
@@ -99,4 +94,4 @@ TEST(JobNames, SameFileHoweverWritten) {
 }
 
 }  // namespace
-}  // namespace korvinex
+}  // namespace korvinex::main_program

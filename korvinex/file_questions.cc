@@ -7,7 +7,7 @@
 #include "common/job_parameters.h"
 #include "korvinex/field_count.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 namespace {
 
@@ -146,7 +146,7 @@ void askFieldCount(Session& session) {
     }
     if (fields > kMaxFieldsAsked) {
       c.printBlink(kFieldLimit);
-      c.delayMs(2000);
+      c.delayMs(kMessagePauseMs);
       c.clearFromRemembered();
       continue;
     }
@@ -155,4 +155,4 @@ void askFieldCount(Session& session) {
   }
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

@@ -8,7 +8,7 @@
 
 #include "korvinex/session.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 // Options 1, 2, 3: the drive letter A to E; sets workDrive ("B:") and removes
 // the sort files an abandoned or interrupted job left on that drive. ESC
@@ -37,4 +37,4 @@ void askDataFile(Session& session);
 // empty answer throws BackToMenu.
 void askFieldCount(Session& session);
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

@@ -11,7 +11,7 @@
 #include "common/record_file.h"
 #include "korvinex/record_count.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 namespace {
 
@@ -49,7 +49,7 @@ int32_t askOutputLength(const Session& session) {
   for (;;) {
     c.moveCursor(22, 0);
     c.screen().text(kMinimumLength);
-    c.screen().number(minimum, false);
+    c.screen().number(minimum, AfterNumber::LastItem);
     c.screen().newLine();
     const std::string answer = askLine(kLengthPrompt);
     if (answer.empty()) throw BackToMenu{};
@@ -104,7 +104,7 @@ void convertToFixedLength(Session& session) {
   }
   c.moveCursor(18, 0);
   c.printNormal(job.outputFile + std::string(kConverted) + job.inputFile);
-  c.delayMs(2000);
+  c.delayMs(kMessagePauseMs);
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

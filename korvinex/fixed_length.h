@@ -7,7 +7,7 @@
 
 #include "korvinex/session.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 // Options 1, 2 and 3: "Output Fixed or Variable length records? (F/V)";
 // fills outputRecordLength (0 for V). ESC or an empty length throws BackToMenu.
@@ -22,4 +22,4 @@ int32_t askOutputLength(const Session& session);
 // normally when the conversion is done (the main menu follows).
 void convertToFixedLength(Session& session);
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

@@ -12,9 +12,10 @@
 #include "common/record_file.h"
 #include "common/testing/scripted_console.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 namespace {
 
+using testing::errorCodeOf;
 using testing::readHostFile;
 using testing::ScratchDirectory;
 using testing::ScriptedConsole;
@@ -55,12 +56,7 @@ TEST(Conversion, AFullDiskAtTheLastWriteKeepsTheOldFile) {
   session.job.inputFile = "IN.TXT";
   session.job.outputFile = "NEW.TXT";
   setDiskWriteForTesting(fullBeforeTheEnd);
-  try {
-    convertToFixedLength(session);
-    ADD_FAILURE() << "no error";
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code, "DW");
-  }
+  EXPECT_EQ(errorCodeOf([&] { convertToFixedLength(session); }), "DW");
   setDiskWriteForTesting(nullptr);
   EXPECT_EQ(readHostFile("NEW.TXT"), "old\r\n");
   std::vector<std::string> left;
@@ -72,4 +68,4 @@ TEST(Conversion, AFullDiskAtTheLastWriteKeepsTheOldFile) {
 }
 
 }  // namespace
-}  // namespace korvinex
+}  // namespace korvinex::main_program

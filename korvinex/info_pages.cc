@@ -5,7 +5,7 @@
 
 #include "common/console.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 namespace {
 
@@ -127,4 +127,4 @@ void showInfoPages() {
   }
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

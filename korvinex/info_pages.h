@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 inline constexpr int kInfoPageCount = 5;
 
@@ -14,4 +14,4 @@ void showInfoPages();
 // The text lines of page 1..5 (for tests: every line fits inside the frame).
 std::span<const std::string_view> infoPage(int page);
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

@@ -5,23 +5,24 @@
 
 #include "common/answers.h"
 #include "common/console.h"
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/error_screen.h"
 #include "common/errors.h"
 #include "common/field_list.h"
 #include "common/job_parameters.h"
+#include "common/programs.h"
 #include "common/record_file.h"
 #include "korvinex/field_count.h"
 #include "korvinex/file_questions.h"
 #include "korvinex/fixed_length.h"
 #include "korvinex/record_count.h"
 #include "korvinex/record_display.h"
-#include "korvinex/selection_entry.h"
+#include "korvinex/selection_questions.h"
 #include "korvinex/session.h"
-#include "korvinex/sort_entry.h"
+#include "korvinex/sort_questions.h"
 #include "korvinex/value_list.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 namespace {
 
@@ -161,4 +162,4 @@ void runJob(Session& session, int option) {
   }
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

@@ -4,7 +4,7 @@
 // does the work.
 #pragma once
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 struct Session;
 
@@ -16,4 +16,4 @@ struct Session;
 // the program directory ends the program through the common error handler.
 void runJob(Session& session, int option);
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

@@ -4,13 +4,7 @@
 #include "korvinex/start_up.h"
 
 int main() {
-  korvinex::Session session;
-  korvinex::ProgramInfo info;
-  info.name = "KORVINEX";
-  info.barAttribute = 0x70;
-  info.errorStyle.sessionEndedTexts = true;
-  info.errorStyle.sessionEndedAtRow23 = true;
-  info.backToMenuChainsMain = false;
-  info.namesUsed = &session.namesUsed;
-  return korvinex::programMain(info, [&session] { korvinex::runKorvinex(session); });
+  korvinex::main_program::Session session;
+  return korvinex::programMain(korvinex::main_program::korvinexProgram(session),
+                               [&session] { korvinex::main_program::runKorvinex(session); });
 }

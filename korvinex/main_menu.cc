@@ -9,7 +9,7 @@
 #include "korvinex/job_questions.h"
 #include "korvinex/welcome.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 namespace {
 
@@ -138,4 +138,4 @@ void mainMenu(Session& session) {
   }
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

@@ -6,7 +6,7 @@
 
 #include "korvinex/session.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 // Shows the main menu and runs the chosen jobs until "Q" ends the program
 // (throws ProgramEnd{0}) or a job chains its module (ChainRequest).
@@ -20,4 +20,4 @@ int mainMenuOption(std::string_view answer);
 // "KORVINEX SESSION ENDED", files closed; throws ProgramEnd{0}.
 [[noreturn]] void endSession(const Session& session);
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

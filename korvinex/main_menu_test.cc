@@ -8,7 +8,7 @@
 #include "korvinex/start_menu.h"
 #include "korvinex/welcome.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 namespace {
 
 TEST(MainMenuOption, OnlyTheExactTextsOneToEleven) {
@@ -60,4 +60,4 @@ TEST(EndSession, ClosingLineWithoutBannerWhenChainedBack) {
 }
 
 }  // namespace
-}  // namespace korvinex
+}  // namespace korvinex::main_program

@@ -10,12 +10,12 @@
 
 #include "common/answers.h"
 #include "common/console.h"
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/errors.h"
 #include "common/record.h"
 #include "common/record_file.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 namespace {
 
@@ -60,19 +60,12 @@ bool firstTwoLengths(std::string_view name, int32_t& l1, int32_t& l2) {
   return both;
 }
 
-// The tail of the quick check: records E-10 onwards on the grid of L1 + 2
-// bytes. Throws RuntimeError from the record layer; the caller turns any
-// of them into the verdict "S".
-void checkTail(std::string_view name, int64_t estimate, QuickCheckResult& result) {
-  int32_t l1 = result.firstLength;
-  int channel = takeChannel();
-  if (!openIfPresent(channel, name, l1 + 2, 1)) {
-    result.verdict = "S";
-    return;
-  }
-  int64_t first = estimate - kTailBack;
-  // Step through records, byte by byte: a record that was variable anywhere
-  // before shifts the grid, so a CR or LF falls inside the tested bytes.
+// Steps through the records from FIRST on the open channel, byte by byte: a
+// record that was variable anywhere before shifts the grid, so a CR or LF
+// falls inside the tested bytes. The verdict is "S" when one does, "R" when
+// the records tested are whole, and stays empty when record FIRST lies
+// beyond the end.
+void testTailGrid(int channel, int64_t first, int32_t l1, QuickCheckResult& result) {
   try {
     for (int64_t k = first;; ++k) {
       seekRecord(channel, static_cast<int32_t>(k));
@@ -81,7 +74,6 @@ void checkTail(std::string_view name, int64_t estimate, QuickCheckResult& result
         ++result.bytesRead;
         if (byte == 13 || byte == 10) {
           result.verdict = "S";
-          closeQuietly(channel);
           return;
         }
       }
@@ -89,12 +81,12 @@ void checkTail(std::string_view name, int64_t estimate, QuickCheckResult& result
     }
   } catch (const EndOfFile&) {
   }
-  if (result.verdict.empty()) {  // record E-10 lies beyond the end
-    closeQuietly(channel);
-    return;
-  }
-  // Count the records from E-10 to the end; the count then equals the
-  // number of the last record.
+}
+
+// Counts the records from FIRST to the end as lines of L1 characters; the
+// count then equals the number of the last record. A line of another
+// length makes the verdict "S".
+void countTailRecords(int channel, int64_t first, int32_t l1, QuickCheckResult& result) {
   int64_t count = first;
   setEndHandler(channel);
   try {
@@ -110,8 +102,23 @@ void checkTail(std::string_view name, int64_t estimate, QuickCheckResult& result
     }
   } catch (const EndOfFile&) {
   }
-  closeQuietly(channel);
   result.count = static_cast<int32_t>(count - 1);
+}
+
+// The tail of the quick check: records E-10 onwards on the grid of L1 + 2
+// bytes. Throws RuntimeError from the record layer; the caller turns any
+// of them into the verdict "S".
+void checkTail(std::string_view name, int64_t estimate, QuickCheckResult& result) {
+  const int32_t l1 = result.firstLength;
+  const int channel = takeChannel();
+  if (!openIfPresent(channel, name, l1 + 2, 1)) {
+    result.verdict = "S";
+    return;
+  }
+  const int64_t first = estimate - kTailBack;
+  testTailGrid(channel, first, l1, result);
+  if (result.verdict == "R") countTailRecords(channel, first, l1, result);
+  closeQuietly(channel);
 }
 
 // The lines of a file as the record layer's readLine delivers them (up to
@@ -172,7 +179,7 @@ void scanLines(std::string_view name, OnLine onLine) {
 void writeNumberLine(std::string_view before, double value) {
   PrintStatements& out = console().screen();
   out.text(before);
-  out.number(value, false);
+  out.number(value, AfterNumber::LastItem);
   out.newLine();
 }
 
@@ -270,7 +277,7 @@ void countRecords(Session& session) {
       c.printNormal(kQuickCheckNotice[i]);
     }
     c.drawBox(2, 1, 9, 79, 1);
-    c.delayMs(2000);
+    c.delayMs(kMessagePauseMs);
   }
   if (!complete) {
     QuickCheckResult quick = quickCheck(job.inputFile);
@@ -318,4 +325,4 @@ void requireFixedLength(const Session& session) {
   throw BackToMenu{};
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

@@ -9,7 +9,7 @@
 
 #include "korvinex/session.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 // Verdict of the quick check: "R" fixed length, "S" variable, empty when it
 // cannot decide (small file, short records) and the complete check must count.
@@ -49,4 +49,4 @@ void countRecords(Session& session);
 // refusal, pauses 6000 ms and throws BackToMenu.
 void requireFixedLength(const Session& session);
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

@@ -16,7 +16,7 @@
 #include "common/record_file.h"
 #include "common/testing/scripted_console.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 namespace {
 
 using testing::ScratchDirectory;
@@ -272,4 +272,4 @@ TEST(CountRecords, EscAtTheReportAbandonsTheJob) {
 }
 
 }  // namespace
-}  // namespace korvinex
+}  // namespace korvinex::main_program

@@ -2,12 +2,12 @@
 
 #include "common/answers.h"
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/errors.h"
 #include "common/number_text.h"
+#include "common/printer.h"
 #include "common/record_file.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 namespace {
 
@@ -54,7 +54,7 @@ struct Display {
 void writeRecordLine(PrintStatements& out, const Session& session, int32_t recordNumber) {
   if (recordNumber > session.job.recordCount) return;
   out.text(kRecord);
-  out.number(recordNumber, false);
+  out.number(recordNumber, AfterNumber::LastItem);
   out.newLine();
 }
 
@@ -108,6 +108,63 @@ void printRecord(Display& d) {
   c.clearScreen();
 }
 
+// Reads and shows the next record; false when there was none to show (the
+// merge file is opened next, or, after the message, the input again).
+bool showNextRecord(Display& d) {
+  Console& c = console();
+  Session& session = d.session;
+  // The line stands before the record is read: at the end of the file it is
+  // still on the screen above the message.
+  writeRecordLine(c.screen(), session, d.recordNumber);
+  if (readRecord(d)) {
+    ++d.shownSinceStart;
+    printFieldList(c.screen(), session.fieldTable);
+    return true;
+  }
+  if (!d.showingMerge && !session.job.mergeFile.empty()) {
+    d.close();
+    d.showingMerge = true;
+    d.open(session.job.mergeFile);
+    return false;
+  }
+  c.screen().newLine();
+  c.screen().text(kNoMoreRecords);
+  d.close();
+  c.delayMs(kMessagePauseMs);
+  // Neither file yields a record: nothing to page through, and going round
+  // again would never wait for a key.
+  if (d.shownSinceStart == 0) throw BackToMenu{};
+  d.startAgain();
+  return false;
+}
+
+enum class RecordChoice { Next, Print, Done };
+
+// The choice under a record: N, P or RETURN; ESC leaves the job, every
+// other key is refused.
+RecordChoice askRecordChoice(Display& d) {
+  Console& c = console();
+  c.promptBar();
+  c.moveCursor(23, 0);
+  c.printAttr(kChoices, 0x70);
+  c.rememberCursor();
+  for (;;) {
+    // An extended key's scan code may be a letter's (Down is "P"): it is
+    // refused like any other key.
+    const int key = c.readChoiceKey();
+    if (key == kKeyEscape) {
+      d.close();
+      throw BackToMenu{};
+    }
+    if (key == 'N' || key == 'n') return RecordChoice::Next;
+    if (key == 'P' || key == 'p') return RecordChoice::Print;
+    if (key == kKeyReturn) return RecordChoice::Done;
+    c.screen().newLine();
+    c.beep();
+    c.clearBottomLine();
+  }
+}
+
 }  // namespace
 
 void showRecordDisplay(Session& session) {
@@ -117,65 +174,26 @@ void showRecordDisplay(Session& session) {
   bool redisplay = false;
   for (;;) {
     c.clearScreen();
-    if (!redisplay) {
-      // The line stands before the record is read: at the end of the file
-      // it is still on the screen above the message.
-      writeRecordLine(c.screen(), session, d.recordNumber);
-      if (!readRecord(d)) {
-        if (!d.showingMerge && !session.job.mergeFile.empty()) {
-          d.close();
-          d.showingMerge = true;
-          d.open(session.job.mergeFile);
-          continue;
-        }
-        c.screen().newLine();
-        c.screen().text(kNoMoreRecords);
-        d.close();
-        c.delayMs(2000);
-        // Neither file yields a record: nothing to page through, and going
-        // round again would never wait for a key.
-        if (d.shownSinceStart == 0) throw BackToMenu{};
-        d.startAgain();
-        continue;
-      }
-      ++d.shownSinceStart;
-      printFieldList(c.screen(), session.fieldTable);
-    } else {
+    if (redisplay) {
       writeRecord(c.screen(), session, d.recordNumber);
+    } else if (!showNextRecord(d)) {
+      continue;
     }
     redisplay = false;
-
-    c.promptBar();
-    c.moveCursor(23, 0);
-    c.printAttr(kChoices, 0x70);
-    c.rememberCursor();
-    for (;;) {
-      // An extended key's scan code may be a letter's (Down is "P"): it is
-      // refused like any other key.
-      const int key = c.readChoiceKey();
-      if (key == kKeyEscape) {
-        d.close();
-        throw BackToMenu{};
-      }
-      if (key == 'N' || key == 'n') {
+    switch (askRecordChoice(d)) {
+      case RecordChoice::Next:
         ++d.recordNumber;
         break;
-      }
-      if (key == 'P' || key == 'p') {
+      case RecordChoice::Print:
         printRecord(d);
         redisplay = true;
         break;
-      }
-      if (key == kKeyReturn) {
+      case RecordChoice::Done:
         d.close();
         c.screen().newLine();
         return;
-      }
-      c.screen().newLine();
-      c.beep();
-      c.clearBottomLine();
     }
   }
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

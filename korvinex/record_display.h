@@ -5,7 +5,7 @@
 
 #include "korvinex/session.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 // Shows the records of session.job's input and merge file (fieldCount items
 // per record, "Record n" while n does not exceed recordCount). RETURN
@@ -14,4 +14,4 @@ namespace korvinex {
 // (session.printerUses).
 void showRecordDisplay(Session& session);
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

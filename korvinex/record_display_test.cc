@@ -5,7 +5,7 @@
 #include "common/errors.h"
 #include "common/testing/scripted_console.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 namespace {
 
 using testing::ScratchDirectory;
@@ -68,4 +68,4 @@ TEST(RecordDisplay, AFileWithoutOneWholeRecordDoesNotGoRoundForever) {
 }
 
 }  // namespace
-}  // namespace korvinex
+}  // namespace korvinex::main_program

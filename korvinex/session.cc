@@ -1,6 +1,6 @@
 #include "korvinex/session.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 void resetJob(Session& session, std::string_view option) {
   session.job = JobParameters{};
@@ -15,4 +15,4 @@ void refreshNamesUsed(Session& session) {
   session.namesUsed = {job.inputFile, job.mergeFile, job.outputFile, job.rejectFile};
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

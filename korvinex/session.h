@@ -10,7 +10,7 @@
 #include "common/field_list.h"
 #include "common/job_parameters.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 struct Session {
   // The answers of the job being asked; reset when an option is accepted.
@@ -40,7 +40,7 @@ struct Session {
 
   // Input, merge, output and rejected-records file of the job, for the error
   // screen; kept current by refreshNamesUsed.
-  NamesUsed namesUsed;
+  ErrorScreenNames namesUsed;
 };
 
 // Starts a new job for the accepted main-menu option: every item empty or 0,
@@ -51,4 +51,4 @@ void resetJob(Session& session, std::string_view option);
 // Sets namesUsed from the job: input, merge, output, rejected-records file.
 void refreshNamesUsed(Session& session);
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

@@ -6,7 +6,7 @@
 #include "common/record_file.h"
 #include "korvinex/info_pages.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 namespace {
 
@@ -54,4 +54,4 @@ void startMenu() {
   }
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

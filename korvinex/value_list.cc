@@ -2,14 +2,15 @@
 
 #include "common/answers.h"
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/errors.h"
+#include "common/free_memory.h"
 #include "common/job_files.h"
 #include "common/job_parameters.h"
+#include "common/record.h"
 #include "common/record_file.h"
 #include "common/text_order.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 namespace {
 
@@ -39,86 +40,111 @@ constexpr int64_t kMemoryReserve = 3000;
 
 bool isChange(std::string_view answer) { return toUpper(answer) == "CC"; }
 
+// A refusal stands on the row under the answer until the answer field is
+// cleared for the next try; REFUSE shows it (blinking or not) with its pause.
+void refuseUnderAnswer(std::string_view message, void (*refuse)(std::string_view)) {
+  Console& c = console();
+  const int row = c.cursorRow();
+  c.moveCursor(row < kRows - 1 ? row + 1 : kRows - 1, 0);
+  refuse(message);
+  c.clearFromRemembered();
+}
+
+// What became of the question for one value.
+enum class ValueAnswer {
+  Taken,     // the value is in the list: on to the next
+  StepBack,  // "CC": the value before is entered again
+  ListEnds,  // RETURN, or memory is short: the list is the values before
+};
+
+// Asks value N (from 1) of the list until an answer is taken; AFTERCHANGE
+// says the last answer was "CC", which may not come twice in a row.
+ValueAnswer askValue(const ValueListQuestion& question, int n, bool& afterChange,
+                     std::vector<std::string>& values) {
+  Console& c = console();
+  PrintStatements& out = c.screen();
+  keepBottomRowFree();
+  out.text(question.include ? kIncludeItem : kExcludeItem);
+  out.number(n, AfterNumber::MoreItems);
+  c.rememberCursor();
+  for (;;) {
+    out.text(kAnswerArrow);
+    const std::string answer = c.readLineInput();
+    if (isChange(answer)) {
+      if (afterChange) {
+        refuseUnderAnswer(kSecondChange, refuseWithPause);
+        continue;
+      }
+      if (n == 1) {
+        refuseUnderAnswer(kNoPreviousEntry, refuseWithPause);
+        continue;
+      }
+      out.newLine();
+      out.text(kReEnter);
+      out.newLine();
+      afterChange = true;
+      return ValueAnswer::StepBack;
+    }
+    afterChange = false;
+    const int64_t freeMemory = largestFreeBlock();
+    if (freeMemory >= 1 && freeMemory < kMemoryReserve) {
+      out.newLine();
+      out.text(kMemoryShort);
+      c.delayMs(kMessagePauseMs);
+      return ValueAnswer::ListEnds;
+    }
+    if (answer.empty()) {
+      out.newLine();
+      return ValueAnswer::ListEnds;
+    }
+    if (!fitsQuotedItem(answer)) {
+      refuseUnderAnswer(kQuoteInValue, refuseBlinkingWithPause);
+      continue;
+    }
+    if (question.kind == ListKind::RecordNumbers) {
+      const int32_t previous = n > 1 ? wholeNumber(values[n - 2]) : 0;
+      const std::string_view refusal =
+          recordNumberRefusal(wholeNumber(answer), previous, question.recordLimit);
+      if (!refusal.empty()) {
+        refuseUnderAnswer(refusal,
+                          refusal != kAboveRecordCount ? refuseBlinkingWithPause : refuseWithPause);
+        continue;
+      }
+    }
+    if (static_cast<size_t>(n) <= values.size()) {
+      values[n - 1] = answer;
+    } else {
+      values.push_back(answer);
+    }
+    out.newLine();
+    return ValueAnswer::Taken;
+  }
+}
+
 // Entry of the values. Ends at RETURN, at the maximum, or when memory is short.
 std::vector<std::string> askValues(const ValueListQuestion& question) {
   Console& c = console();
-  PrintStatements& out = c.screen();
-  const bool records = question.kind == ListKind::RecordNumbers;
-  const int maximum = records ? kMaxRecordNumbers : kMaxFieldValues;
+  const int maximum =
+      question.kind == ListKind::RecordNumbers ? kMaxRecordNumbers : kMaxFieldValues;
   std::vector<std::string> values;
   bool afterChange = false;
   c.clearScreen();
-  for (int n = 1;; ++n) {
+  for (int n = 1;;) {
     if (n > maximum) {
-      out.text(kMaximumValues);
-      c.delayMs(2000);
+      c.screen().text(kMaximumValues);
+      c.delayMs(kMessagePauseMs);
       return values;
     }
-    keepBottomRowFree();
-    out.text(question.include ? kIncludeItem : kExcludeItem);
-    out.number(n, true);
-    c.rememberCursor();
-    for (;;) {
-      out.text(kAnswerArrow);
-      const std::string answer = c.readLineInput();
-      // A refusal stands on the row under the answer until the answer field
-      // is cleared for the next try.
-      const auto refuse = [&](std::string_view message, bool blink) {
-        const int row = c.cursorRow();
-        c.moveCursor(row < kRows - 1 ? row + 1 : kRows - 1, 0);
-        refuseWithPause(message, blink);
-        c.clearFromRemembered();
-      };
-      if (isChange(answer)) {
-        if (afterChange) {
-          refuse(kSecondChange, false);
-          continue;
-        }
-        if (n == 1) {
-          refuse(kNoPreviousEntry, false);
-          continue;
-        }
-        out.newLine();
-        out.text(kReEnter);
-        out.newLine();
-        afterChange = true;
-        n -= 2;  // the loop steps on to the item before
+    switch (askValue(question, n, afterChange, values)) {
+      case ValueAnswer::Taken:
+        ++n;
         break;
-      }
-      afterChange = false;
-      const int64_t freeMemory = largestFreeBlock();
-      if (freeMemory >= 1 && freeMemory < kMemoryReserve) {
-        out.newLine();
-        out.text(kMemoryShort);
-        c.delayMs(2000);
+      case ValueAnswer::StepBack:
+        --n;
+        break;
+      case ValueAnswer::ListEnds:
         values.resize(n - 1);
         return values;
-      }
-      if (answer.empty()) {
-        out.newLine();
-        values.resize(n - 1);
-        return values;
-      }
-      if (!fitsQuotedItem(answer)) {
-        refuse(kQuoteInValue, true);
-        continue;
-      }
-      if (records) {
-        const int32_t previous = n > 1 ? wholeNumber(values[n - 2]) : 0;
-        const std::string_view refusal =
-            recordNumberRefusal(wholeNumber(answer), previous, question.recordLimit);
-        if (!refusal.empty()) {
-          refuse(refusal, refusal != kAboveRecordCount);
-          continue;
-        }
-      }
-      if (static_cast<size_t>(n) <= values.size()) {
-        values[n - 1] = answer;
-      } else {
-        values.push_back(answer);
-      }
-      out.newLine();
-      break;
     }
   }
 }
@@ -133,7 +159,7 @@ void reviewValues(const ValueListQuestion& question, std::vector<std::string>& v
   for (size_t i = 0; i < values.size(); ++i) {
     for (;;) {
       out.text(kReviewOr);
-      out.number(static_cast<double>(i + 1), true);
+      out.number(static_cast<double>(i + 1), AfterNumber::MoreItems);
       out.text(kReviewFrom);
       out.text(values[i]);
       out.text(kReviewTo);
@@ -193,19 +219,10 @@ std::vector<std::string> enterValueList(const ValueListQuestion& question) {
 }
 
 void writeComparisonValues(std::string_view workDrive, std::span<const std::string> values) {
-  const std::string name = onWorkDrive(workDrive, kComparisonValuesFile);
-  const int channel = takeChannel();
-  claimJobFile(name);
-  createFile(channel, name, 0, 4);
-  try {
+  // A full work drive leaves no part of the list to be taken for the list.
+  writeWholeFile(onWorkDrive(workDrive, kComparisonValuesFile), 4, [&](int channel) {
     for (const std::string& value : values) writeItems(channel, {Item{value}});
-    closeFile(channel);
-  } catch (const RuntimeError&) {
-    // A full work drive: a part of the list must not be taken for the list.
-    closeQuietly(channel);
-    removeFile(name);
-    throw;
-  }
+  });
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

@@ -11,7 +11,7 @@
 
 #include "common/work_files.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 inline constexpr int kMaxFieldValues = 300;
 inline constexpr int kMaxRecordNumbers = 1000;
@@ -20,11 +20,6 @@ inline constexpr int kMaxRecordNumbers = 1000;
 // file), which end at the next double quote: a typed value holding one would
 // shift every item after it, so such a value is refused with this text.
 inline constexpr std::string_view kQuoteInValue = "A VALUE MAY NOT HOLD A DOUBLE QUOTE (\")";
-
-// True when the text can be written as one quoted item.
-inline bool fitsQuotedItem(std::string_view text) {
-  return text.find('"') == std::string_view::npos;
-}
 
 enum class ListKind { FieldValues, RecordNumbers };
 
@@ -55,4 +50,4 @@ std::string_view reviewRefusal(std::span<const std::string> values, size_t i,
 // directory): one quoted item a line, nothing else. File errors throw.
 void writeComparisonValues(std::string_view workDrive, std::span<const std::string> values);
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

@@ -9,7 +9,7 @@
 
 #include "common/testing/test_support.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 namespace {
 
 using testing::readHostFile;
@@ -73,4 +73,4 @@ TEST(RecordNumbers, ReviewRefusals) {
 }
 
 }  // namespace
-}  // namespace korvinex
+}  // namespace korvinex::main_program

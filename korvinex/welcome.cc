@@ -5,7 +5,7 @@
 
 #include "common/console.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 namespace {
 
@@ -69,7 +69,11 @@ bool revealRound(const std::string& banner, int row, int column, std::string_vie
                  bool checkFirst) {
   Console& c = console();
   if (checkFirst && keyAtCheck()) return true;
-  c.revealRegion(banner, kStepDelay, kTrailMode, kStepsPerLayer, 0, row, column);
+  c.revealRegion(banner, {.stepDelay = kStepDelay,
+                          .trailMode = kTrailMode,
+                          .stepsPerLayer = kStepsPerLayer,
+                          .originRow = row,
+                          .originColumn = column});
   drawBareBar();
   if (keyAtCheck()) return true;
   c.moveCursor(23, 0);
@@ -84,7 +88,11 @@ bool revealRound(const std::string& banner, int row, int column, std::string_vie
 std::string_view bannerLine(int row) { return kBanner.at(row); }
 
 void revealBanner(std::string_view bannerImage) {
-  console().revealRegion(bannerImage, kStepDelay, kTrailMode, kStepsPerLayer, 0, 24, 40);
+  console().revealRegion(bannerImage, {.stepDelay = kStepDelay,
+                                       .trailMode = kTrailMode,
+                                       .stepsPerLayer = kStepsPerLayer,
+                                       .originRow = 24,
+                                       .originColumn = 40});
 }
 
 void welcomeLoop(Session& session) {
@@ -97,7 +105,7 @@ void welcomeLoop(Session& session) {
       c.printNormal(kBanner[row]);
     }
     session.bannerImage = c.saveRegion(0, 0, 24, 80);
-    c.delayMs(2000);
+    c.delayMs(kMessagePauseMs);
     c.clearScreen();
     // From the middle of the bottom edge, the top-left corner and the
     // bottom-right corner (origins beyond the picture are clamped to it).
@@ -107,4 +115,4 @@ void welcomeLoop(Session& session) {
   }
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

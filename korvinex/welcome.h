@@ -6,7 +6,7 @@
 
 #include "korvinex/session.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 // Runs the welcome loop until a key is waiting at one of its checks; the
 // key is read and thrown away. Leaves the banner image in the session.
@@ -19,4 +19,4 @@ void revealBanner(std::string_view bannerImage);
 // The banner text, rows 0 to 21 (for tests).
 std::string_view bannerLine(int row);
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

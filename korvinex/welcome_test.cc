@@ -8,7 +8,7 @@
 #include "common/console.h"
 #include "common/terminal.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 namespace {
 
 // A terminal on which one key is touched while the program is busy: after a
@@ -78,4 +78,4 @@ TEST(WelcomeLoop, AKeyTouchedDuringARevealEndsTheLoop) {
 }
 
 }  // namespace
-}  // namespace korvinex
+}  // namespace korvinex::main_program

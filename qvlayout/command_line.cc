@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "common/command_line_tool.h"
-#include "common/dos.h"
 #include "common/errors.h"
+#include "common/printer.h"
 #include "common/record_file.h"
 #include "qvlayout/label_sheet.h"
 

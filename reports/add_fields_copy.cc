@@ -10,7 +10,7 @@
 #include "common/format.h"
 #include "common/number_text.h"
 #include "common/record_file.h"
-#include "reports/input_records.h"
+#include "reports/report_records.h"
 
 namespace korvinex::korvine6 {
 
@@ -22,7 +22,6 @@ constexpr std::string_view kWritingTo = "writing them out to ";
 constexpr int kInputChannel = 1;
 constexpr int kOutputChannel = 2;
 constexpr int kBufferUnits = 26;
-constexpr int kPauseMs = 2000;
 
 // Number fields wide enough for any value written without an exponent (below
 // 10^12, a carry of the rounding and the sign included), by decimal places:
@@ -99,12 +98,12 @@ LastFieldType newLastFieldType(const AddedField& field) {
 }
 
 // The stop at a record the copy cannot take: its screen, no output left.
-bool stopAt(InputRecords& records, void (*show)(int32_t)) {
+bool stopAt(ReportRecords& records, void (*show)(int32_t)) {
   const int32_t number = records.number();
   records.close();
   deleteFile(kOutputChannel);
   show(number);
-  console().delayMs(kPauseMs);
+  console().delayMs(kMessagePauseMs);
   return false;
 }
 
@@ -218,7 +217,7 @@ bool copyWithAddedField(const JobParameters& job, const AddedField& field) {
   const LastFieldType lastField = newLastFieldType(field);
   const std::string appendix = blankFieldsAppendix(field);
   try {
-    InputRecords records(job, kInputChannel, kBufferUnits);
+    ReportRecords records(job, kInputChannel, kBufferUnits);
     Record record;
     std::string newField;
     std::string line;

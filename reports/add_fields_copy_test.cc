@@ -17,6 +17,7 @@
 namespace korvinex::korvine6 {
 namespace {
 
+using testing::errorCodeOf;
 using testing::readHostFile;
 using testing::ScratchDirectory;
 using testing::ScriptedConsole;
@@ -178,12 +179,8 @@ TEST(AddedFields, AFullDiskLeavesNoPartOfTheNewFile) {
   running.type = AddedFieldType::Running;
   running.firstField = 2;
   setDiskWriteForTesting(testing::writeRefusedDiskFull);
-  try {
-    copyWithAddedField(job, running);
-    ADD_FAILURE() << "the full disk was not reported";
-  } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.code, "DW");
-  }
+  EXPECT_EQ(errorCodeOf([&] { copyWithAddedField(job, running); }), "DW")
+      << "the full disk was not reported";
   setDiskWriteForTesting(nullptr);
   EXPECT_EQ(readHostFile("OUT.TXT"), "OLD\r\n");
   for (const auto& entry : std::filesystem::directory_iterator("."))

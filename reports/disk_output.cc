@@ -21,7 +21,6 @@ constexpr std::string_view kProblemCreating = "Problem in creating ";
 
 constexpr int kHintRow = 22;
 constexpr int kDiskReportBuffer = 26;
-constexpr int kPauseMs = 2000;
 
 }  // namespace
 
@@ -40,15 +39,15 @@ std::string askDiskOutputName() {
       return name;
     }
     if (!validateFileName(name)) {
-      c.delayMs(kPauseMs);
+      c.delayMs(kMessagePauseMs);
       continue;
     }
     if (const std::string refusal = workFileNameRefusal(name); !refusal.empty()) {
-      refuseWithPause(refusal, false);
+      refuseWithPause(refusal);
       continue;
     }
     if (fileSizeKb(name) != 0) {
-      refuseWithPause(std::string(kAlreadyAFile) + name, false);
+      refuseWithPause(std::string(kAlreadyAFile) + name);
       continue;
     }
     c.clearScreen();
@@ -73,7 +72,7 @@ bool openDiskReport(const std::string& name, bool blockFormat) {
     if (!isFileNameCode(error.code)) throw;
     out.text(std::string(kProblemCreating) + name);
     out.newLine();
-    c.delayMs(kPauseMs);
+    c.delayMs(kMessagePauseMs);
     return false;
   }
   return true;

@@ -9,6 +9,7 @@
 #include "common/field_list.h"
 #include "common/format.h"
 #include "common/number_text.h"
+#include "common/record.h"
 #include "common/record_file.h"
 #include "common/text_order.h"
 #include "reports/prompt_headings.h"
@@ -34,7 +35,6 @@ constexpr std::string_view kAskWidth = "How WIDE should print field ";
 constexpr std::string_view kAskWidthEnd = " BE? (2 MIN)  --------===>";
 constexpr std::string_view kAskHeading = "HEADING FOR SECTION ";
 constexpr std::string_view kAskHeadingEnd = ": ";
-constexpr std::string_view kQuotesNotAllowed = "QUOTES NOT ALLOWED";
 
 // The descriptions in the field list of a chosen field.
 constexpr std::string_view kForDisplay = "FOR DISPLAY";
@@ -57,7 +57,7 @@ void showItemScreen(const ReportDesign& design, const FieldTable& list, int maxi
   PrintStatements& out = c.screen();
   c.clearScreen();
   out.text(kSelect);
-  out.number(maximum, true);
+  out.number(maximum, AfterNumber::MoreItems);
   out.text(kSelectEnd);
   out.newLine();
   if (design.kind == ReportKind::Labels) {
@@ -76,7 +76,7 @@ void showItemScreen(const ReportDesign& design, const FieldTable& list, int maxi
   if (design.designed()) {
     c.moveCursor(kRemainingRow, 0);
     out.text(kWidthRemaining);
-    out.number(remaining, false);
+    out.number(remaining, AfterNumber::LastItem);
   }
 }
 
@@ -105,8 +105,8 @@ int32_t askWidth(int k) {
 std::string askHeading(int k) {
   for (;;) {
     std::string heading = askLine(withNumber(kAskHeading, k, kAskHeadingEnd));
-    if (heading.find('"') == std::string::npos) return heading;
-    refuseWithPause(kQuotesNotAllowed, true);
+    if (fitsQuotedItem(heading)) return heading;
+    refuseBlinkingWithPause(kQuotesNotAllowed);
   }
 }
 

@@ -136,7 +136,7 @@ bool printLabelRecord(ReportRun& run, const Record& record) {
     if (labelFormat && d.printsRecordNumbers()) {
       out.tab(run.tab);
       out.text(kRecord);
-      out.number(run.recordNumber, false);
+      out.number(run.recordNumber, AfterNumber::LastItem);
       out.newLine();
     }
     if (labelFormat) {

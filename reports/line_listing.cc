@@ -103,7 +103,7 @@ void printHeadings(ReportRun& run) {
     out.tab(kPagePosition);
     out.text(kPage);
   }
-  out.number(run.page, false);
+  out.number(run.page, AfterNumber::LastItem);
   out.newLine();
   out.newLine();
   std::string line = margin;
@@ -187,7 +187,7 @@ void askPaperWidth(ReportDesign& design) {
       design.printerWidth = across - (design.printsRecordNumbers() ? kRecordNumberWidth : 0);
       return;
     }
-    refuseWithPause(kCharactersRefused, true);
+    refuseBlinkingWithPause(kCharactersRefused);
   }
 }
 

@@ -4,10 +4,7 @@
 #include "reports/start_up.h"
 
 int main() {
-  korvinex::NamesUsed namesUsed(korvinex::korvine6::kNamesUsed);
-  korvinex::ProgramInfo info;
-  info.name = "KORVINE6";
-  info.barAttribute = 0x17;
-  info.namesUsed = &namesUsed;
-  return korvinex::programMain(info, [&namesUsed] { korvinex::korvine6::runKorvine6(namesUsed); });
+  korvinex::ErrorScreenNames namesUsed(korvinex::korvine6::kNamesUsed);
+  return korvinex::programMain(korvinex::korvine6::korvine6Program(namesUsed),
+                               [&namesUsed] { korvinex::korvine6::runKorvine6(namesUsed); });
 }

@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::string_view kPrinterNotReady = "PRINTER NOT READY";
 constexpr std::string_view kAskPause = "Pause for paper/label/envelope changes (Y/N) -===>";
-constexpr int kPauseMs = 2000;
 constexpr std::string_view kBackToMenu = "?";
 
 }  // namespace
@@ -23,7 +22,7 @@ bool printerReadyOrSaySo() {
   c.moveCursor(kRows - 1, 0);
   c.clearToLineEnd();
   c.printBlink(kPrinterNotReady);
-  c.delayMs(kPauseMs);
+  c.delayMs(kMessagePauseMs);
   return false;
 }
 

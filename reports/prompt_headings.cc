@@ -7,7 +7,7 @@
 #include "common/answers.h"
 #include "common/charset.h"
 #include "common/console.h"
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/field_list.h"
 #include "common/file_names.h"
 #include "common/format.h"
@@ -21,7 +21,6 @@ constexpr std::string_view kShowPriorFiles = "Touch RETURN to display PRIOR PROM
 constexpr std::string_view kDataFiles = "Data file(s) = ";
 constexpr std::string_view kPriorFiles =
     "         Prior 8 prompt files used listed below. Select by number if desired";
-constexpr std::string_view kPriorFileDash = " - ";
 constexpr std::string_view kDosHint =
     "For DOS functions (ex. DIR /W) enter // instead of file name";
 constexpr std::string_view kAskPromptFile =
@@ -44,7 +43,6 @@ constexpr int kListPosition = 10;  // print position of the names
 constexpr int kHintRow = 22;
 constexpr int kCheckWidth = 14;  // value and prompt on the approval screen
 constexpr int kLongestPrintLength = 30;
-constexpr int kPauseMs = 2000;
 
 // Step 2: the record's fields, and a RETURN before the list of files.
 void showFieldsFirst(const ReportSession& session) {
@@ -71,13 +69,7 @@ void showPriorFiles(const ReportSession& session) {
   out.text(kPriorFiles);
   out.newLine();
   out.newLine();
-  for (size_t i = 0; i < session.priorPromptFiles.size(); ++i) {
-    out.tab(kListPosition);
-    out.number(static_cast<double>(i + 1), true);
-    out.text(kPriorFileDash);
-    out.text(session.priorPromptFiles[i]);
-    out.newLine();
-  }
+  printPromptHistory(out, session.priorPromptFiles, kListPosition);
 }
 
 std::string askName() {
@@ -90,16 +82,6 @@ std::string askName() {
   return readBarAnswer();
 }
 
-// An answer 1 to 8 stands for that name of the history; a number beyond it
-// for no file at all.
-std::string nameOfAnswer(const ReportSession& session, const std::string& answer) {
-  if (answer.size() == 1 && answer[0] >= '1' && answer[0] <= '8') {
-    const size_t k = static_cast<size_t>(answer[0] - '1');
-    return k < session.priorPromptFiles.size() ? session.priorPromptFiles[k] : std::string();
-  }
-  return answer;
-}
-
 // The refusal of a name, or empty when it names a prompt file for this data
 // file, which is then in FILE.
 std::string_view refusalOf(const ReportSession& session, const std::string& name, PromptFile& file,
@@ -109,10 +91,7 @@ std::string_view refusalOf(const ReportSession& session, const std::string& name
     blink = false;
     return kNotFound;
   }
-  if (sameFile(name, session.job.inputFile) ||
-      (!session.job.mergeFile.empty() && sameFile(name, session.job.mergeFile))) {
-    return kSameAsInput;
-  }
+  if (isJobDataFile(session.job, name)) return kSameAsInput;
   switch (readPromptFile(name, session.fieldCount, file)) {
     case PromptFileFault::None:
       return {};
@@ -175,9 +154,9 @@ bool askNewPromptFile(ReportSession& session) {
         dosEscape();
         continue;
       }
-      const std::string name = nameOfAnswer(session, answer);
+      const std::string name = promptFileOfAnswer(session.priorPromptFiles, answer);
       if (!validateFileName(name)) {
-        console().delayMs(kPauseMs);
+        console().delayMs(kMessagePauseMs);
         continue;
       }
       bool blink = false;
@@ -194,7 +173,11 @@ bool askNewPromptFile(ReportSession& session) {
               std::max(session.longestPrompt, static_cast<int>(displayWidth(prompt)));
         return true;
       }
-      refuseWithPause(refusal, blink);
+      if (blink) {
+        refuseBlinkingWithPause(refusal);
+      } else {
+        refuseWithPause(refusal);
+      }
     }
   }
 }
@@ -218,7 +201,7 @@ void askPromptPrintLength(ReportSession& session, ReportDesign& design) {
       printFieldList(out, promptsInFull(session));
       c.moveCursor(kHintRow, 0);
       out.text(kLongestIs);
-      out.number(session.longestPrompt, true);
+      out.number(session.longestPrompt, AfterNumber::MoreItems);
       out.text(kCharacters);
       design.promptPrintLength = askNumberInRange(kAskPrintLength, 0, kLongestPrintLength);
     }

@@ -6,7 +6,7 @@
 
 #include "common/answers.h"
 #include "common/console.h"
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/errors.h"
 #include "common/file_names.h"
 #include "common/format.h"
@@ -33,7 +33,6 @@ constexpr int kBoxHeight = 10;
 constexpr int kBoxWidth = 79;
 constexpr uint8_t kBoxAttribute = 2;
 constexpr int kFormatChannel = 20;
-constexpr int kPauseMs = 2000;
 
 std::string askName() {
   Console& c = console();
@@ -47,11 +46,6 @@ std::string askName() {
   printInBar(kAskFormatFile);
   c.rememberCursor();
   return readBarAnswer();
-}
-
-bool isInputFile(const ReportSession& session, const std::string& name) {
-  const JobParameters& job = session.job;
-  return sameFile(name, job.inputFile) || (!job.mergeFile.empty() && sameFile(name, job.mergeFile));
 }
 
 // The design the file holds for this data file, or nullopt.
@@ -84,21 +78,21 @@ std::optional<ReportDesign> askRecalledFormat(ReportSession& session) {
       continue;
     }
     if (!validateFileName(name)) {
-      console().delayMs(kPauseMs);
+      console().delayMs(kMessagePauseMs);
       continue;
     }
-    if (isInputFile(session, name)) {
-      refuseWithPause(kSameAsInput, false);
+    if (isJobDataFile(session.job, name)) {
+      refuseWithPause(kSameAsInput);
       continue;
     }
     if (!fileHasData(name)) {
-      refuseWithPause(kNotFound, false);
+      refuseWithPause(kNotFound);
       continue;
     }
     if (session.namesUsed) (*session.namesUsed)[kReportFormatFile] = name;
     std::optional<ReportDesign> design = readFormatFile(session, name);
     if (!design) {
-      refuseWithPause(kInvalidContents, false);
+      refuseWithPause(kInvalidContents);
       continue;
     }
     // A label format prints its headings as the prompts of this report;

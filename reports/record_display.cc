@@ -4,11 +4,11 @@
 
 #include "common/answers.h"
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/field_list.h"
 #include "common/number_text.h"
-#include "reports/input_records.h"
+#include "common/printer.h"
 #include "reports/printer_ready.h"
+#include "reports/report_records.h"
 
 namespace korvinex::korvine6 {
 
@@ -26,17 +26,16 @@ constexpr std::string_view kNoMoreRecords = "<NO MORE RECORDS IN THE FILE...Wait
 constexpr int kDisplayChannel = 1;
 constexpr int kDisplayBuffer = 10;
 constexpr int kMaxAdvance = 66;
-constexpr int kPauseMs = 2000;
 
 // "Record n" while n does not exceed the job's record count.
 void writeRecordLine(PrintStatements& out, const ReportSession& session, int32_t number) {
   if (number > session.job.recordCount) return;
   out.text(kRecord);
-  out.number(number, false);
+  out.number(number, AfterNumber::LastItem);
   out.newLine();
 }
 
-void showRecord(const ReportSession& session, const InputRecords& records, const Record& record) {
+void showRecord(const ReportSession& session, const ReportRecords& records, const Record& record) {
   Console& c = console();
   PrintStatements& out = c.screen();
   c.clearScreen();
@@ -53,13 +52,13 @@ void sayNoMoreRecords() {
   Console& c = console();
   c.screen().newLine();
   c.screen().text(kNoMoreRecords);
-  c.delayMs(kPauseMs);
+  c.delayMs(kMessagePauseMs);
 }
 
 // The record on the printer, then the paper advanced: one print job. A
 // printer that is not ready is said, and the record is not printed: the
 // question comes again with the next P.
-void printRecord(ReportSession& session, const InputRecords& records, const Record& record) {
+void printRecord(ReportSession& session, const ReportRecords& records, const Record& record) {
   Console& c = console();
   if (!session.displayPrinterAsked) {
     c.promptBar();
@@ -82,7 +81,7 @@ void printRecord(ReportSession& session, const InputRecords& records, const Reco
 
 void showRecordDisplay(ReportSession& session) {
   Console& c = console();
-  InputRecords records(session.job, kDisplayChannel, kDisplayBuffer);
+  ReportRecords records(session.job, kDisplayChannel, kDisplayBuffer);
   Record record;
   if (!records.next(record)) {
     // Neither file yields a record: nothing to page through, and going round

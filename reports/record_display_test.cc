@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/testing/scripted_console.h"
-#include "reports/scripted_session.h"
+#include "reports/testing/scripted_session.h"
 
 namespace korvinex::korvine6 {
 namespace {

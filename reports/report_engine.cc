@@ -7,14 +7,15 @@
 #include "common/bad_record.h"
 #include "common/charset.h"
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/errors.h"
+#include "common/free_memory.h"
+#include "common/printer.h"
 #include "common/record_file.h"
 #include "common/work_files.h"
 #include "reports/disk_output.h"
-#include "reports/input_records.h"
 #include "reports/labels.h"
 #include "reports/line_listing.h"
+#include "reports/report_records.h"
 
 namespace korvinex::korvine6 {
 
@@ -28,13 +29,12 @@ constexpr std::string_view kEndOfInput = "End of input file(s) <RETURN> to conti
 
 constexpr int kInputChannel = 1;
 constexpr int kInputBuffer = 10;
-constexpr int kPauseMs = 2000;
 
 void showFreeMemory() {
   Console& c = console();
   PrintStatements& out = c.screen();
   out.text(kFreeMemory);
-  out.number(static_cast<double>(largestFreeBlock()), false);
+  out.number(static_cast<double>(largestFreeBlock()), AfterNumber::LastItem);
   out.newLine();
   out.text(kReturnToContinue);
   c.readLineInput();
@@ -98,7 +98,7 @@ void abortReport(ReportRun& run) {
   c.screen().newLine();
   c.promptBar();
   printInBar(kAbortedByEsc);
-  c.delayMs(kPauseMs);
+  c.delayMs(kMessagePauseMs);
 }
 
 bool selected(ReportSession& session, const Record& record, int32_t number) {
@@ -125,7 +125,7 @@ ReportOutcome runRecords(ReportRun& run) {
   const ReportDesign& design = run.design;
   session.lists.records.restart();
 
-  InputRecords records(session.job, kInputChannel, kInputBuffer);
+  ReportRecords records(session.job, kInputChannel, kInputBuffer);
   Record record;
   while (records.next(record)) {
     run.recordNumber = records.number();
@@ -135,7 +135,7 @@ ReportOutcome runRecords(ReportRun& run) {
       showMisalignedRecord(run.recordNumber);
       // The block format goes straight on to its printing: the message
       // must stay long enough to be read.
-      if (design.tabularBlock) c.delayMs(kPauseMs);
+      if (design.tabularBlock) c.delayMs(kMessagePauseMs);
       return {};
     }
     trimLastField(record.back());

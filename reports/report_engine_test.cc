@@ -11,7 +11,7 @@
 #include "common/errors.h"
 #include "common/record_file.h"
 #include "common/testing/scripted_console.h"
-#include "reports/scripted_session.h"
+#include "reports/testing/scripted_session.h"
 
 namespace korvinex::korvine6 {
 namespace {

@@ -8,6 +8,7 @@
 #include "common/errors.h"
 #include "common/format.h"
 #include "common/number_text.h"
+#include "common/record.h"
 #include "common/record_file.h"
 #include "common/text_order.h"
 #include "reports/item_selection.h"
@@ -239,14 +240,13 @@ std::string storedHeading(const ReportDesign& design, const ReportItem& item,
 }  // namespace
 
 std::string textHoldingQuotes(const ReportDesign& design, const std::vector<std::string>& prompts) {
-  auto holdsQuote = [](const std::string& text) { return text.find('"') != std::string::npos; };
   for (const ReportItem& item : design.items) {
     std::string heading = storedHeading(design, item, prompts);
-    if (holdsQuote(heading)) return heading;
+    if (!fitsQuotedItem(heading)) return heading;
   }
   if (design.subtotals.on)
     for (const std::string& category : design.subtotals.categories)
-      if (holdsQuote(category)) return category;
+      if (!fitsQuotedItem(category)) return category;
   return {};
 }
 

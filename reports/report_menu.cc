@@ -7,8 +7,9 @@
 
 #include "common/answers.h"
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/errors.h"
+#include "common/printer.h"
+#include "common/program_main.h"
 #include "common/record_file.h"
 #include "common/text_order.h"
 #include "common/work_files.h"
@@ -58,7 +59,6 @@ constexpr std::string_view kHitReturn = "HIT RETURN TO CONTINUE ----------------
 constexpr std::string_view kListToPrinter = "P=LIST TO PRINTER    (RETURN=CONTINUE PROGRAM) --===>";
 constexpr std::string_view kDifferentListing = "GENERATE A DIFFERENT LISTING FOR THIS FILE? ==>";
 
-constexpr std::string_view kMainProgram = "KORVINEX.EXE";
 constexpr int kFrameHeight = 21;
 constexpr int kFrameWidth = 79;
 constexpr uint8_t kFrameAttribute = 2;
@@ -82,11 +82,6 @@ void drawMenu() {
   }
 }
 
-[[noreturn]] void backToMainMenu() {
-  closeAllFiles();
-  chainTo(kMainProgram);
-}
-
 // Reads answers until one is a menu choice; MON and MOF switch the memory
 // display on the way and are refused as choices.
 std::string_view askChoice(ReportSession& session) {
@@ -98,7 +93,7 @@ std::string_view askChoice(ReportSession& session) {
     const std::string answer = c.readLineInput();
     if (answer == "MON") session.memoryDisplay = true;
     if (answer == "MOF") session.memoryDisplay = false;
-    if (answer.empty()) backToMainMenu();
+    if (answer.empty()) backToKorvinex();
     const std::string_view choice = menuChoice(toUpper(answer));
     if (!choice.empty()) return choice;
     c.beep();
@@ -195,7 +190,7 @@ void reportCycle(ReportSession& session, std::string_view choice) {
   }
   runAndOfferReprint(session, design);
   offerToStoreFormat(session, design);
-  if (askKey(kDifferentListing, "YN") == 'N') backToMainMenu();
+  if (askKey(kDifferentListing, "YN") == 'N') backToKorvinex();
 }
 
 // What a report left open when ESC or "?" took the user back: nothing of it

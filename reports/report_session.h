@@ -49,7 +49,7 @@ struct ReportSession {
   // second pass, printed before the report menu shows again.
   std::optional<std::vector<std::string>> pendingBlockHeadings;
 
-  NamesUsed* namesUsed = nullptr;
+  ErrorScreenNames* namesUsed = nullptr;
 };
 
 // "(4-List Records-" or "(5-Add Fields-", the input file names and ") ":

@@ -3,14 +3,13 @@
 #include <string>
 
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/job_files.h"
 #include "common/job_parameters.h"
 #include "common/prompt_file.h"
 #include "common/record_file.h"
 #include "common/selection.h"
 #include "common/work_files.h"
-#include "reports/added_fields.h"
+#include "reports/add_fields.h"
 #include "reports/report_menu.h"
 #include "reports/report_session.h"
 
@@ -31,7 +30,15 @@ JobParameters readHandOff() {
 
 }  // namespace
 
-void runKorvine6(NamesUsed& namesUsed) {
+ProgramInfo korvine6Program(ErrorScreenNames& namesUsed) {
+  ProgramInfo info;
+  info.name = "KORVINE6";
+  info.barAttribute = 0x17;
+  info.namesUsed = &namesUsed;
+  return info;
+}
+
+void runKorvine6(ErrorScreenNames& namesUsed) {
   Console& c = console();
   c.initVideo();
   c.initTimer();

@@ -4,10 +4,11 @@
 #include <string_view>
 
 #include "common/console.h"
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/error_screen.h"
 #include "common/errors.h"
 #include "common/file_names.h"
+#include "common/record.h"
 #include "common/record_file.h"
 #include "reports/prompt_headings.h"
 #include "reports/report_format_file.h"
@@ -18,16 +19,13 @@ namespace {
 
 constexpr std::string_view kAskStoreFile = "FILE to STORE REPORT FORMAT (RETURN=BYPASS) ==>";
 constexpr std::string_view kMustBeDifferent = "FILE NAME MUST BE DIFFERENT FROM OTHER FILES USED";
-constexpr std::string_view kQuotesNotAllowed = "QUOTES NOT ALLOWED - ";
 
 constexpr int kFormatChannel = 20;
 
 // The files of the job: the format may replace none of them.
 bool isFileOfTheJob(const ReportSession& session, const std::string& name) {
-  const JobParameters& job = session.job;
-  return sameFile(name, job.inputFile) ||
-         (!job.mergeFile.empty() && sameFile(name, job.mergeFile)) ||
-         (session.promptsAccepted && sameFile(name, session.promptFile));
+  return isJobDataFile(session.job, name) ||
+         (session.promptsAccepted && sameJobFile(name, session.promptFile));
 }
 
 // The formatted prompts a label format prints: those of this design's prompt
@@ -41,6 +39,7 @@ const std::vector<std::string>& printedPrompts(const ReportSession& session,
 // The message names the text, as much of it as the bottom row holds.
 std::string refusalNaming(const std::string& text) {
   std::string message(kQuotesNotAllowed);
+  message += " - ";
   message += text.substr(0, static_cast<size_t>(kColumns - 1) - message.size());
   return message;
 }
@@ -79,7 +78,7 @@ void offerToStoreFormat(const ReportSession& session, const ReportDesign& design
       // An unfinished file goes; an old one of the name stays as it was.
       if (channelOpen(kFormatChannel)) deleteFile(kFormatChannel);
       if (!isFileNameCode(error.code)) throw;
-      showFileNameError(error.code, session.namesUsed ? *session.namesUsed : NamesUsed{});
+      showFileNameError(error.code, session.namesUsed ? *session.namesUsed : ErrorScreenNames{});
     }
   }
   c.clearScreen();

@@ -5,9 +5,10 @@
 
 #include "common/answers.h"
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/format.h"
 #include "common/number_text.h"
+#include "common/printer.h"
+#include "common/record.h"
 #include "common/text_order.h"
 #include "reports/printer_ready.h"
 #include "reports/report_engine.h"
@@ -22,7 +23,6 @@ constexpr std::string_view kUpTo20 =
     "YOU CAN ENTER UP TO 20 CATEGORIES TO SUBTOTAL ON (RETURN=NO MORE)";
 constexpr std::string_view kAskCategory = "ENTER CATEGORY ";
 constexpr std::string_view kAskCategoryEnd = " TO SUBTOTAL ON -===>";
-constexpr std::string_view kQuotesNotAllowed = "QUOTES NOT ALLOWED";
 constexpr std::string_view kAskScrolling = "S=SCROLL WITHOUT STOP FOR QUICK SUMMARY ----==>";
 
 // The section.
@@ -59,9 +59,9 @@ std::vector<std::string> askCategories() {
     out.text(kAskCategoryEnd);
     std::string category = readBarAnswer();
     if (category.empty()) break;
-    if (category.find('"') != std::string::npos) {
+    if (!fitsQuotedItem(category)) {
       keepBottomRowFree();
-      refuseWithPause(kQuotesNotAllowed, false);
+      refuseWithPause(kQuotesNotAllowed);
       out.newLine();
       continue;
     }

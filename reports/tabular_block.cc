@@ -5,10 +5,10 @@
 
 #include "common/answers.h"
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/errors.h"
 #include "common/format.h"
 #include "common/printed_page.h"
+#include "common/printer.h"
 #include "common/record_file.h"
 #include "common/work_files.h"
 #include "reports/printer_ready.h"
@@ -32,7 +32,6 @@ constexpr int kPageLength = 66;
 constexpr int kNarrowItems = 3;
 constexpr int kWideItems = 5;
 constexpr int kPromptRow = 23;
-constexpr int kPauseMs = 2000;
 
 // One printed page after another, each under its head.
 struct BlockPages {
@@ -46,7 +45,7 @@ struct BlockPages {
     ++page;
     out.text(title);
     out.text(page == 1 ? kFirstPage : kLaterPage);
-    out.number(page, false);
+    out.number(page, AfterNumber::LastItem);
     out.newLine();
     out.newLine();
     out.text(headingLine);
@@ -169,7 +168,7 @@ void printBlockReport(const std::vector<std::string>& headings) {
   pages.fillPage();
   closePrinterJob();
   // The message stays while the printer takes the rest of the page.
-  if (aborted) c.delayMs(kPauseMs);
+  if (aborted) c.delayMs(kMessagePauseMs);
 }
 
 }  // namespace korvinex::korvine6

@@ -15,9 +15,9 @@
 #include <string>
 
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/errors.h"
 #include "common/program_main.h"
+#include "common/programs.h"
 #include "common/record_file.h"
 
 namespace {

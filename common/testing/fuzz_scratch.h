@@ -1,10 +1,15 @@
 // The scratch folder of a fuzz run: made under the temporary directory
 // (TMPDIR, else /tmp) when first asked for, and removed with everything in
-// it when the run ends, so that fuzz runs leave nothing behind.
+// it when the run ends, so that fuzz runs leave nothing behind. For the
+// fuzzers of the files users edit by hand, writeFuzzInput makes it the
+// current directory and writes each input there as the file under test.
 #pragma once
 
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -33,5 +38,22 @@ class FuzzScratchFolder {
  private:
   std::string path_;
 };
+
+// The fuzzers' own check: a broken property aborts, which the fuzzer reports.
+inline void check(bool condition) {
+  if (!condition) abort();
+}
+
+// Makes the run's scratch folder the current directory (once) and writes
+// BYTES there under NAME, replacing what the last input left.
+inline void writeFuzzInput(const std::string& name, const uint8_t* bytes, size_t size) {
+  static const FuzzScratchFolder folder("korvinex-fuzz");
+  static const bool entered = chdir(folder.path().c_str()) == 0;
+  check(entered);
+  FILE* file = std::fopen(name.c_str(), "wb");
+  check(file != nullptr);
+  if (size > 0) check(std::fwrite(bytes, 1, size, file) == size);
+  std::fclose(file);
+}
 
 }  // namespace korvinex::testing

@@ -1,6 +1,7 @@
 #include "common/testing/test_support.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 
 #include "common/charset.h"
+#include "common/errors.h"
 
 namespace korvinex::testing {
 
@@ -51,6 +53,11 @@ void writeHostFile(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
+void makeExecutable(const std::string& path, const std::string& bytes) {
+  writeHostFile(path, bytes);
+  chmod(path.c_str(), 0755);
+}
+
 ProgramHome::ProgramHome(const std::string& dir, std::initializer_list<const char*> programs) {
   std::filesystem::create_directories(dir);
   for (const char* program : programs) {
@@ -62,6 +69,15 @@ ProgramHome::ProgramHome(const std::string& dir, std::initializer_list<const cha
 }
 
 ProgramHome::~ProgramHome() { unsetenv("KORVINEX_HOME"); }
+
+std::string errorCodeOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const RuntimeError& error) {
+    return error.code;
+  }
+  return "";
+}
 
 int openRefusingWrites(const char* path, int flags) {
   if ((flags & O_ACCMODE) != O_RDONLY) {

@@ -8,16 +8,17 @@
 #include "common/bad_record.h"
 #include "common/charset.h"
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/errors.h"
+#include "common/free_memory.h"
 #include "common/job_parameters.h"
+#include "common/program_main.h"
+#include "common/programs.h"
 #include "common/record.h"
 #include "common/record_file.h"
 #include "select_sort/korvine1/hand_off.h"
 #include "select_sort/korvine1/key_forms.h"
 #include "select_sort/korvine1/record_blocks.h"
 #include "select_sort/korvine1/review.h"
-#include "select_sort/korvine1/show_line.h"
 #include "select_sort/shared/work_slices.h"
 
 namespace korvinex::korvine1 {
@@ -39,15 +40,14 @@ constexpr const char* kWaitForMenu = "Please wait for main menu to re-appear";
 // Messages of the pass go below the progress frame, one row each, the last
 // row reused once the screen is full, so the frame and its count stay put.
 constexpr int kFirstMessageRow = 18;
-constexpr int kMessagePauseMs = 2000;
 // The bytes of input lines in one worker's block.
 constexpr size_t kBlockBytes = 256 * 1024;
 
 KeyPassReading reading = KeyPassReading::InBlocks;
 
 // Counters that run over both input files.
-struct PassState {
-  explicit PassState(SequenceCounter::Order order) : sequence(order) {}
+struct KeyPassState {
+  explicit KeyPassState(SequenceCounter::Order order) : sequence(order) {}
   SequenceCounter sequence;
   TieCode tie;
   int32_t recordNumber = 0;
@@ -67,7 +67,7 @@ void appendSequence(std::string& key, int sequence) {
   key.append(digits, 4);
 }
 
-void showMessage(PassState& state, const std::string& text) {
+void showMessage(KeyPassState& state, const std::string& text) {
   Console& con = console();
   con.moveCursor(state.messageRow, 0);
   con.clearToLineEnd();
@@ -104,7 +104,7 @@ std::string testMarker(const Korvine1Job& job, SelectionLists& lists, const Reco
 }
 
 // The marker of the record, the interactive review's or the test's.
-std::string selectionMarker(const Korvine1Job& job, SelectionLists& lists, PassState& state,
+std::string selectionMarker(const Korvine1Job& job, SelectionLists& lists, KeyPassState& state,
                             const Record& record) {
   if (job.selection.kind != 'I') return testMarker(job, lists, record, state.recordNumber);
   if (state.review.stopped) return "#";
@@ -155,7 +155,7 @@ void appendKeyLine(std::string& out, const Korvine1Job& job, int32_t keyCount,
 enum class BlockStop { None, LineTooLong, Misaligned, TooManyKeys };
 
 struct KeyBlock {
-  KeyBlock(std::string_view input, int32_t first, const PassState& state)
+  KeyBlock(std::string_view input, int32_t first, const KeyPassState& state)
       : lines(input), firstRecord(first), sequence(state.sequence), tie(state.tie) {}
   std::string_view lines;
   int32_t lineCount = 0;
@@ -198,83 +198,103 @@ void makeKeyLines(const Korvine1Job& job, SelectionLists& lists, KeyBlock& block
   });
 }
 
+// The "records processed" count of one file, shown as the blocks are
+// applied: once at the first record, then as far as the records go.
+class FileRecordCount {
+ public:
+  explicit FileRecordCount(int32_t recordsBefore) : before_(recordsBefore) {}
+  void showUpTo(int32_t recordNumber) {
+    const int32_t fileRecords = recordNumber - before_;
+    if (fileRecords == shown_) return;
+    if (shown_ == 0) showRecordsProcessed(1);
+    if (fileRecords > 1) showRecordsProcessed(fileRecords);
+    shown_ = fileRecords;
+  }
+
+ private:
+  int32_t before_;  // records of the files before this one
+  int32_t shown_ = 0;
+};
+
+// The next round of blocks, one per worker, each numbered to start where the
+// one before it ends; false at the end of the file.
+bool readRound(RecordBlocks& input, const KeyPassState& state, std::vector<KeyBlock>& round) {
+  round.clear();
+  for (size_t k = 0; k < workerCount(); ++k) {
+    const std::string_view lines = input.next(kBlockBytes);
+    if (lines.empty()) break;
+    round.emplace_back(lines, 0, state);
+  }
+  if (round.empty()) return false;
+  runInSlices(round.size(), 1, [&](size_t, size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k)
+      round[k].lineCount = static_cast<int32_t>(lineCount(round[k].lines));
+  });
+  int32_t next = state.recordNumber + 1;
+  SequenceCounter sequence = state.sequence;
+  TieCode tie = state.tie;
+  for (KeyBlock& block : round) {
+    block.firstRecord = next;
+    block.sequence = sequence;
+    block.tie = tie;
+    sequence.skip(block.lineCount);
+    tie.skip(block.lineCount);
+    next += block.lineCount;
+  }
+  return true;
+}
+
+// A block's outcome applied in record order: its date messages, its key
+// lines, the counts, and the stop it met.
+void applyBlock(const Korvine1Job& job, KeyPassState& state, const KeyBlock& block,
+                FileRecordCount& count) {
+  for (const auto& [recordNumber, dates] : block.shortDates) {
+    count.showUpTo(recordNumber);
+    for (int k = 0; k < dates; ++k) showMessage(state, kInvalidDate + std::to_string(recordNumber));
+    state.dateMessages = true;
+  }
+  writeRaw(kKeyChannel, block.keyLines);
+  state.recordNumber += block.done;
+  state.keyCount += block.done;
+  state.sequence = block.sequence;
+  state.tie = block.tie;
+  const int32_t stopAt = block.firstRecord + block.done;
+  switch (block.stop) {
+    case BlockStop::None:
+      count.showUpTo(state.recordNumber);
+      break;
+    case BlockStop::LineTooLong:
+      count.showUpTo(state.recordNumber);
+      throw RuntimeError{"OM"};
+    case BlockStop::Misaligned:
+      count.showUpTo(stopAt);
+      stopForBadRecords(job, stopAt);
+    case BlockStop::TooManyKeys:
+      count.showUpTo(stopAt);
+      stopForBadRecords(job, 0);
+  }
+}
+
 // False (nothing read) when the file is not plain or cannot be mapped.
-bool processInBlocks(const Korvine1Job& job, SelectionLists& lists, PassState& state,
+bool processInBlocks(const Korvine1Job& job, SelectionLists& lists, KeyPassState& state,
                      const std::string& name) {
   RecordBlocks input;
   if (!input.open(name)) return false;
-  const int32_t before = state.recordNumber;  // records of the files before this one
-  int32_t shown = 0;
-  auto showCount = [&](int32_t recordNumber) {
-    const int32_t fileRecords = recordNumber - before;
-    if (fileRecords == shown) return;
-    if (shown == 0) showRecordsProcessed(1);
-    if (fileRecords > 1) showRecordsProcessed(fileRecords);
-    shown = fileRecords;
-  };
+  FileRecordCount count(state.recordNumber);
   std::vector<KeyBlock> round;
-  for (;;) {
-    round.clear();
-    for (size_t k = 0; k < workerCount(); ++k) {
-      const std::string_view lines = input.next(kBlockBytes);
-      if (lines.empty()) break;
-      round.emplace_back(lines, 0, state);
-    }
-    if (round.empty()) return true;
-    runInSlices(round.size(), 1, [&](size_t, size_t begin, size_t end) {
-      for (size_t k = begin; k < end; ++k)
-        round[k].lineCount = static_cast<int32_t>(lineCount(round[k].lines));
-    });
-    // Each block starts where the one before it ends.
-    int32_t next = state.recordNumber + 1;
-    SequenceCounter sequence = state.sequence;
-    TieCode tie = state.tie;
-    for (KeyBlock& block : round) {
-      block.firstRecord = next;
-      block.sequence = sequence;
-      block.tie = tie;
-      sequence.skip(block.lineCount);
-      tie.skip(block.lineCount);
-      next += block.lineCount;
-    }
+  while (readRound(input, state, round)) {
     runInSlices(round.size(), 1, [&](size_t, size_t begin, size_t end) {
       for (size_t k = begin; k < end; ++k) makeKeyLines(job, lists, round[k]);
     });
-    for (const KeyBlock& block : round) {
-      for (const auto& [recordNumber, count] : block.shortDates) {
-        showCount(recordNumber);
-        for (int k = 0; k < count; ++k)
-          showMessage(state, kInvalidDate + std::to_string(recordNumber));
-        state.dateMessages = true;
-      }
-      writeRaw(kKeyChannel, block.keyLines);
-      state.recordNumber += block.done;
-      state.keyCount += block.done;
-      state.sequence = block.sequence;
-      state.tie = block.tie;
-      const int32_t stopAt = block.firstRecord + block.done;
-      switch (block.stop) {
-        case BlockStop::None:
-          showCount(state.recordNumber);
-          break;
-        case BlockStop::LineTooLong:
-          showCount(state.recordNumber);
-          throw RuntimeError{"OM"};
-        case BlockStop::Misaligned:
-          showCount(stopAt);
-          stopForBadRecords(job, stopAt);
-        case BlockStop::TooManyKeys:
-          showCount(stopAt);
-          stopForBadRecords(job, 0);
-      }
-    }
+    for (const KeyBlock& block : round) applyBlock(job, state, block, count);
     input.releaseRead();
   }
+  return true;
 }
 
 // --- Record by record ---------------------------------------------------------
 
-void processRecord(const Korvine1Job& job, SelectionLists& lists, PassState& state,
+void processRecord(const Korvine1Job& job, SelectionLists& lists, KeyPassState& state,
                    Record& record) {
   trimLastField(record.back());
   const int sequence = state.sequence.next();
@@ -296,7 +316,7 @@ void processRecord(const Korvine1Job& job, SelectionLists& lists, PassState& sta
   }
 }
 
-void processFile(const Korvine1Job& job, SelectionLists& lists, PassState& state,
+void processFile(const Korvine1Job& job, SelectionLists& lists, KeyPassState& state,
                  const std::string& name) {
   openFile(kInputChannel, name, 0, 26);
   if (keysInBlocks(job) && processInBlocks(job, lists, state, name)) {
@@ -329,12 +349,11 @@ void stopForBadRecords(const Korvine1Job& job, int32_t recordNumber, BadRecord k
   } else {
     showMisalignedRecord(recordNumber);
   }
-  showLine("");
-  showLine(kWaitForMenu);
+  console().screen().textLine("");
+  console().screen().textLine(kWaitForMenu);
   con.delayMs(kMessagePauseMs);
   removeWorkFiles(job);
-  closeAllFiles();
-  chainTo("KORVINEX.EXE");
+  backToKorvinex();
 }
 
 int applyKeyForms(const Korvine1Job& job, Record& record) {
@@ -384,14 +403,14 @@ std::string keyTextOf(const Korvine1Job& job, const Record& record, int sequence
 void runKeyPass(const Korvine1Job& job, SelectionLists& lists) {
   Console& con = console();
   con.clearScreen();
-  PassState state(job.order);
+  KeyPassState state(job.order);
   try {
     // The work drive's folder was there at the work-drive question; one that
     // has gone since is named on the error screen, as at that question.
     requireWorkDrive(job.params.workDrive);
     createFile(kKeyChannel, onWorkDrive(job.params.workDrive, kKeyFile), 0, 26);
     if (job.selection.listKind == 'F') {
-      for (const char* line : kLongListLines) showLine(line);
+      for (const char* line : kLongListLines) console().screen().textLine(line);
     }
     if (job.selection.kind != 'I') {
       con.moveCursor(12, 4);

@@ -82,7 +82,7 @@ class KeyPass : public ::testing::Test {
   // and the code it leaves for the error screen.
   std::string run(const std::map<int, std::string>& line1) {
     writeHostFile("ZXYXUESX.$$$", lineOne(line1));
-    names_ = NamesUsed{};
+    names_ = ErrorScreenNames{};
     try {
       runKorvine1(names_);
     } catch (const ChainRequest& chain) {
@@ -95,7 +95,7 @@ class KeyPass : public ::testing::Test {
   }
 
   korvinex::testing::ScratchDirectory scratch_;
-  NamesUsed names_;
+  ErrorScreenNames names_;
   std::unique_ptr<ScriptedConsole> screen_;
 };
 
@@ -442,8 +442,6 @@ TEST_F(KeyPass, BlocksOfRecordsEqualRecordByRecord) {
   }
 }
 
-int64_t diskIsFull(int, const char*, size_t, int64_t) { return -1; }
-
 TEST_F(KeyPass, FullDiskLeavesNoHalfWrittenKeyFile) {
   std::string file;
   for (int i = 0; i < 500; ++i) file += "Name" + std::to_string(i) + ",x,1\r\n";
@@ -451,13 +449,13 @@ TEST_F(KeyPass, FullDiskLeavesNoHalfWrittenKeyFile) {
   std::map<int, std::string> job = sortJob("1", "1", "C", "A", "8", "1");
   job[2] = "IN.TXT";
   job[4] = "500";
-  setDiskWriteForTesting(diskIsFull);
+  setDiskWriteForTesting(testing::writeRefusedDiskFull);
   const std::string outcome = run(job);
   setDiskWriteForTesting(nullptr);
   EXPECT_EQ(outcome, "error DW");
   EXPECT_FALSE(std::filesystem::exists("work/ZXYXWORX.$$$"));
   EXPECT_FALSE(std::filesystem::exists("ZXYXUESX.$$$"));
-  EXPECT_EQ(names_, (NamesUsed{"IN.TXT", "", "OUT.TXT", ""}));
+  EXPECT_EQ(names_, (ErrorScreenNames{"IN.TXT", "", "OUT.TXT", ""}));
 }
 
 TEST_F(KeyPass, FullDiskLeavesNoHalfWrittenMovedFile) {
@@ -466,7 +464,7 @@ TEST_F(KeyPass, FullDiskLeavesNoHalfWrittenMovedFile) {
   writeHostFile("IN.TXT", file);
   // No changes, type 1, field 1 alone, character, no record numbers.
   keys("NN1\r1\r\rCN");
-  setDiskWriteForTesting(diskIsFull);
+  setDiskWriteForTesting(testing::writeRefusedDiskFull);
   const std::string outcome = run({{1, "8"}, {2, "IN.TXT"}, {6, "3"}, {17, "NEW.TXT"}});
   setDiskWriteForTesting(nullptr);
   EXPECT_EQ(outcome, "error DW");

@@ -4,9 +4,7 @@
 #include "select_sort/korvine1/start_up.h"
 
 int main() {
-  korvinex::NamesUsed namesUsed;
-  korvinex::ProgramInfo info;
-  info.name = "KORVINE1";
-  info.namesUsed = &namesUsed;
-  return korvinex::programMain(info, [&namesUsed] { korvinex::korvine1::runKorvine1(namesUsed); });
+  korvinex::ErrorScreenNames namesUsed;
+  return korvinex::programMain(korvinex::korvine1::korvine1Program(namesUsed),
+                               [&namesUsed] { korvinex::korvine1::runKorvine1(namesUsed); });
 }

@@ -6,18 +6,19 @@
 #include <string_view>
 #include <vector>
 
+#include "common/answers.h"
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/errors.h"
 #include "common/field_list.h"
 #include "common/format.h"
+#include "common/free_memory.h"
 #include "common/number_text.h"
+#include "common/program_main.h"
 #include "common/record.h"
 #include "common/record_file.h"
 #include "common/text_order.h"
 #include "select_sort/korvine1/key_forms.h"
 #include "select_sort/korvine1/key_pass.h"
-#include "select_sort/korvine1/show_line.h"
 
 namespace korvinex::korvine1 {
 
@@ -112,7 +113,6 @@ constexpr std::string_view kAskChangeField =
 constexpr std::string_view kChangeHint =
     "For NO CHANGE enter ASIS        <RETURN> to NULL (CLEAR) FIELD";
 constexpr std::string_view kChangeTo = "Change to ==>";
-constexpr std::string_view kQuotesNotAllowed = "QUOTES NOT ALLOWED";
 
 // The input channel is the key pass's, which its stop for a misaligned
 // record closes.
@@ -137,11 +137,6 @@ struct MoveChoices {
 
 PrintStatements& screen() { return console().screen(); }
 
-[[noreturn]] void backToMain() {
-  closeAllFiles();
-  chainTo("KORVINEX.EXE");
-}
-
 // A one-key question: a key outside the answers blanks the line and asks
 // again. With questionLeaves, "?" goes back to KORVINEX. Returns the key in
 // upper case.
@@ -154,7 +149,7 @@ char askKey(std::string_view prompt, std::string_view answers, bool questionLeav
     screen().text(prompt);
     const int key = con.readChoiceKey();
     const char upper = key > 0 && key < 256 ? toUpper(static_cast<char>(key)) : 0;
-    if (questionLeaves && upper == '?') backToMain();
+    if (questionLeaves && upper == '?') backToKorvinex();
     if (upper != 0 && answers.find(upper) != std::string_view::npos) {
       screen().newLine();
       return upper;
@@ -162,13 +157,6 @@ char askKey(std::string_view prompt, std::string_view answers, bool questionLeav
     con.moveCursor(row, 0);
     con.printNormal(std::string(79, ' '));
   }
-}
-
-std::string askLine(std::string_view prompt) {
-  screen().text(prompt);
-  std::string answer = console().readLineInput();
-  screen().newLine();
-  return answer;
 }
 
 // The number in an answer, as the system reads numbers; whole numbers only
@@ -183,12 +171,12 @@ int64_t numberIn(const std::string& answer) {
 void askSetUp(MoveChoices& c) {
   Console& con = console();
   con.clearScreen();
-  for (const char* line : kPaddingNote) showLine(line);
-  showLine("");
+  for (const char* line : kPaddingNote) screen().textLine(line);
+  screen().textLine("");
   c.change = askKey(kAskChange, "YN") == 'Y';
   c.upperCase = askKey(kAskUpper, "YN") == 'Y';
   con.clearScreen();
-  for (const char* line : kRecordTypes) showLine(line);
+  for (const char* line : kRecordTypes) screen().textLine(line);
   c.recordType = askKey(kAskType, "12", true);
   if (c.recordType == '2') c.blankLines = askKey(kAskTypeBlankLines, "01234", true) - '0';
   con.clearScreen();
@@ -223,11 +211,11 @@ FieldTable displayRecords(const Korvine1Job& job) {
         con.clearScreen();
         if (number <= job.recordCount) {
           screen().text(kRecord);
-          screen().number(number, true);
+          screen().number(number, AfterNumber::MoreItems);
         }
         screen().text(" (");
         screen().text(file);
-        showLine(kDisplayed);
+        screen().textLine(kDisplayed);
         printFieldList(screen(), table);
         screen().text(kAskNext);
         for (;;) {
@@ -246,7 +234,7 @@ FieldTable displayRecords(const Korvine1Job& job) {
     // Files without a record to show would go round for ever.
     if (number == 0) return table;
     screen().newLine();
-    showLine(kNoMoreRecords);
+    screen().textLine(kNoMoreRecords);
     con.delayMs(kDisplayPauseMs);
   }
 }
@@ -258,29 +246,29 @@ void askFieldOrder(const Korvine1Job& job, MoveChoices& c, FieldTable& table) {
   for (int k = 1; k <= n; ++k) {
     for (;;) {
       screen().text(kAskFieldBefore);
-      screen().number(k, true);
-      const std::string answer = askLine(kAskFieldAfter);
+      screen().number(k, AfterNumber::MoreItems);
+      const std::string answer = askLineAtCursor(kAskFieldAfter);
       if (answer.empty()) {
         if (!c.picked.empty()) return;
         // Nothing picked: there is no new file to write, and only this
         // answer can leave the question.
         deleteFile(kOutputChannel);
-        backToMain();
+        backToKorvinex();
       }
       const int64_t field = numberIn(answer);
       if (field < 1 || field > n) {
-        showLine(kInvalidChoice);
+        screen().textLine(kInvalidChoice);
         continue;
       }
       if (std::find(c.picked.begin(), c.picked.end(), field) != c.picked.end()) {
-        showLine(kAlreadySelected);
+        screen().textLine(kAlreadySelected);
         continue;
       }
       c.picked.push_back(static_cast<int>(field));
       std::string& entry = table[static_cast<size_t>(field - 1)];
       std::string mark = fittedText(entry, 14) + "..(" + std::to_string(k) + "-";
       if (c.change) {
-        const std::string name = askLine(kAskName);
+        const std::string name = askLineAtCursor(kAskName);
         c.names.push_back(name);
         mark += fittedText(name, 12) + ")*";
       } else {
@@ -299,7 +287,7 @@ void askOutputForm(MoveChoices& c) {
   c.recordNumbers = askKey(kAskRecordNumbers, "YN") == 'Y';
   if (c.picked.size() != 1 || !c.recordNumbers || c.numericLast) return;
   con.clearScreen();
-  for (const char* line : kIndexNote) showLine(line);
+  for (const char* line : kIndexNote) screen().textLine(line);
   screen().text(kAskIndexLength);
   for (;;) {
     const int key = con.readChoiceKey();
@@ -325,21 +313,21 @@ struct Progress {
 void askNextChange(Progress& p) {
   Console& con = console();
   for (;;) {
-    const std::string answer = askLine(kAskNextChange);
+    const std::string answer = askLineAtCursor(kAskNextChange);
     const int64_t number = numberIn(answer);
     if (answer.empty() || number == 0) {
       p.changeMode = false;
       return;
     }
     if (number < 0) {
-      showLine(kInvalidChoice);
+      screen().textLine(kInvalidChoice);
       con.delayMs(kDisplayPauseMs);  // readable before the screen is cleared
       con.clearScreen();
       continue;
     }
     if (number <= p.recordsRead) {
-      showLine(kMustBeHigher);
-      showLine("");
+      screen().textLine(kMustBeHigher);
+      screen().textLine("");
       continue;
     }
     p.nextChange = static_cast<int32_t>(std::min<int64_t>(number, INT32_MAX));
@@ -352,61 +340,84 @@ void showEntry(int k, const std::string& name, const std::string& text, std::str
   screen().text(")");
   screen().text(name);
   screen().text(colon);
-  showLine(text);
+  screen().textLine(text);
+}
+
+// The picked fields of one record, as the change dialogue shows them.
+struct ChangeScreen {
+  const MoveChoices& c;
+  Record& record;
+  int32_t recordNumber;
+
+  int count() const { return static_cast<int>(c.picked.size()); }
+  std::string nameOf(int k) const {
+    return k <= static_cast<int>(c.names.size()) ? c.names[k - 1] : "";
+  }
+  std::string& fieldOf(int k) const { return record[c.picked[k - 1] - 1]; }
+  void heading(std::string_view tail) const {
+    screen().text(kRecord);
+    // A number printed with more on its line has its blank after it.
+    screen().number(recordNumber, tail.empty() ? AfterNumber::LastItem : AfterNumber::MoreItems);
+    screen().textLine(tail);
+  }
+};
+
+// The fields page by page, then the question which to change: the answer,
+// given at the end of a page or after the last.
+std::string listForChange(const ChangeScreen& s) {
+  Console& con = console();
+  con.clearScreen();
+  s.heading("");
+  const int count = s.count();
+  for (int k = 1; k <= count; ++k) {
+    showEntry(k, s.nameOf(k), s.fieldOf(k), ": ");
+    if (k % kEntriesPerChangePage == 0 && k < count) {
+      std::string answer = askLineAtCursor(kAskChangeMore);
+      if (!answer.empty()) return answer;
+      con.clearScreen();
+      s.heading(kContinuedHeading);
+    }
+  }
+  return askLineAtCursor(kAskChangeField);
+}
+
+// The field an answer picks, asked again until it names one; 0 for RETURN,
+// which ends the dialogue.
+int fieldToChange(const ChangeScreen& s, std::string answer) {
+  for (;;) {
+    if (answer.empty()) return 0;
+    const int64_t k = numberIn(answer);
+    if (k >= 1 && k <= s.count()) return static_cast<int>(k);
+    screen().textLine(kInvalidChoice);
+    answer = askLineAtCursor(kAskChangeField);
+  }
+}
+
+// The new text of field K; ASIS keeps the old one.
+void changeField(const ChangeScreen& s, int k) {
+  screen().textLine(kChangeHint);
+  screen().textLine("");
+  showEntry(k, s.nameOf(k), s.fieldOf(k), ":");
+  for (;;) {
+    std::string text = askLineAtCursor(kChangeTo);
+    if (toUpper(text) == "ASIS") return;
+    if (s.c.upperCase) text = toUpper(text);
+    if (!fitsQuotedItem(text)) {
+      screen().textLine(kQuotesNotAllowed);
+      screen().textLine("");
+      continue;
+    }
+    s.fieldOf(k) = text;
+    return;
+  }
 }
 
 void changeDialog(const MoveChoices& c, Record& record, int32_t recordNumber) {
-  Console& con = console();
-  const int count = static_cast<int>(c.picked.size());
-  auto nameOf = [&](int k) { return k <= static_cast<int>(c.names.size()) ? c.names[k - 1] : ""; };
-  auto fieldOf = [&](int k) -> std::string& { return record[c.picked[k - 1] - 1]; };
-  auto heading = [&](std::string_view tail) {
-    screen().text(kRecord);
-    // A number printed with more on its line has its blank after it.
-    screen().number(recordNumber, !tail.empty());
-    showLine(tail);
-  };
+  const ChangeScreen s{c, record, recordNumber};
   for (;;) {
-    con.clearScreen();
-    heading("");
-    std::string answer;
-    bool answered = false;
-    for (int k = 1; k <= count; ++k) {
-      showEntry(k, nameOf(k), fieldOf(k), ": ");
-      if (k % kEntriesPerChangePage == 0 && k < count) {
-        answer = askLine(kAskChangeMore);
-        if (!answer.empty()) {
-          answered = true;
-          break;
-        }
-        con.clearScreen();
-        heading(kContinuedHeading);
-      }
-    }
-    if (!answered) answer = askLine(kAskChangeField);
-    for (;;) {
-      if (answer.empty()) return;
-      const int64_t k = numberIn(answer);
-      if (k >= 1 && k <= count) break;
-      showLine(kInvalidChoice);
-      answer = askLine(kAskChangeField);
-    }
-    const int k = static_cast<int>(numberIn(answer));
-    showLine(kChangeHint);
-    showLine("");
-    showEntry(k, nameOf(k), fieldOf(k), ":");
-    for (;;) {
-      std::string text = askLine(kChangeTo);
-      if (toUpper(text) == "ASIS") break;
-      if (c.upperCase) text = toUpper(text);
-      if (text.find('"') != std::string::npos) {
-        showLine(kQuotesNotAllowed);
-        showLine("");
-        continue;
-      }
-      fieldOf(k) = text;
-      break;
-    }
+    const int k = fieldToChange(s, listForChange(s));
+    if (k == 0) return;
+    changeField(s, k);
   }
 }
 
@@ -456,7 +467,7 @@ bool writeRecord(const MoveChoices& c, Record& record, int32_t recordNumber) {
     if (layout == Layout::Unwritable) return false;
     if (layout == Layout::Written) break;
     console().clearScreen();
-    showLine(kNumericComma);
+    screen().textLine(kNumericComma);
     console().delayMs(kDisplayPauseMs);  // the dialog clears the screen
     changeDialog(c, record, recordNumber);
   }
@@ -479,7 +490,7 @@ void processFile(const Korvine1Job& job, const MoveChoices& c, Progress& p,
     if (!p.changeMode && !p.writingShown) {
       screen().text(kWriting);
       screen().text(job.params.outputFile);
-      showLine(kWait);
+      screen().textLine(kWait);
       p.writingShown = true;
     }
     if (!records.next(line)) break;
@@ -495,7 +506,7 @@ void processFile(const Korvine1Job& job, const MoveChoices& c, Progress& p,
     }
     ++p.recordsRead;
     if (job.memoryMonitor) {
-      screen().number(static_cast<double>(largestFreeBlock()), false);
+      screen().number(static_cast<double>(largestFreeBlock()), AfterNumber::LastItem);
       screen().newLine();
     }
     if (p.changeMode && p.recordsRead == p.nextChange) changeDialog(c, record, p.recordsRead);
@@ -540,7 +551,7 @@ void runMoveFields(const Korvine1Job& job) {
     if (channelOpen(kOutputChannel)) deleteFile(kOutputChannel);
     throw;
   }
-  backToMain();
+  backToKorvinex();
 }
 
 }  // namespace korvinex::korvine1

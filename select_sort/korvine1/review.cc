@@ -2,12 +2,12 @@
 
 #include <string_view>
 
+#include "common/answers.h"
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/number_text.h"
 #include "common/printed_page.h"
+#include "common/printer.h"
 #include "common/text_order.h"
-#include "select_sort/korvine1/show_line.h"
 
 namespace korvinex::korvine1 {
 
@@ -51,17 +51,11 @@ constexpr std::string_view kAskBlankLines =
 constexpr std::string_view kAskMargin = "What should the left margin be? (1 to 100) --------===>";
 
 constexpr int kFieldsPerPage = 20;
-constexpr int kMessagePauseMs = 2000;
 
 PrintStatements& screen() { return console().screen(); }
 
 // A question answered by a line, taken in upper case.
-std::string askLine(std::string_view prompt) {
-  screen().text(prompt);
-  std::string answer = toUpper(console().readLineInput());
-  screen().newLine();
-  return answer;
-}
+std::string askUpperLine(std::string_view prompt) { return toUpper(askLineAtCursor(prompt)); }
 
 int askNumber(std::string_view prompt) {
   screen().text(prompt);
@@ -74,13 +68,13 @@ int askNumber(std::string_view prompt) {
 // question is asked again, so it can be read even where the screen is
 // cleared for the question.
 void refuse() {
-  showLine(kInvalidChoice);
+  screen().textLine(kInvalidChoice);
   console().delayMs(kMessagePauseMs);
 }
 
 std::string askOneOf(std::string_view prompt, std::initializer_list<std::string_view> answers) {
   for (;;) {
-    std::string answer = askLine(prompt);
+    std::string answer = askUpperLine(prompt);
     for (std::string_view a : answers)
       if (answer == a) return answer;
     refuse();
@@ -92,8 +86,8 @@ void defineFormat(PrintFormat& f) {
   for (;;) {
     con.clearScreen();
     screen().newLine();
-    showLine(kFormatOnce);
-    f.width = askLine(kAskWidth);
+    screen().textLine(kFormatOnce);
+    f.width = askUpperLine(kAskWidth);
     if (f.width == "8" || f.width == "14" || f.width == "11" || f.width == "L") break;
     refuse();
   }
@@ -133,14 +127,14 @@ bool printRecord(ReviewState& state, const Record& record, int32_t recordNumber)
   // screen with the work files left behind; the user can fix it and press P
   // again instead.
   if (!con.printerReady(0)) {
-    showLine(kPrinterNotReady);
+    screen().textLine(kPrinterNotReady);
     con.delayMs(kMessagePauseMs);
     return false;
   }
   screen().newLine();
   std::string comment;
   if (state.format.width != "L") {
-    showLine(kCommentHint);
+    screen().textLine(kCommentHint);
     screen().text(kCommentPrompt);
     comment = con.readLineInput();
     screen().newLine();
@@ -161,16 +155,16 @@ void showRecord(const Record& record, int32_t recordNumber) {
   Console& con = console();
   auto heading = [&](std::string_view tail) {
     screen().text(kRecordHeading);
-    screen().number(recordNumber, true);
-    showLine(tail);
+    screen().number(recordNumber, AfterNumber::MoreItems);
+    screen().textLine(tail);
   };
   con.clearScreen();
   heading("]");
   const int n = static_cast<int>(record.size());
   for (int i = 1; i <= n; ++i) {
-    screen().number(i, true);
+    screen().number(i, AfterNumber::MoreItems);
     screen().text("   ");
-    showLine(record[static_cast<size_t>(i - 1)]);
+    screen().textLine(record[static_cast<size_t>(i - 1)]);
     if (i % kFieldsPerPage == 0 && i < n) {
       screen().text(kMoreFields);
       con.readLineInput();
@@ -184,7 +178,7 @@ void showRecord(const Record& record, int32_t recordNumber) {
 // the user should know that before the program ends.
 ReviewOutcome endAfterLabels() {
   console().clearScreen();
-  showLine(kLabelsDone);
+  screen().textLine(kLabelsDone);
   console().delayMs(kMessagePauseMs);
   return ReviewOutcome::Quit;
 }
@@ -202,7 +196,7 @@ void printRecordTo(PrintStatements& out, const PrintFormat& format, const Record
   if (format.recordNumber) {
     out.tab(format.margin);
     out.text(kPrintedRecord);
-    out.number(recordNumber, false);
+    out.number(recordNumber, AfterNumber::LastItem);
     out.newLine();
     ++extra;
   }
@@ -238,7 +232,7 @@ ReviewOutcome askAboutRecord(ReviewState& state, const Record& record, int32_t r
     showRecord(record, recordNumber);
   }
   for (;;) {
-    if (last) showLine(kLastChance);
+    if (last) screen().textLine(kLastChance);
     screen().text(kChoices);
     const int key = con.readChoiceKey();
     const char choice = key > 0 && key < 256 ? toUpper(static_cast<char>(key)) : 0;
@@ -250,7 +244,7 @@ ReviewOutcome askAboutRecord(ReviewState& state, const Record& record, int32_t r
       case 'S':
         state.stopped = true;
         con.clearScreen();
-        showLine(kReviewEnded);
+        screen().textLine(kReviewEnded);
         con.delayMs(kMessagePauseMs);  // the pass goes on without a word
         return ReviewOutcome::IncludeRest;
       case 'Q':
@@ -264,7 +258,7 @@ ReviewOutcome askAboutRecord(ReviewState& state, const Record& record, int32_t r
       }
       default:
         screen().newLine();
-        showLine(kInvalidChoice);
+        screen().textLine(kInvalidChoice);
         continue;
     }
   }

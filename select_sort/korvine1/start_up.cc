@@ -14,7 +14,14 @@
 
 namespace korvinex::korvine1 {
 
-void runKorvine1(NamesUsed& namesUsed) {
+ProgramInfo korvine1Program(ErrorScreenNames& namesUsed) {
+  ProgramInfo info;
+  info.name = "KORVINE1";
+  info.namesUsed = &namesUsed;
+  return info;
+}
+
+void runKorvine1(ErrorScreenNames& namesUsed) {
   claimHandOff();
   openFile(kHandOffChannel, kHandOffFile, 0, 1);
   Korvine1Job job = jobFromParameters(readJobLine(kHandOffChannel));

@@ -4,11 +4,15 @@
 #pragma once
 
 #include "common/error_screen.h"
+#include "common/program_main.h"
 
 namespace korvinex::korvine1 {
 
+// What the frame knows of KORVINE1: its name and the error screen's names.
+ProgramInfo korvine1Program(ErrorScreenNames& namesUsed);
+
 // The whole program; namesUsed is kept current for the error screen.
 // Never returns normally: it chains the next program.
-[[noreturn]] void runKorvine1(NamesUsed& namesUsed);
+[[noreturn]] void runKorvine1(ErrorScreenNames& namesUsed);
 
 }  // namespace korvinex::korvine1

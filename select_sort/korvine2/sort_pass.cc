@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "common/console.h"
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/errors.h"
+#include "common/free_memory.h"
 #include "common/job_parameters.h"
 #include "common/number_text.h"
+#include "common/programs.h"
 #include "common/record_file.h"
 #include "common/terminal.h"
 #include "common/work_files.h"
@@ -139,14 +141,14 @@ void showLine(std::string_view text) {
 void showProgress(const SortCounts& counts, bool monitor) {
   Console& c = console();
   c.moveCursor(12, 10);
-  c.screen().number(counts.comparisons, true);
+  c.screen().number(counts.comparisons, AfterNumber::MoreItems);
   c.screen().text(kComparisons);
   c.moveCursor(12, 40);
-  c.screen().number(counts.exchanges, true);
+  c.screen().number(counts.exchanges, AfterNumber::MoreItems);
   c.screen().text(kSwaps);
   if (monitor) {
     c.screen().text(kContiguousMemory);
-    c.screen().number(static_cast<double>(largestFreeBlock()), false);
+    c.screen().number(static_cast<double>(largestFreeBlock()), AfterNumber::LastItem);
     c.screen().newLine();
   }
 }
@@ -186,9 +188,9 @@ Chunk readChunk(int32_t capacity, int32_t expected, bool monitor) {
     const auto n = static_cast<int32_t>(chunk.size());
     if (monitor) {
       const int64_t free = largestFreeBlock();
-      console().screen().number(n, true);
+      console().screen().number(n, AfterNumber::MoreItems);
       console().screen().text("   ");
-      console().screen().number(static_cast<double>(free), false);
+      console().screen().number(static_cast<double>(free), AfterNumber::LastItem);
       console().screen().newLine();
       if (free < kLowMemory) break;
     } else if (n % kMemoryCheckInterval == 0 && largestFreeBlock() < kLowMemory) {

@@ -22,6 +22,7 @@ namespace korvinex {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::errorCodeOf;
 using testing::readHostFile;
 using testing::ScratchDirectory;
 using testing::ScriptedConsole;
@@ -355,8 +356,6 @@ TEST(SortPasses, FewerKeysThanAChunkTakeOnePass) {
   EXPECT_EQ(linesOf(large.files.at("ZXYXMX1.$$$")).size(), 40001u);
 }
 
-int64_t diskFull(int, const char*, size_t, int64_t) { return -1; }
-
 // A work drive that is full: the run cannot be written, "DW" goes to the
 // error handler, and the job's files go (keys, the partial run, the pass
 // state and the hand-off), as after a full disk in the key pass.
@@ -365,13 +364,8 @@ TEST(SortPasses, FullWorkDriveIsAWriteError) {
   ProgramHome home(scratch.path() + "/bin");
   ScriptedConsole screen("", "KORVINE2");
   writeJob({'1', 'A', 'C', randomKeys(3000, false, 5)});
-  setDiskWriteForTesting(diskFull);
-  try {
-    runSortPasses(PassMode::AllPasses);
-    ADD_FAILURE() << "no error";
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code, "DW");
-  }
+  setDiskWriteForTesting(testing::writeRefusedDiskFull);
+  EXPECT_EQ(errorCodeOf([&] { runSortPasses(PassMode::AllPasses); }), "DW");
   setDiskWriteForTesting(nullptr);
   closeAllFiles();
   for (const char* name : {"ZXYXLEFX.$$$", "ZXYXMX1.$$$", "ZXYXWORX.$$$", "ZXYXUESX.$$$"})

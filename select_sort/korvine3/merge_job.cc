@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "common/dos.h"
 #include "common/errors.h"
 #include "common/job_parameters.h"
+#include "common/programs.h"
 #include "common/record_file.h"
 #include "common/work_files.h"
 #include "select_sort/korvine3/output_stage.h"

@@ -16,6 +16,7 @@ namespace korvinex {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::errorCodeOf;
 using testing::readHostFile;
 using testing::ScratchDirectory;
 using testing::writeHostFile;
@@ -223,26 +224,25 @@ TEST(MergeJob, MoreRunsOnChannelsThanChannelsIsAnError) {
   for (int run = 1; run <= 21; ++run)
     writeHostFile("ZXYXMX" + std::to_string(run) + ".$$$", std::to_string(run) + ",\"K\"\n");
   MergeResults r = sortJob("1", "A", "C", 21, 21);
-  try {
-    mergeRunFiles(r, HeadOrdering::HeadTree);
-    FAIL();
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code, "NF");
-  }
+  EXPECT_EQ(errorCodeOf([&] { mergeRunFiles(r, HeadOrdering::HeadTree); }), "NF");
   closeAllFiles();
 }
 
-TEST(MergeJob, MissingRunIsAnOpenError) {
-  ScratchDirectory scratch;
-  writeHostFile("ZXYXMX1.$$$", "1,\"A\"\r\n");
-  MergeResults r = sortJob("1", "A", "C", 2, 2);
-  try {
-    mergeRunFiles(r, HeadOrdering::HeadTree);
-    FAIL();
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code, "OE");
+// A run that has gone is an open error, one without lines the end of a file.
+TEST(MergeJob, AMissingOrEmptyRunIsAnError) {
+  struct Case {
+    const char* firstRun;
+    int runs;
+    const char* code;
+  };
+  for (const Case& c : {Case{"1,\"A\"\r\n", 2, "OE"}, Case{"", 1, "EF"}}) {
+    ScratchDirectory scratch;
+    writeHostFile("ZXYXMX1.$$$", c.firstRun);
+    MergeResults r = sortJob("1", "A", "C", c.runs, c.runs);
+    EXPECT_EQ(errorCodeOf([&] { mergeRunFiles(r, HeadOrdering::HeadTree); }), c.code)
+        << c.runs << " runs";
+    closeAllFiles();
   }
-  closeAllFiles();
 }
 
 // A merge that fails takes back the job's files, as a failed sort pass does.
@@ -254,28 +254,10 @@ TEST(MergeJob, AFailedMergeLeavesNoWorkFile) {
                 "2,0,0\r\n");
   writeHostFile("ZXYXMX1.$$$", "1,\"A\"\r\n");  // run 2 has gone
   NamesUsed names;
-  try {
-    runMerge(names);
-    ADD_FAILURE() << "no error";
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code, "OE");
-  }
+  EXPECT_EQ(errorCodeOf([&] { runMerge(names); }), "OE");
   EXPECT_FALSE(fs::exists("ZXYXMX1.$$$"));
   EXPECT_FALSE(fs::exists("ZXYXUESX.$$$"));
   EXPECT_EQ(freeChannel(), kChannelCount);
-}
-
-TEST(MergeJob, EmptyRunIsAnError) {
-  ScratchDirectory scratch;
-  writeHostFile("ZXYXMX1.$$$", "");
-  MergeResults r = sortJob("1", "A", "C", 1, 1);
-  try {
-    mergeRunFiles(r, HeadOrdering::HeadTree);
-    FAIL();
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code, "EF");
-  }
-  closeAllFiles();
 }
 
 }  // namespace

@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "common/testing/test_support.h"
 
 namespace korvinex {
 namespace {
+
+using testing::errorCodeOf;
 
 using Runs = std::vector<std::vector<RunLine>>;
 
@@ -58,12 +61,10 @@ TEST(Merge, FastSortCollationIgnoresCaseAndPunctuation) {
 
 TEST(Merge, ARunWithoutLinesIsAnEndOfFileError) {
   const Runs runs = {{{1, "A"}}, {}};
-  try {
-    merged(runs, HeadOrder(MergeCollation::Text, false), HeadOrdering::HeadTree);
-    FAIL() << "no error";
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code, "EF");
-  }
+  EXPECT_EQ(errorCodeOf([&] {
+              merged(runs, HeadOrder(MergeCollation::Text, false), HeadOrdering::HeadTree);
+            }),
+            "EF");
 }
 
 // The tree of heads picks exactly the head the full bubble sort puts first

@@ -7,9 +7,10 @@
 #include <utility>
 
 #include "common/console.h"
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/errors.h"
 #include "common/number_text.h"
+#include "common/program_main.h"
 #include "common/record_file.h"
 #include "common/work_files.h"
 #include "select_sort/shared/work_slices.h"
@@ -468,8 +469,7 @@ void runOutputStage(const MergeResults& results) {
   }
   // The last reader of the hand-off file.
   removeFile(kHandOffFile);
-  closeAllFiles();
-  chainTo("KORVINEX.EXE");
+  backToKorvinex();
 }
 
 }  // namespace korvinex

@@ -19,6 +19,7 @@ namespace korvinex {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::errorCodeOf;
 using testing::readHostFile;
 using testing::ScratchDirectory;
 using testing::ScriptedConsole;
@@ -69,12 +70,7 @@ TEST(InputRecords, LinesAsTheyStand) {
 TEST(InputRecords, MissingFileIsOpenError) {
   ScratchDirectory scratch;
   InputRecords in;
-  try {
-    in.addFile("NONE.TXT", false);
-    FAIL();
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code, "OE");
-  }
+  EXPECT_EQ(errorCodeOf([&] { in.addFile("NONE.TXT", false); }), "OE");
 }
 
 TEST(OutputStage, SortOfTwoFilesInOrderTableOrder) {
@@ -118,12 +114,7 @@ TEST(OutputStage, RecordTooLongRemovesTheOutput) {
   MergeResults r = sortResults("1", {1, 2});
   r.job.outputRecordLength = 6;
   r.job.rejectFile = "REJ.TXT";
-  try {
-    writeOutputFiles(r);
-    FAIL();
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code, "ER");
-  }
+  EXPECT_EQ(errorCodeOf([&] { writeOutputFiles(r); }), "ER");
   closeAllFiles();
   EXPECT_FALSE(fs::exists("OUT.TXT"));
   EXPECT_FALSE(fs::exists("REJ.TXT"));
@@ -156,12 +147,7 @@ TEST(OutputStage, FullDiskLeavesNoOutput) {
     writeHostFile("ZXYXUESX.$$$", "x\r\n");
     diskRoom = room;
     setDiskWriteForTesting(diskFullAtRoom);
-    try {
-      writeOutputFiles(sortResults("1", order));
-      ADD_FAILURE() << "no error";
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.code, "DW");
-    }
+    EXPECT_EQ(errorCodeOf([&] { writeOutputFiles(sortResults("1", order)); }), "DW");
     setDiskWriteForTesting(nullptr);
     closeAllFiles();
     EXPECT_EQ(readHostFile("OUT.TXT"), "old\r\n") << room;
@@ -284,12 +270,7 @@ TEST(OutputStage, StreamedSelectionWritesWhatTheIndexedPathWrites) {
 
     selection.included.resize(static_cast<size_t>(records) + 2, true);
     selection.positionCounter = records + 2;
-    try {
-      writeOutputFiles(selection);
-      ADD_FAILURE() << "no error";
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.code, "EF");
-    }
+    EXPECT_EQ(errorCodeOf([&] { writeOutputFiles(selection); }), "EF");
     EXPECT_EQ(readHostFile("OUT.TXT"), output);  // the old output stays as it was
   }
 }

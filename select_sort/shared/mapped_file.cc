@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "select_sort/shared/work_slices.h"
 
 namespace korvinex {

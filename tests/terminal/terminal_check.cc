@@ -14,9 +14,9 @@
 #include <string>
 
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/errors.h"
 #include "common/program_main.h"
+#include "common/programs.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "korvinex/sort_entry.h"
+#include "korvinex/sort_questions.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "common/job_parameters.h"
 #include "common/testing/scripted_console.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 namespace {
 
 using testing::readHostFile;
@@ -132,4 +132,4 @@ TEST(SortEntry, EscAndEmptyAnswersAbandonTheJob) {
 }
 
 }  // namespace
-}  // namespace korvinex
+}  // namespace korvinex::main_program

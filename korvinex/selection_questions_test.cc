@@ -1,4 +1,4 @@
-#include "korvinex/selection_entry.h"
+#include "korvinex/selection_questions.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "common/testing/scripted_console.h"
 #include "korvinex/value_list.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 namespace {
 
 using testing::readHostFile;
@@ -189,4 +189,4 @@ TEST(SelectionEntry, EscAndAnEmptyFieldAbandon) {
 }
 
 }  // namespace
-}  // namespace korvinex
+}  // namespace korvinex::main_program

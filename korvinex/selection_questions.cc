@@ -1,4 +1,4 @@
-#include "korvinex/selection_entry.h"
+#include "korvinex/selection_questions.h"
 
 #include <functional>
 #include <string>
@@ -11,11 +11,12 @@
 #include "common/errors.h"
 #include "common/file_names.h"
 #include "common/number_text.h"
+#include "common/record.h"
 #include "common/text_order.h"
 #include "korvinex/field_count.h"
 #include "korvinex/value_list.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 namespace {
 
@@ -273,7 +274,7 @@ void askPatterns(Dialogue& d, bool all) {
     for (int i = 1; i <= kContainsPatterns; ++i) {
       const std::string pattern = readQuotableValue([&] {
         out.text(kEnterPattern);
-        out.number(i, true);
+        out.number(i, AfterNumber::MoreItems);
         out.text(kPatternColon);
       });
       if (pattern.empty()) break;
@@ -285,7 +286,7 @@ void askPatterns(Dialogue& d, bool all) {
       return;
     }
     c.printBlink(kInvalidChoice);
-    c.delayMs(2000);
+    c.delayMs(kMessagePauseMs);
     c.clearScreen();
   }
 }
@@ -311,7 +312,7 @@ int32_t askPosition(const Dialogue& d, std::string_view prompt) {
     const int32_t position = wholeNumber(readBarAnswer());
     const int32_t limit = d.recordLimit();
     if (position >= 1 && (limit == 0 || position <= limit)) return position;
-    refuseWithPause(kInvalidChoice, true);
+    refuseBlinkingWithPause(kInvalidChoice);
     c.clearFromRemembered();
   }
 }
@@ -322,7 +323,7 @@ void askRange(Dialogue& d) {
   c.clearScreen();
   if (!d.printed) {
     out.text(kHighestRecord);
-    out.number(d.job.recordCount, false);
+    out.number(d.job.recordCount, AfterNumber::LastItem);
     out.newLine();
   }
   out.text("FOR ");
@@ -392,4 +393,4 @@ void askRejectedFile(Session& session) {
   refreshNamesUsed(session);
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

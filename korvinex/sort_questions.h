@@ -8,7 +8,7 @@
 
 #include "korvinex/session.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 // Asks the sort questions after the record display; fills sortField,
 // sortQualifier, sortBasis, sortCharacters and sortOrder of session.job and,
@@ -22,4 +22,4 @@ void askSortKeys(Session& session);
 // "..3RD SORT").
 std::string markedEntry(const std::string& entry, const char* mark);
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

@@ -1,5 +1,5 @@
 // The start of KORVINE4: what it reads before the job.
-#include "data_entry/start.h"
+#include "data_entry/start_up.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,13 +1,14 @@
-#include "data_entry/start.h"
+#include "data_entry/start_up.h"
 
 #include <string>
 #include <string_view>
 
 #include "common/console.h"
-#include "common/dos.h"
+#include "common/dos_paths.h"
 #include "common/errors.h"
 #include "common/job_files.h"
 #include "common/job_parameters.h"
+#include "common/program_main.h"
 #include "common/prompt_file.h"
 #include "common/record.h"
 #include "common/record_file.h"
@@ -26,8 +27,6 @@ namespace {
 constexpr std::string_view kRecordLengthError1 =
     "THIS FILE HAS SOME RECORDS NOT THE SAME FIXED LENGTH";
 constexpr std::string_view kRecordLengthError2 = "RE-CONVERT WITH OPTION 10 BEFORE USING OPTION 9";
-constexpr std::string_view kMainProgram = "KORVINEX.EXE";
-constexpr int kPauseMs = 2000;
 
 // The screen of this program: solid frames, the Ctrl-C guard.
 void prepareScreen() {
@@ -190,8 +189,7 @@ void runKorvine4(EntryJob& job) {
 void returnToKorvinex(const EntryJob& job) {
   recordHistoryQuietly(job);
   restoreBreakHandling();
-  closeAllFiles();
-  chainTo(kMainProgram);
+  backToKorvinex();
 }
 
 bool answerRecordLengthError(const EntryJob& job, const std::string& code) {
@@ -204,7 +202,7 @@ bool answerRecordLengthError(const EntryJob& job, const std::string& code) {
   out.newLine();
   out.text(kRecordLengthError2);
   out.newLine();
-  c.delayMs(kPauseMs);
+  c.delayMs(kMessagePauseMs);
   recordHistoryQuietly(job);
   return true;
 }

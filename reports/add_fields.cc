@@ -1,4 +1,4 @@
-#include "reports/added_fields.h"
+#include "reports/add_fields.h"
 
 #include <algorithm>
 #include <array>
@@ -7,11 +7,11 @@
 
 #include "common/answers.h"
 #include "common/console.h"
-#include "common/dos.h"
 #include "common/errors.h"
 #include "common/field_list.h"
 #include "common/format.h"
 #include "common/number_text.h"
+#include "common/program_main.h"
 #include "common/record.h"
 #include "common/record_file.h"
 #include "reports/add_fields_copy.h"
@@ -85,7 +85,6 @@ constexpr std::string_view kAskKind = "IS IT TO BE CHARACTER OR NUMERIC (C/N) --
 constexpr std::string_view kEnterData = "ENTER DATA DESIRED IN NEW LAST FIELD";
 constexpr std::string_view kAskData = ")===>";
 constexpr std::string_view kNumericComma = "COMMAS NOT ALLOWED IN NUMERIC LAST FIELD";
-constexpr std::string_view kQuotesNotAllowed = "QUOTES NOT ALLOWED";
 constexpr std::string_view kAskChange = "ENTER 'C' TO CHANGE ENTRY  ----------------===>";
 
 // A last name, blank fields.
@@ -94,7 +93,6 @@ constexpr std::string_view kAskBlankCount = "Number of new fields desired ------
 constexpr std::string_view kAskBlankType =
     "Is the Last Field to be (C)haracter or (N)umeric (C/N) -===>";
 
-constexpr std::string_view kMainProgram = "KORVINEX.EXE";
 constexpr size_t kTypeLineWidth = 72;
 constexpr int kTypeBoxHeight = 22;
 constexpr int kTypeBoxWidth = 76;
@@ -106,12 +104,6 @@ constexpr int kBoxWidth = 79;
 constexpr uint8_t kBoxAttribute = 2;
 constexpr int kLongestJoin = 50;
 constexpr size_t kKeptOfTotalledLine = 10;
-constexpr int kPauseMs = 2000;
-
-[[noreturn]] void backToMainMenu() {
-  closeAllFiles();
-  chainTo(kMainProgram);
-}
 
 void showTypeMenu() {
   Console& c = console();
@@ -167,8 +159,8 @@ void askJoin(const ReportSession& session, AddedField& field) {
   // The joined field is written between quotes, which a quote would end.
   for (;;) {
     field.separator = askLine(kAskSeparator);
-    if (field.separator.find('"') == std::string::npos) return;
-    refuseWithPause(kQuotesNotAllowed, false);
+    if (fitsQuotedItem(field.separator)) return;
+    refuseWithPause(kQuotesNotAllowed);
   }
 }
 
@@ -185,7 +177,7 @@ void askTotalled(const ReportSession& session, AddedField& field) {
                                        std::string(kAskTotalledEnd));
     if (answer.empty()) {
       if (k > 2) return;
-      refuseWithPause(kAtLeastTwo, false);
+      refuseWithPause(kAtLeastTwo);
       continue;
     }
     const int32_t chosen = wholeNumber(answer);
@@ -196,7 +188,7 @@ void askTotalled(const ReportSession& session, AddedField& field) {
     // Told by the choices themselves, not by the "+" of the list line, which
     // a record's own value may end in.
     if (std::find(field.totalled.begin(), field.totalled.end(), chosen) != field.totalled.end()) {
-      refuseWithPause(kAlreadySelected, false);
+      refuseWithPause(kAlreadySelected);
       continue;
     }
     field.totalled.push_back(chosen);
@@ -221,11 +213,11 @@ std::string askKeyedValue(const ReportSession& session, bool numeric) {
     out.text(kAskData);
     std::string value = readBarAnswer();
     if (numeric && value.find(',') != std::string::npos) {
-      refuseWithPause(kNumericComma, false);
+      refuseWithPause(kNumericComma);
       continue;
     }
-    if (value.find('"') != std::string::npos) {
-      refuseWithPause(kQuotesNotAllowed, false);
+    if (!fitsQuotedItem(value)) {
+      refuseWithPause(kQuotesNotAllowed);
       continue;
     }
     c.promptBarEsc();
@@ -252,7 +244,7 @@ void askBlankFields(const ReportSession& session, AddedField& field) {
       continue;
     }
     if (count > kMaxFields - session.fieldCount) {
-      refuseWithPause(kFortyFields, false);
+      refuseWithPause(kFortyFields);
       continue;
     }
     field.blankFields = count;
@@ -308,8 +300,8 @@ void addFields(ReportSession& session) {
     c.clearScreen();
     c.screen().text(kFortyFields);
     c.screen().newLine();
-    c.delayMs(kPauseMs);
-    backToMainMenu();
+    c.delayMs(kMessagePauseMs);
+    backToKorvinex();
   }
   for (;;) {
     showTypeMenu();
@@ -317,7 +309,7 @@ void addFields(ReportSession& session) {
     try {
       field.type = static_cast<AddedFieldType>(askKey(kAskType, kTypes));
     } catch (const BackToMenu&) {
-      backToMainMenu();
+      backToKorvinex();
     }
     try {
       session.displayPrinterAsked = false;
@@ -327,7 +319,7 @@ void addFields(ReportSession& session) {
       continue;
     }
     copyWithAddedField(session.job, field);
-    backToMainMenu();
+    backToKorvinex();
   }
 }
 

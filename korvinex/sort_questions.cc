@@ -1,4 +1,4 @@
-#include "korvinex/sort_entry.h"
+#include "korvinex/sort_questions.h"
 
 #include <algorithm>
 #include <string_view>
@@ -10,7 +10,7 @@
 #include "common/job_parameters.h"
 #include "common/text_order.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 namespace {
 
@@ -138,7 +138,7 @@ bool askLesserFields(Session& session) {
         continue;
       }
       if (chosen.field == job.sortField || (!second && chosen.field == sort.secondField)) {
-        refuseWithPause(kAlreadySelected, true);
+        refuseBlinkingWithPause(kAlreadySelected);
         continue;
       }
       break;
@@ -208,4 +208,4 @@ void askSortKeys(Session& session) {
   job.sortOrder = std::string(1, askKey(kOrder, "AD"));
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

@@ -14,13 +14,13 @@
 
 namespace korvinex::korvine6 {
 
-class InputRecords {
+class ReportRecords {
  public:
   // Reads on the channel with that many buffer units; nothing is opened yet.
-  InputRecords(const JobParameters& job, int channel, int bufferUnits);
-  ~InputRecords();
-  InputRecords(const InputRecords&) = delete;
-  InputRecords& operator=(const InputRecords&) = delete;
+  ReportRecords(const JobParameters& job, int channel, int bufferUnits);
+  ~ReportRecords();
+  ReportRecords(const ReportRecords&) = delete;
+  ReportRecords& operator=(const ReportRecords&) = delete;
 
   // Reads the next record into RECORD (fieldCount fields): true, or false
   // after the last record of the last file, which is then closed. An input

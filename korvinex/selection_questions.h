@@ -6,7 +6,7 @@
 
 #include "korvinex/session.h"
 
-namespace korvinex {
+namespace korvinex::main_program {
 
 // Asks the selection kind and its test for session.job.option ("2", "3" or
 // "4"); fills items 9 to 16, 23 to 29 and 34 to 39 (option 2 also the key
@@ -19,4 +19,4 @@ void askSelection(Session& session);
 // input and merge files, the overwrite question and the create test.
 void askRejectedFile(Session& session);
 
-}  // namespace korvinex
+}  // namespace korvinex::main_program

@@ -10,7 +10,7 @@
 #include "common/testing/test_support.h"
 #include "common/work_files.h"
 #include "data_entry/entry_job.h"
-#include "data_entry/start.h"
+#include "data_entry/start_up.h"
 
 namespace korvinex::korvine4 {
 

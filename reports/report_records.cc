@@ -1,21 +1,21 @@
-#include "reports/input_records.h"
+#include "reports/report_records.h"
 
 #include "common/record_file.h"
 
 namespace korvinex::korvine6 {
 
-InputRecords::InputRecords(const JobParameters& job, int channel, int bufferUnits)
+ReportRecords::ReportRecords(const JobParameters& job, int channel, int bufferUnits)
     : job_(job), channel_(channel), bufferUnits_(bufferUnits) {}
 
-InputRecords::~InputRecords() { closeQuietly(channel_); }
+ReportRecords::~ReportRecords() { closeQuietly(channel_); }
 
-const std::string& InputRecords::fileName() const {
+const std::string& ReportRecords::fileName() const {
   return file_ == 2 ? job_.mergeFile : job_.inputFile;
 }
 
 // Opens the next input file; false when there is none. A second file that
 // is empty in the parameters is never opened.
-bool InputRecords::openNext() {
+bool ReportRecords::openNext() {
   if (file_ >= 2 || (file_ == 1 && job_.mergeFile.empty())) return false;
   ++file_;
   openFile(channel_, fileName(), 0, bufferUnits_);
@@ -23,7 +23,7 @@ bool InputRecords::openNext() {
   return true;
 }
 
-bool InputRecords::next(Record& record) {
+bool ReportRecords::next(Record& record) {
   for (;;) {
     if (!channelOpen(channel_) && !openNext()) {
       file_ = 0;
@@ -45,7 +45,7 @@ bool InputRecords::next(Record& record) {
   }
 }
 
-void InputRecords::close() {
+void ReportRecords::close() {
   closeQuietly(channel_);
   file_ = 0;
   number_ = 0;
