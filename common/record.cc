@@ -1,6 +1,7 @@
 #include "common/record.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -43,14 +44,37 @@ bool readsBackWith(std::string_view field, uint8_t seen, bool quoted) {
   return (seen & kComma) == 0 && (field.empty() || field[0] != '"');
 }
 
-// Position of the first a or b at or after from, or the size: one pass over
-// the bytes (find_first_of looks each byte up in the set).
+// Position of the first a or b at or after from, or the size: eight bytes
+// at a time while eight are left (a byte equal to a or b is a zero byte of
+// the word xor-ed with it, the first zero byte found by its borrow), then
+// byte by byte.
 size_t findEither(std::string_view text, size_t from, char a, char b) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kHighs = 0x8080808080808080;
+  const uint64_t as = kOnes * static_cast<unsigned char>(a);
+  const uint64_t bs = kOnes * static_cast<unsigned char>(b);
   const char* p = text.data();
-  for (size_t i = from; i < text.size(); ++i) {
+  size_t i = from;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, sizeof word);
+    const uint64_t x = word ^ as;
+    const uint64_t y = word ^ bs;
+    const uint64_t zeros = (((x - kOnes) & ~x) | ((y - kOnes) & ~y)) & kHighs;
+    if (zeros != 0) return i + static_cast<size_t>(std::countr_zero(zeros)) / 8;
+  }
+  for (; i < text.size(); ++i) {
     if (p[i] == a || p[i] == b) return i;
   }
   return text.size();
+}
+
+// An item's new text: appended to it emptied, which copies straight into
+// the memory it has (an assignment goes the general way of a replacement).
+void setItem(std::string& item, std::string_view text) {
+  item.clear();
+  item.append(text.data(), text.size());
 }
 
 }  // namespace
@@ -63,14 +87,14 @@ bool splitRecordLine(std::string_view line, int fieldCount, Record& record) {
     std::string& item = record[static_cast<size_t>(k)];
     if (pos < n && line[pos] == '"') {
       size_t close = findEither(line, pos + 1, '"', '\r');
-      item.assign(line.substr(pos + 1, close - pos - 1));
+      setItem(item, line.substr(pos + 1, close - pos - 1));
       pos = close;
       if (pos < n && line[pos] == '"') {
         pos = findEither(line, pos + 1, ',', '\r');
       }
     } else {
       size_t end = findEither(line, pos, ',', '\r');
-      item.assign(line.substr(pos, end - pos));
+      setItem(item, line.substr(pos, end - pos));
       pos = end;
     }
     const bool last = k == fieldCount - 1;
