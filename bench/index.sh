@@ -61,18 +61,6 @@ timed_job() {
   echo "$best"
 }
 
-# The best of three runs of a command, in seconds.
-best_of_three() {
-  best=
-  for run in 1 2 3; do
-    t0=$(now)
-    "$@" >/dev/null
-    t=$(echo "$(now) - $t0" | bc)
-    if [ -z "$best" ] || [ "$(echo "$t < $best" | bc)" = 1 ]; then best=$t; fi
-  done
-  echo "$best"
-}
-
 greps() {
   i=0
   while [ $i -lt $searches ]; do
@@ -101,8 +89,8 @@ printf "$setup"'Y2\rC20\r'"$stop" >"$scratch/build.keys"
 none=$(timed_job "$scratch/none.keys")
 build=$(timed_job "$scratch/build.keys")
 search=$(timed_job "$scratch/search.keys" "/usr/bin/time -o $scratch/memory -f %M")
-wc=$(best_of_three wc -l "$file")
-grep=$(best_of_three greps)
+wc=$(best wc -l "$file")
+grep=$(best greps)
 
 ours_build=$(echo "$build - $none" | bc)
 ours_search=$(echo "$search - $build" | bc)

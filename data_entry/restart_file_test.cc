@@ -87,9 +87,8 @@ TEST(RestartFile, ARecordLengthBeyondTheLimitIsRefused) {
   for (const char* length : {"2147483646", "2147483647", "32761", "-1"}) {
     SCOPED_TRACE(length);
     for (bool handOff : {false, true}) {
-      std::string code;
       EntryJob job;
-      try {
+      const std::string code = errorCodeOf([&] {
         if (handOff) {
           writeHostFile(std::string(kHandOffFile),
                         "\"9\",\"R\",\"A.DAT\"," + std::string(length) + ",5,1,\"C\"\r\n");
@@ -98,9 +97,7 @@ TEST(RestartFile, ARecordLengthBeyondTheLimitIsRefused) {
           writeHostFile(std::string(kRestartFile), restartWith(length));
           readRestartFile(job);
         }
-      } catch (const RuntimeError& error) {
-        code = error.code;
-      }
+      });
       EXPECT_EQ(code, "OM") << handOff;
       EXPECT_TRUE(matchingFiles(handOff ? kHandOffFile : kRestartFile).empty());
       setBreakRefused(false);
