@@ -22,8 +22,6 @@ struct ErrorScreenStyle {
 
 // The file names of the current job, listed by the file-name branch.
 using ErrorScreenNames = std::vector<std::string>;
-// The former name, until the merge and the sort passes take the new one.
-using NamesUsed = ErrorScreenNames;
 
 // "ME", "IF" and "DW": a file that cannot be created, an invalid name, a
 // full disk.

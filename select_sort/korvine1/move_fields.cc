@@ -118,7 +118,6 @@ constexpr std::string_view kChangeTo = "Change to ==>";
 // record closes.
 constexpr int kOutputChannel = 5;
 constexpr int kBufferUnits = 10;
-constexpr int kDisplayPauseMs = 2000;  // the record display's wrap, and messages
 constexpr int kEntriesPerChangePage = 10;
 
 // The user's answers, in the order asked.
@@ -235,7 +234,7 @@ FieldTable displayRecords(const Korvine1Job& job) {
     if (number == 0) return table;
     screen().newLine();
     screen().textLine(kNoMoreRecords);
-    con.delayMs(kDisplayPauseMs);
+    con.delayMs(kMessagePauseMs);
   }
 }
 
@@ -321,7 +320,7 @@ void askNextChange(Progress& p) {
     }
     if (number < 0) {
       screen().textLine(kInvalidChoice);
-      con.delayMs(kDisplayPauseMs);  // readable before the screen is cleared
+      con.delayMs(kMessagePauseMs);  // readable before the screen is cleared
       con.clearScreen();
       continue;
     }
@@ -468,7 +467,7 @@ bool writeRecord(const MoveChoices& c, Record& record, int32_t recordNumber) {
     if (layout == Layout::Written) break;
     console().clearScreen();
     screen().textLine(kNumericComma);
-    console().delayMs(kDisplayPauseMs);  // the dialog clears the screen
+    console().delayMs(kMessagePauseMs);  // the dialog clears the screen
     changeDialog(c, record, recordNumber);
   }
   if (c.recordNumbers) {

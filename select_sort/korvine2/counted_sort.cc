@@ -1,6 +1,6 @@
 #include "select_sort/korvine2/counted_sort.h"
 
-namespace korvinex {
+namespace korvinex::korvine2 {
 namespace {
 
 // Positions are counted from 1 as the algorithm states them; element k is
@@ -90,4 +90,4 @@ void countedSort(std::span<CountedElement> elements, CountedOrder order, SortCou
   }
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::korvine2

@@ -14,7 +14,7 @@
 
 #include "common/text_order.h"
 
-namespace korvinex {
+namespace korvinex::korvine2 {
 
 // The counts of the counted sort; they run on across chunks and passes.
 struct SortCounts {
@@ -45,4 +45,4 @@ struct CountedOrder {
 void countedSort(std::span<CountedElement> elements, CountedOrder order, SortCounts& counts,
                  const std::function<void(const SortCounts&)>& display);
 
-}  // namespace korvinex
+}  // namespace korvinex::korvine2

@@ -10,7 +10,7 @@
 #include "common/number_text.h"
 #include "common/text_order.h"
 
-namespace korvinex {
+namespace korvinex::korvine2 {
 namespace {
 
 struct Sorted {
@@ -118,4 +118,4 @@ TEST(CountedSort, DisplayEveryHundredComparisonsAcrossChunks) {
 }
 
 }  // namespace
-}  // namespace korvinex
+}  // namespace korvinex::korvine2

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace korvinex {
+namespace korvinex::korvine2 {
 namespace {
 
 // Keys packed (or order keys made) by one worker at a time.
@@ -65,4 +65,4 @@ std::vector<uint32_t> fastSortReals(std::span<const double> values) {
   return positionsOf(elements);
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::korvine2

@@ -17,7 +17,7 @@
 #include "select_sort/shared/fast_sort_collation.h"
 #include "select_sort/shared/work_slices.h"
 
-namespace korvinex {
+namespace korvinex::korvine2 {
 namespace fast_sort_detail {
 
 // One partition of the range lo..hi (at least 2 elements): the pivot from
@@ -136,4 +136,4 @@ std::vector<uint32_t> fastSortTexts(std::string_view texts, std::span<const uint
 // The fast sort of a chunk of real keys: their positions in ascending order.
 std::vector<uint32_t> fastSortReals(std::span<const double> values);
 
-}  // namespace korvinex
+}  // namespace korvinex::korvine2

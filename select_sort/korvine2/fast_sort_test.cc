@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace korvinex {
+namespace korvinex::korvine2 {
 namespace {
 
 // --- The described algorithm, step by step, on 1-based arrays -----------------
@@ -215,4 +215,4 @@ TEST(FastSort, LargeChunkSharedAmongWorkersGivesTheSameOrder) {
 }
 
 }  // namespace
-}  // namespace korvinex
+}  // namespace korvinex::korvine2

@@ -23,7 +23,7 @@
 #include "select_sort/shared/key_lines.h"
 #include "select_sort/shared/work_slices.h"
 
-namespace korvinex {
+namespace korvinex::korvine2 {
 namespace {
 
 // --- Files and channels ------------------------------------------------------
@@ -95,8 +95,8 @@ SortJob readHandOff() {
 }
 
 // A missing (or short) file is the first pass: what was not read stays 0.
-PassState readPassState(const SortJob& job) {
-  PassState state;
+SortPassState readPassState(const SortJob& job) {
+  SortPassState state;
   if (!openIfPresent(kPassStateChannel, workName(job, kSortPassStateFile), 0, 1)) return state;
   try {
     state.consumed = readIntegerItem(kPassStateChannel);
@@ -110,7 +110,7 @@ PassState readPassState(const SortJob& job) {
   return state;
 }
 
-void writePassState(const SortJob& job, const PassState& state) {
+void writePassState(const SortJob& job, const SortPassState& state) {
   const std::string fresh = workName(job, kSortPassStateNewFile);
   createFile(kPassStateChannel, fresh, 0, 1);
   writeItems(kPassStateChannel,
@@ -126,16 +126,7 @@ void writePassState(const SortJob& job, const PassState& state) {
 void showSortingScreen() {
   Console& c = console();
   c.clearScreen();
-  for (std::string_view line : kSortingLines) {
-    c.screen().text(line);
-    c.screen().newLine();
-  }
-}
-
-void showLine(std::string_view text) {
-  console().screen().newLine();
-  console().screen().text(text);
-  console().screen().newLine();
+  for (std::string_view line : kSortingLines) c.screen().textLine(line);
 }
 
 void showProgress(const SortCounts& counts, bool monitor) {
@@ -331,7 +322,7 @@ void fastSortChunk(const SortJob& job, const Chunk& chunk, int32_t run) {
 }
 
 // Option 3: the counted sort orders the chunk in the job's order itself.
-void countedSortChunk(const SortJob& job, const Chunk& chunk, int32_t run, PassState& state) {
+void countedSortChunk(const SortJob& job, const Chunk& chunk, int32_t run, SortPassState& state) {
   std::vector<CountedElement> elements(chunk.size());
   for (size_t k = 0; k < chunk.size(); ++k) {
     const std::string_view text = chunk.text(k);
@@ -351,18 +342,20 @@ void countedSortChunk(const SortJob& job, const Chunk& chunk, int32_t run, PassS
 }
 
 // Sorts the chunk and writes it as the next run file.
-void sortAndWriteRun(const SortJob& job, const Chunk& chunk, PassState& state) {
+void sortAndWriteRun(const SortJob& job, const Chunk& chunk, SortPassState& state) {
   state.runs += 1;
   if (job.option == '3') {
     countedSortChunk(job, chunk, state.runs, state);
     return;
   }
-  showLine(kFasterSort);
+  console().screen().newLine();
+  console().screen().textLine(kFasterSort);
   fastSortChunk(job, chunk, state.runs);
 }
 
-[[noreturn]] void finishSort(const SortJob& job, const PassState& state) {
-  showLine(kSortComplete);
+[[noreturn]] void finishSort(const SortJob& job, const SortPassState& state) {
+  console().screen().newLine();
+  console().screen().textLine(kSortComplete);
   setEndHandler(kHandOffChannel);
   try {
     for (;;) readLine(kHandOffChannel);
@@ -388,7 +381,7 @@ void abandonSort(const SortJob& job) {
 }
 
 [[noreturn]] void sortPasses(const SortJob& job, PassMode mode) {
-  PassState state = readPassState(job);
+  SortPassState state = readPassState(job);
   const int32_t capacity = chunkCapacity(job.option, job.recordCount);
 
   KeySource keys;
@@ -403,7 +396,7 @@ void abandonSort(const SortJob& job) {
         sortAndWriteRun(job, chunk, state);
         // The consumed count takes in the last chunk too, so that a sort
         // stopped before it finishes resumes without writing this run twice.
-        PassState last = state;
+        SortPassState last = state;
         last.consumed += static_cast<int32_t>(chunk.size());
         writePassState(job, last);
       }
@@ -441,4 +434,4 @@ void runSortPasses(PassMode mode) {
   }
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::korvine2

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace korvinex {
+namespace korvinex::korvine2 {
 
 enum class PassMode {
   // One pass, then chain KORVINE2.EXE for the next one, as a program run per
@@ -21,7 +21,7 @@ enum class PassMode {
 };
 
 // The pass state kept in "ZXYXLEFX.$$$" between passes.
-struct PassState {
+struct SortPassState {
   int32_t consumed = 0;  // key lines consumed by all completed passes
   int32_t runs = 0;      // run files written so far
   double comparisons = 0;
@@ -36,11 +36,10 @@ struct PassState {
 // fewer key lines is one chunk that ends with the key file, in one pass.
 int32_t chunkCapacity(char option, int32_t recordCount);
 
-
 // Runs the sort from the hand-off file in the current directory and the work
 // files on the job's work drive. Ends by chainTo: "KORVINE2.EXE" after a pass
 // in OnePassThenChain mode, "KORVINE3.EXE" when the sort is complete.
 // File errors are RuntimeError codes for the common error handler.
 [[noreturn]] void runSortPasses(PassMode mode);
 
-}  // namespace korvinex
+}  // namespace korvinex::korvine2

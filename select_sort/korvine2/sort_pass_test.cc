@@ -18,7 +18,7 @@
 #include "select_sort/shared/fast_sort_collation.h"
 #include "select_sort/shared/key_lines.h"
 
-namespace korvinex {
+namespace korvinex::korvine2 {
 namespace {
 
 namespace fs = std::filesystem;
@@ -386,4 +386,4 @@ TEST(SortPasses, NoKeyFileWritesNoRun) {
 }
 
 }  // namespace
-}  // namespace korvinex
+}  // namespace korvinex::korvine2

@@ -1,9 +1,9 @@
 // KORVINE3: the merge of a sort's runs, then the output stage KORVINE5.
 #include "common/program_main.h"
-#include "select_sort/korvine3/merge_job.h"
+#include "select_sort/korvine3/start_up.h"
 
 int main() {
-  korvinex::NamesUsed names(4);
-  korvinex::ProgramInfo info{.name = "KORVINE3", .namesUsed = &names};
-  return korvinex::programMain(info, [&names] { korvinex::runMerge(names); });
+  korvinex::ErrorScreenNames namesUsed(korvinex::korvine3::kNamesUsed);
+  return korvinex::programMain(korvinex::korvine3::korvine3Program(namesUsed),
+                               [&namesUsed] { korvinex::korvine3::runKorvine3(namesUsed); });
 }

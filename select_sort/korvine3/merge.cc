@@ -7,7 +7,7 @@
 #include "common/text_order.h"
 #include "select_sort/shared/fast_sort_collation.h"
 
-namespace korvinex {
+namespace korvinex::korvine3 {
 
 MergeCollation mergeCollation(char option, bool numeric) {
   if (option == '3') return numeric ? MergeCollation::Number : MergeCollation::Text;
@@ -154,4 +154,4 @@ void mergeRuns(int runCount, const HeadOrder& order, const std::function<bool(in
       emit, ordering);
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::korvine3

@@ -16,7 +16,7 @@
 
 #include "select_sort/shared/fast_sort_collation.h"
 
-namespace korvinex {
+namespace korvinex::korvine3 {
 
 // How the keys of a job compare.
 enum class MergeCollation {
@@ -86,4 +86,4 @@ void mergeHeads(int runCount, const HeadOrder& order,
 void mergeRuns(int runCount, const HeadOrder& order, const std::function<bool(int, RunLine&)>& next,
                const std::function<void(const RunLine&)>& emit, HeadOrdering ordering);
 
-}  // namespace korvinex
+}  // namespace korvinex::korvine3

@@ -9,22 +9,18 @@
 
 #include "common/errors.h"
 #include "common/job_parameters.h"
-#include "common/programs.h"
 #include "common/record_file.h"
 #include "common/work_files.h"
-#include "select_sort/korvine3/output_stage.h"
 #include "select_sort/shared/key_lines.h"
 #include "select_sort/shared/work_slices.h"
 
-namespace korvinex {
+namespace korvinex::korvine3 {
 namespace {
 
-constexpr std::string_view kOutputStage = "KORVINE5.OVR";
 constexpr int kHandOffChannel = 20;
 constexpr int kMarkChannel = 1;
 constexpr int kMarkBufferUnits = 10;
 constexpr int kRunBufferUnits = 5;
-constexpr size_t kMaxBlankLine = 2880;
 
 // Lines of a run read from its mapped file, their keys' comparison forms
 // prepared: a block of them is made ahead while the merge takes the block
@@ -279,44 +275,4 @@ void readSelectionMarks(MergeResults& results) {
   deleteFile(kMarkChannel);
 }
 
-void runMerge(NamesUsed& names) {
-  MergeResults results;
-  claimHandOff();
-  results.job = readMergeJob();
-  const MergeJob& job = results.job;
-  claimSortWorkFiles(job.workDrive);
-  names = {job.inputFile, job.mergeFile, job.outputFile, job.rejectFile};
-
-  const size_t tableSize = static_cast<size_t>(std::max<int32_t>(job.recordCount, 0)) + 1;
-  if (job.option == "2") {
-    results.included.assign(tableSize, false);
-  } else {
-    results.order.assign(tableSize, 0);
-    // Only the rejected records are found by their positions: without a
-    // rejected-records file the table is not made, and its memory is spared.
-    if (!job.rejectFile.empty()) results.position.assign(tableSize, 0);
-  }
-  results.blankLine.assign(
-      std::min(static_cast<size_t>(std::max(job.longestRecord, 0)), kMaxBlankLine), ' ');
-  try {
-    if (job.option == "2") {
-      readSelectionMarks(results);
-    } else {
-      removeFile(job.workDrive + std::string(kKeyFile));
-      mergeRunFiles(results, HeadOrdering::HeadTree);
-    }
-  } catch (const RuntimeError&) {
-    // A full work drive, a run that vanished: the error screen follows, and
-    // no part of the job may be taken up later, as after a failed sort pass.
-    for (int channel = 1; channel <= kChannelCount; ++channel) closeQuietly(channel);
-    removeSortLeftovers(job.workDrive);
-    removeFile(kHandOffFile);
-    throw;
-  }
-
-  registerOverlay(kOutputStage, [&results] { runOutputStage(results); });
-  closeAllFiles();
-  chainTo(kOutputStage);
-}
-
-}  // namespace korvinex
+}  // namespace korvinex::korvine3

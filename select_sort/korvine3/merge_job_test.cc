@@ -10,9 +10,10 @@
 #include "common/record_file.h"
 #include "common/testing/test_support.h"
 #include "common/text_order.h"
+#include "select_sort/korvine3/start_up.h"
 #include "select_sort/shared/fast_sort_collation.h"
 
-namespace korvinex {
+namespace korvinex::korvine3 {
 namespace {
 
 namespace fs = std::filesystem;
@@ -253,12 +254,12 @@ TEST(MergeJob, AFailedMergeLeavesNoWorkFile) {
                 "\"1\",\"IN.TXT\",\"\",2,1,\"OUT.TXT\",\"\",\"N\",0,\"A\",\"C\",\"S\",\"\",\"\"\r\n"
                 "2,0,0\r\n");
   writeHostFile("ZXYXMX1.$$$", "1,\"A\"\r\n");  // run 2 has gone
-  NamesUsed names;
-  EXPECT_EQ(errorCodeOf([&] { runMerge(names); }), "OE");
+  ErrorScreenNames names;
+  EXPECT_EQ(errorCodeOf([&] { runKorvine3(names); }), "OE");
   EXPECT_FALSE(fs::exists("ZXYXMX1.$$$"));
   EXPECT_FALSE(fs::exists("ZXYXUESX.$$$"));
   EXPECT_EQ(freeChannel(), kChannelCount);
 }
 
 }  // namespace
-}  // namespace korvinex
+}  // namespace korvinex::korvine3

@@ -10,7 +10,7 @@
 
 #include "common/job_parameters.h"
 
-namespace korvinex {
+namespace korvinex::korvine3 {
 
 // Line 3 (written by KORVINE1) and line 4 (written by KORVINE2 for a sort)
 // of "ZXYXUESX.$$$"; empty or 0 where not read.
@@ -32,4 +32,4 @@ struct MergeResults {
   std::string blankLine;  // spaces as long as the longest record, at most 2880
 };
 
-}  // namespace korvinex
+}  // namespace korvinex::korvine3

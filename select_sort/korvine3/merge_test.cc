@@ -11,7 +11,7 @@
 #include "common/errors.h"
 #include "common/testing/test_support.h"
 
-namespace korvinex {
+namespace korvinex::korvine3 {
 namespace {
 
 using testing::errorCodeOf;
@@ -117,4 +117,4 @@ TEST(Merge, TheHeadTreeGivesTheBubbleSortOrder) {
 }
 
 }  // namespace
-}  // namespace korvinex
+}  // namespace korvinex::korvine3

@@ -15,13 +15,12 @@
 #include "common/work_files.h"
 #include "select_sort/shared/work_slices.h"
 
-namespace korvinex {
+namespace korvinex::korvine3 {
 namespace {
 
 constexpr int kOutputChannel = 1;
 constexpr int kRejectedChannel = 2;
 constexpr int kOutputBufferUnits = 128;
-constexpr int kSummaryPauseMs = 2000;
 // Output positions done by one worker at a time, and how far ahead records
 // are fetched.
 constexpr size_t kPositionsPerPart = 1 << 12;
@@ -197,7 +196,7 @@ OutputCounts writeBlocks(const MergeJob& job,
 
 // Writes the records of positions 1..last, place(p) telling which record
 // goes where; the workers take a slice of each block of positions.
-OutputCounts writePositions(const MergeJob& job, const InputRecords& input, int32_t last,
+OutputCounts writePositions(const MergeJob& job, const InputRecordsByNumber& input, int32_t last,
                             const std::function<Placed(int32_t)>& place) {
   int32_t first = 1;
   return writeBlocks(job, [&](std::vector<Part>& parts) -> size_t {
@@ -323,7 +322,7 @@ OutputCounts writeSelection(const MergeJob& job, const std::vector<bool>& includ
 }
 
 // Options 1 and 3: the records in sorted order.
-OutputCounts writeSorted(const MergeResults& results, const InputRecords& input) {
+OutputCounts writeSorted(const MergeResults& results, const InputRecordsByNumber& input) {
   const MergeJob& job = results.job;
   const auto& order = results.order;
   const bool rejecting = !job.rejectFile.empty();
@@ -350,9 +349,9 @@ OutputCounts writeSorted(const MergeResults& results, const InputRecords& input)
 
 }  // namespace
 
-// --- InputRecords ----------------------------------------------------------------
+// --- InputRecordsByNumber ----------------------------------------------
 
-void InputRecords::addFile(std::string_view dosName, bool fixedLength) {
+void InputRecordsByNumber::addFile(std::string_view dosName, bool fixedLength) {
   File file;
   if (!file.mapped.open(dosName, false)) throw RuntimeError{"OE"};
   file.data = file.mapped.data().data();
@@ -399,7 +398,7 @@ void InputRecords::addFile(std::string_view dosName, bool fixedLength) {
   files_.push_back(std::move(file));
 }
 
-void InputRecords::prefetchRecord(int32_t k) const {
+void InputRecordsByNumber::prefetchRecord(int32_t k) const {
   if (k < 1 || k > count()) return;
   const size_t at = static_cast<size_t>(k) - 1;
   const uint64_t start = starts_[at];
@@ -412,7 +411,7 @@ void InputRecords::prefetchRecord(int32_t k) const {
   for (size_t offset = 0; offset < length; offset += 64) __builtin_prefetch(from + offset);
 }
 
-std::string_view InputRecords::record(int32_t k) const {
+std::string_view InputRecordsByNumber::record(int32_t k) const {
   const size_t at = static_cast<size_t>(k) - 1;
   const uint64_t start = starts_[at];
   const File& file = files_[start >> 56];
@@ -446,7 +445,7 @@ OutputCounts writeOutputFiles(const MergeResults& results) {
       return writeSelection(job, results.included,
                             std::max(0, std::min(results.positionCounter - 1, tableEnd)));
     }
-    InputRecords input;
+    InputRecordsByNumber input;
     input.addFile(job.inputFile, job.inputForm == "R");
     if (!job.mergeFile.empty()) input.addFile(job.mergeFile, job.mergeForm == "R");
     return writeSorted(results, input);
@@ -465,11 +464,11 @@ void runOutputStage(const MergeResults& results) {
     showWritingScreen(job);
     const OutputCounts counts = writeOutputFiles(results);
     showSummary(results, counts);
-    console().delayMs(kSummaryPauseMs);
+    console().delayMs(kMessagePauseMs);
   }
   // The last reader of the hand-off file.
   removeFile(kHandOffFile);
   backToKorvinex();
 }
 
-}  // namespace korvinex
+}  // namespace korvinex::korvine3

@@ -14,14 +14,14 @@
 #include "select_sort/korvine3/merge_results.h"
 #include "select_sort/shared/mapped_file.h"
 
-namespace korvinex {
+namespace korvinex::korvine3 {
 
 // The records of the job's input files, read in place: record k is the k-th
 // line of the input file, counting on through the merge file. A line ends at
 // LF (a CR before it is not part of it) or at the end of the data (the first
 // Ctrl-Z, else the end of the file); blank lines after a file's last record
 // are no records.
-class InputRecords {
+class InputRecordsByNumber {
  public:
   // Adds a file (a DOS name). fixedLength: its records are filled with
   // blanks, which are dropped. "OE" when it cannot be read.
@@ -63,4 +63,4 @@ OutputCounts writeOutputFiles(const MergeResults& results);
 // hand-off file and chains "KORVINEX.EXE".
 [[noreturn]] void runOutputStage(const MergeResults& results);
 
-}  // namespace korvinex
+}  // namespace korvinex::korvine3

@@ -15,7 +15,7 @@
 #include "common/testing/scripted_console.h"
 #include "common/testing/test_support.h"
 
-namespace korvinex {
+namespace korvinex::korvine3 {
 namespace {
 
 namespace fs = std::filesystem;
@@ -45,14 +45,14 @@ MergeResults sortResults(const std::string& option, const std::vector<int32_t>& 
   return r;
 }
 
-TEST(InputRecords, LinesAsTheyStand) {
+TEST(InputRecordsByNumber, LinesAsTheyStand) {
   ScratchDirectory scratch;
   writeHostFile("A.TXT", "one,1\r\ntwo,\"x\"\ntrailing   \r\n\r\nlast\r");
   writeHostFile("B.TXT",
                 "B1   \r\nB2\r\n\r\n\x1a"
                 "after end\r\n");
   writeHostFile("C.TXT", "C1\r\n\r\n\n\r");
-  InputRecords in;
+  InputRecordsByNumber in;
   in.addFile("a.txt", false);
   in.addFile("B.TXT", true);  // the blank line at its end is no record
   in.addFile("C.TXT", false);
@@ -67,9 +67,9 @@ TEST(InputRecords, LinesAsTheyStand) {
   EXPECT_EQ(in.record(8), "C1");
 }
 
-TEST(InputRecords, MissingFileIsOpenError) {
+TEST(InputRecordsByNumber, MissingFileIsOpenError) {
   ScratchDirectory scratch;
-  InputRecords in;
+  InputRecordsByNumber in;
   EXPECT_EQ(errorCodeOf([&] { in.addFile("NONE.TXT", false); }), "OE");
 }
 
@@ -230,7 +230,7 @@ TEST(OutputStage, StreamedSelectionWritesWhatTheIndexedPathWrites) {
     ScriptedConsole screen("", "KORVINE3");
     writeHostFile("IN.TXT", c.input);
     if (!c.merge.empty()) writeHostFile("TWO.TXT", c.merge);
-    InputRecords in;
+    InputRecordsByNumber in;
     in.addFile("IN.TXT", false);
     if (!c.merge.empty()) in.addFile("TWO.TXT", true);
     const int32_t records = in.count();
@@ -306,4 +306,4 @@ TEST(OutputStage, SummaryThenHandOffDeletedAndMainProgram) {
 }
 
 }  // namespace
-}  // namespace korvinex
+}  // namespace korvinex::korvine3
