@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "common/console.h"
-#include "common/dos_paths.h"
 #include "common/errors.h"
+#include "common/job_parameters.h"
 #include "common/number_text.h"
 #include "common/program_main.h"
 #include "common/record_file.h"
@@ -434,11 +434,7 @@ OutputCounts writeOutputFiles(const MergeResults& results) {
   try {
     // Writing over an input would destroy the records still to be written.
     for (const std::string& name : {job.outputFile, job.rejectFile}) {
-      if (name.empty()) continue;
-      if (sameFile(name, job.inputFile) ||
-          (!job.mergeFile.empty() && sameFile(name, job.mergeFile))) {
-        throw RuntimeError{"ME"};
-      }
+      if (isJobDataFile(job, name)) throw RuntimeError{"ME"};
     }
     if (job.option == "2") {
       const auto tableEnd = static_cast<int32_t>(results.included.size()) - 1;
