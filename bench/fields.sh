@@ -35,13 +35,14 @@ fields_job() {
   fi
 }
 
-# compare NAME KEYS AWK-PROGRAM [AWK-OPTIONS]: times both on the file and
-# checks that they wrote the same bytes.
+# compare NAME TARGET KEYS AWK-PROGRAM [AWK-OPTIONS]: times both on the file
+# and checks that they wrote the same bytes; TARGET is the ratio to reach.
 compare() {
   name=$1
-  keys=$2
-  program=$3
-  shift 3
+  target=$2
+  keys=$3
+  program=$4
+  shift 4
   start=$(now)
   fields_job "$scratch/job" "$file" "$keys"
   ours=$(echo "$(now) - $start" | bc)
@@ -52,17 +53,17 @@ compare() {
     echo "fields.sh: type $name differs from awk's" >&2
     exit 1
   fi
-  printf '  type %s: KORVINE6 %8.3f s, awk %8.3f s, ratio %5.2f (target at most 1.5)\n' \
-    "$name" "$ours" "$theirs" "$(echo "$ours / $theirs" | bc -l)"
+  printf '  type %s: KORVINE6 %8.3f s, awk %8.3f s, ratio %5.2f (target at most %s)\n' \
+    "$name" "$ours" "$theirs" "$(echo "$ours / $theirs" | bc -l)" "$target"
   rm -f "$scratch/job/OUT.TXT" "$scratch/awk.txt"
 }
 
 file=$(data_file "$records")
 echo "option 5 on $records records, the hand-off to the finished file"
-compare A "$scratch/total.keys" \
+compare A 1.0 "$scratch/total.keys" \
   '{ sub(/\r$/, ""); s = $(NF-3) + $NF; if (s == int(s)) printf "%s,%d\r\n", $0, s; else printf "%s,%.2f\r\n", $0, s }' \
   -F,
-compare B "$scratch/blank.keys" '{ sub(/\r$/, ""); printf "%s,,,\r\n", $0 }'
+compare B 1.5 "$scratch/blank.keys" '{ sub(/\r$/, ""); printf "%s,,,\r\n", $0 }'
 
 fields_job "$scratch/small" "$(data_file "$small")" "$scratch/total.keys" "$scratch/small.mem"
 fields_job "$scratch/large" "$file" "$scratch/total.keys" "$scratch/large.mem"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <utility>
@@ -10,9 +9,8 @@
 
 #include "common/charset.h"
 #include "common/errors.h"
-#include "common/number_text.h"
 #include "common/printer.h"
-#include "common/record_file.h"
+#include "common/saved_screen.h"
 
 namespace korvinex {
 
@@ -25,10 +23,6 @@ constexpr size_t kLineInputLimit = 254;
 constexpr int kLoggedPauseMs = 500;
 
 Console* theConsole = nullptr;
-
-// A saved picture may come back in mode 3 when it was taken in an 80-column
-// text mode (2, 3, 7); 40-column and graphics pictures do not fit.
-bool fitsMode3(int savedMode) { return savedMode == 2 || savedMode == 3 || savedMode == 7; }
 
 void lineFeed(ScreenModel& m) {
   if (m.cursorRow < kRows - 1) {
@@ -113,43 +107,12 @@ void forEachScreenCharacter(std::string_view text, Each&& each) {
   }
 }
 
+}  // namespace
+
 void teletypeText(ScreenModel& m, std::string_view text, Terminal& terminal) {
   forEachScreenCharacter(
       text, [&](char32_t character, int width) { teletype(m, character, terminal, width); });
 }
-
-// The cells of a saved screen or region: in cp437 the character byte and the
-// attribute, as the PC's video memory holds them; in utf-8 the attribute
-// byte, then the character and the mark in four bytes each, little-endian.
-size_t savedCellBytes() { return utf8Charset() ? 9 : 2; }
-
-void appendSavedCell(std::string& saved, const ScreenModel::Cell& cell) {
-  if (!utf8Charset()) {
-    saved += static_cast<char>(cell.character);
-    saved += static_cast<char>(cell.attribute);
-    return;
-  }
-  saved += static_cast<char>(cell.attribute);
-  for (char32_t v : {cell.character, cell.mark})
-    for (int shift = 0; shift < 32; shift += 8) saved += static_cast<char>((v >> shift) & 0xFF);
-}
-
-// The cell at byte AT of a saved picture; the caller has checked that the
-// cell is there.
-ScreenModel::Cell savedCellAt(std::string_view saved, size_t at) {
-  auto byte = [&](size_t i) { return static_cast<uint8_t>(saved[at + i]); };
-  if (!utf8Charset()) return {byte(0), byte(1)};
-  auto word = [&](size_t from) {
-    char32_t v = 0;
-    for (size_t i = 0; i < 4; ++i) v |= static_cast<char32_t>(byte(from + i)) << (8 * i);
-    return v;
-  };
-  ScreenModel::Cell cell{word(1), byte(0)};
-  cell.mark = word(5);
-  return cell;
-}
-
-}  // namespace
 
 // --- Screen model ---------------------------------------------------------------
 
@@ -185,128 +148,14 @@ void ScreenModel::write(int row, int column, char32_t character, int attribute, 
   if (wide) place(line[column + 1], kRightHalf);
 }
 
-// --- Print statements ---------------------------------------------------------
-
-void PrintStatements::text(std::string_view s) {
-  if (s.empty()) return;
-  // The column counts the cells the characters take.
-  int column = currentColumn();
-  if (!utf8Charset()) {
-    for (char ch : s) {
-      if (ch == '\r' || ch == '\n')
-        column = 1;
-      else
-        ++column;
-    }
-    emit(s);
-    column_ = column;
-    return;
-  }
-  // In utf-8 the cells after the last line end are counted when a column is
-  // asked for: a report line ended by the next statement is never measured.
-  size_t lastLine = 0;
-  if (std::memchr(s.data(), '\r', s.size()) != nullptr ||
-      std::memchr(s.data(), '\n', s.size()) != nullptr) {
-    lastLine = s.size();
-    while (s[lastLine - 1] != '\r' && s[lastLine - 1] != '\n') --lastLine;
-  }
-  column = lastLine > 0 ? 1 : column;
-  emit(s);
-  column_ = column;
-  uncounted_.assign(s.substr(lastLine));
-}
-
-int PrintStatements::currentColumn() const {
-  if (!uncounted_.empty()) {
-    column_ += static_cast<int>(displayWidth(uncounted_));
-    uncounted_.clear();
-  }
-  return column_;
-}
-
-void PrintStatements::number(double v, AfterNumber after) {
-  text(displayNumberText(v, after == AfterNumber::MoreItems));
-}
-
-void PrintStatements::formatted(std::string_view format,
-                                std::initializer_list<FormatValue> values) {
-  text(formatValues(format, values, FormatTarget::Display));
-}
-
-void PrintStatements::formatted(std::string_view format, std::span<const FormatValue> values) {
-  text(formatValues(format, values, FormatTarget::Display));
-}
-
-void PrintStatements::tab(int column) {
-  if (column < 1) column = 1;
-  if (currentColumn() > column) newLine();
-  int now = currentColumn();
-  if (now < column) text(std::string(column - now, ' '));
-}
-
-void PrintStatements::newLine() {
-  emitLineEnd();
-  column_ = 1;
-  uncounted_.clear();
-}
-
-namespace {
-
-class ScreenPrint : public PrintStatements {
- public:
-  ScreenPrint(ScreenModel& model, Terminal& terminal) : model_(model), terminal_(terminal) {}
-
- protected:
-  void emit(std::string_view bytes) override {
-    teletypeText(model_, bytes, terminal_);
-    terminal_.refresh(model_, false);
-  }
-  void emitLineEnd() override { emit("\r\n"); }
-  int currentColumn() const override { return std::min(model_.cursorColumn, kColumns - 1) + 1; }
-
- private:
-  ScreenModel& model_;
-  Terminal& terminal_;
-};
-
-// Every print job starts at column 1, whatever the last job left.
-class PrinterPrint : public PrintStatements {
- protected:
-  void emit(std::string_view bytes) override { printerWrite(bytes); }
-  void emitLineEnd() override { printerWrite("\r\n"); }
-  int currentColumn() const override {
-    return printerJobOpen() ? PrintStatements::currentColumn() : 1;
-  }
-};
-
-// Every file created or opened on the channel starts at column 1, whatever
-// the last file on it left.
-class FilePrint : public PrintStatements {
- public:
-  explicit FilePrint(int channel) : channel_(channel) {}
-
- protected:
-  void emit(std::string_view bytes) override {
-    writeRaw(channel_, bytes);
-    opening_ = channelOpening(channel_);
-  }
-  void emitLineEnd() override { emit("\r\n"); }
-  int currentColumn() const override {
-    return opening_ == channelOpening(channel_) ? PrintStatements::currentColumn() : 1;
-  }
-
- private:
-  int channel_;
-  uint64_t opening_ = 0;
-};
-
-}  // namespace
-
 // --- Console state --------------------------------------------------------------
 
 struct Console::State {
   State(std::unique_ptr<Terminal> t, std::string_view name)
-      : terminal(std::move(t)), program(name), screenPrint(model, *terminal) {}
+      : terminal(std::move(t)),
+        program(name),
+        screenPrint(screenPrintStatements(model, *terminal)),
+        printerPrint(printerPrintStatements()) {}
 
   std::unique_ptr<Terminal> terminal;
   std::string program;
@@ -336,9 +185,9 @@ struct Console::State {
   // The screen as last logged by a polling loop, so that a loop asking again
   // and again logs its screen once.
   std::string lastPolledScreen;
-  ScreenPrint screenPrint;
-  PrinterPrint printerPrint;
-  std::map<int, FilePrint> filePrints;
+  std::unique_ptr<PrintStatements> screenPrint;
+  std::unique_ptr<PrintStatements> printerPrint;
+  std::map<int, std::unique_ptr<PrintStatements>> filePrints;
 
   void refresh(bool force) { terminal->refresh(model, force); }
   // A question is about to wait for the user: at a paper pause the printer
@@ -572,114 +421,11 @@ void Console::setRevealColours(const std::array<uint8_t, 7>& colours) {
   std::copy(colours.begin(), colours.end(), state_->revealColours.begin() + 1);
 }
 
-namespace {
-
-struct Rect {
-  int top, bottom, left, right;
-  bool contains(int r, int c) const { return r >= top && r <= bottom && c >= left && c <= right; }
-  bool operator==(const Rect&) const = default;
-};
-
-// The cells one layer newly covers at each of its steps while it grows from
-// the origin to the borders: rings[0] is its first rectangle, rings[k] what
-// step k adds. Every layer moves by this same rule.
-std::vector<std::vector<std::pair<int, int>>> growthRings(const Rect& full, int originRow,
-                                                          int originColumn) {
-  Rect rect = full;
-  if (originRow >= 0) rect.top = rect.bottom = std::min(full.top + originRow, full.bottom);
-  if (originColumn >= 0) rect.left = rect.right = std::min(full.left + originColumn, full.right);
-  int up = std::max(rect.top - full.top, 1), down = std::max(full.bottom - rect.bottom, 1);
-  int leftward = std::max(rect.left - full.left, 1),
-      rightward = std::max(full.right - rect.right, 1);
-  // An origin given as negative spans that direction from the start, so only
-  // the other direction sets the pace.
-  int steps = 1;
-  if (originRow >= 0) steps = std::max({steps, up, down});
-  if (originColumn >= 0) steps = std::max({steps, leftward, rightward});
-
-  std::vector<std::vector<std::pair<int, int>>> rings;
-  auto addRing = [&rings](const Rect& now, const Rect* before) {
-    std::vector<std::pair<int, int>> cells;
-    for (int r = now.top; r <= now.bottom; ++r)
-      for (int c = now.left; c <= now.right; ++c)
-        if (before == nullptr || !before->contains(r, c)) cells.emplace_back(r, c);
-    rings.push_back(std::move(cells));
-  };
-  addRing(rect, nullptr);
-  for (int k = 1; !(rect == full); ++k) {
-    Rect next = rect;
-    if (k % (steps / up) == 0 && next.top > full.top) --next.top;
-    if (k % (steps / down) == 0 && next.bottom < full.bottom) ++next.bottom;
-    if (k % (steps / leftward) == 0 && next.left > full.left) --next.left;
-    if (k % (steps / rightward) == 0 && next.right < full.right) ++next.right;
-    addRing(next, &rect);
-    rect = next;
-  }
-  return rings;
-}
-
-}  // namespace
-
 int Console::revealRegion(std::string_view saved, const RevealSteps& steps) {
-  const int stepDelay = steps.stepDelay;
-  const int trailMode = steps.trailMode;
-  int stepsPerLayer = steps.stepsPerLayer;
-  int direction = steps.direction;
-  int originRow = steps.originRow;
-  int originColumn = steps.originColumn;
-  if (saved.size() < 5) return 0;
-  int mode = static_cast<uint8_t>(saved[0]);
-  if (!fitsMode3(mode)) return mode;
-  Rect full{static_cast<uint8_t>(saved[1]), 0, static_cast<uint8_t>(saved[2]), 0};
-  int rows = static_cast<uint8_t>(saved[3]), columns = static_cast<uint8_t>(saved[4]);
-  if (rows < 1 || columns < 1) return 0;
-  full.bottom = full.top + rows - 1;
-  full.right = full.left + columns - 1;
-  bool inward = direction < 0;
-
-  int topLayer = trailMode > 0 ? 8 : trailMode < 0 ? 7 : 0;
-  bool xorColours = trailMode > 1 || trailMode < -1;
-  if (trailMode != 0 && stepsPerLayer < 1) stepsPerLayer = 1;
-  if (trailMode == 0) stepsPerLayer = 0;
-
-  auto savedCell = [&](int r, int c) {
-    const size_t n = savedCellBytes();
-    size_t i = 5 + n * (static_cast<size_t>(r - full.top) * columns + (c - full.left));
-    if (i + n > saved.size()) return ScreenModel::Cell{};
-    return savedCellAt(saved, i);
-  };
-  const auto& colours = state_->revealColours;
-  auto drawCell = [&](int layer, int r, int c) {
-    if (r < 0 || r >= kRows || c < 0 || c >= kColumns) return;
-    ScreenModel::Cell& cell = state_->model.at(r, c);
-    if (layer == 0 || (layer == 8 && trailMode > 0)) {
-      cell = savedCell(r, c);
-    } else if (!xorColours) {
-      cell.attribute = colours[layer];
-    } else {
-      cell.attribute ^= layer == 7 ? colours[7] : colours[layer] ^ colours[layer + 1];
-    }
-  };
-
-  auto rings = growthRings(full, originRow, originColumn);
-  int lastRing = static_cast<int>(rings.size()) - 1;
-  int lastStep = topLayer * stepsPerLayer + lastRing;
-  for (int step = 0; step <= lastStep; ++step) {
-    for (int layer = topLayer; layer >= 0; --layer) {
-      int k = step - (topLayer - layer) * stepsPerLayer;
-      if (k < 0 || k > lastRing) continue;
-      for (auto [r, c] : rings[inward ? lastRing - k : k]) drawCell(layer, r, c);
-    }
-    state_->refresh(false);
-    if (step < lastStep && stepDelay != 0) delayMs(stepDelay);
-  }
-  // Layer 0 has passed every cell, but the picture must end exactly as saved
-  // whatever the geometry did.
-  for (int r = full.top; r <= full.bottom; ++r)
-    for (int c = full.left; c <= full.right; ++c)
-      if (r >= 0 && r < kRows && c >= 0 && c < kColumns) state_->model.at(r, c) = savedCell(r, c);
-  state_->refresh(true);
-  return 0;
+  RevealScreen screen{state_->model, state_->revealColours,
+                      [this](bool force) { state_->refresh(force); },
+                      [this](int ms) { delayMs(ms); }};
+  return revealSavedRegion(screen, saved, steps);
 }
 
 std::string Console::centerText(std::string_view text, std::string_view fill, int width) {
@@ -962,14 +708,16 @@ void Console::clearBottomLine() {
 
 // --- Print statements -----------------------------------------------------------
 
-PrintStatements& Console::screen() { return state_->screenPrint; }
-PrintStatements& Console::printer() { return state_->printerPrint; }
+PrintStatements& Console::screen() { return *state_->screenPrint; }
+PrintStatements& Console::printer() { return *state_->printerPrint; }
 
 void Console::setPaperPauses(bool on) { state_->paperPauses = on; }
 
 bool Console::paperPauses() const { return state_->paperPauses; }
 PrintStatements& Console::file(int channel) {
-  return state_->filePrints.try_emplace(channel, channel).first->second;
+  std::unique_ptr<PrintStatements>& print = state_->filePrints[channel];
+  if (!print) print = filePrintStatements(channel);
+  return *print;
 }
 
 // --- Program life ---------------------------------------------------------------

@@ -1,20 +1,19 @@
 // The 80x25 screen model and every console operation the programs use:
 // cursor, clears, direct writes with an attribute, frames, save/restore and
-// the reveal animation, the prompt bar, keys and line input, pauses, the
-// printer status, and the teletype output of the ordinary print statements,
-// which can go to the screen, the printer or a disk file.
+// the reveal animation (reveal.h), the prompt bar, keys and line input,
+// pauses, the printer status, and the ordinary print statements
+// (print_statements.h) to the screen, the printer or a disk file.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 
-#include "common/format.h"
+#include "common/print_statements.h"
+#include "common/reveal.h"
 #include "common/terminal.h"
 
 namespace korvinex {
@@ -67,67 +66,15 @@ class ScreenModel {
   std::array<Cell, kRows * kColumns> cells_{};
 };
 
-// Where the ordinary print statements go. Each keeps its own column count.
-enum class PrintTarget { Screen, Printer, File };
-
-// Ordinary print statements to one destination: text, numbers with their
-// blanks, TAB, line ends, and formatted output.
-// Control characters in a text are sent as they are; CR and LF start the
-// column count again.
-// What follows a printed number on its line: more items (a blank after it)
-// or nothing.
-enum class AfterNumber { MoreItems, LastItem };
-
-class PrintStatements {
- public:
-  virtual ~PrintStatements() = default;
-  void text(std::string_view s);
-  // A number with its leading blank (or minus sign) and, when more items
-  // follow on the line, a blank after it.
-  void number(double v, AfterNumber after);
-  // Formatted output (format.h, display form); no line end.
-  void formatted(std::string_view format, std::initializer_list<FormatValue> values);
-  void formatted(std::string_view format, std::span<const FormatValue> values);
-  // TAB(n): blanks up to column n, so that the next character lands in screen
-  // column n-1; a column already passed starts a new line first.
-  void tab(int column);
-  void newLine();
-  // A text and the line end after it, so that the next text starts on the
-  // next line: how the dialogues print their fixed lines.
-  void textLine(std::string_view s) {
-    text(s);
-    newLine();
-  }
-  // From 1 after each line end. On the screen it follows the cursor, so a
-  // moveCursor or a wrap at column 80 is counted as the screen shows it.
-  int column() const { return currentColumn(); }
-
- protected:
-  virtual void emit(std::string_view bytes) = 0;  // the destination
-  virtual void emitLineEnd() = 0;
-  virtual int currentColumn() const;
-
- private:
-  mutable int column_ = 1;
-  // utf-8: the text after column_ whose cells are not counted yet.
-  mutable std::string uncounted_;
-};
+// Teletype output of TEXT at the cursor, as the BIOS does it: BEL sounds,
+// BS, CR and LF move the cursor, every other character is written over the
+// cell keeping its attribute, column 80 wraps, the line after row 24 scrolls
+// the screen up.
+void teletypeText(ScreenModel& m, std::string_view text, Terminal& terminal);
 
 // How far a line answer may run: up to the screen's last cell, or on past
 // it, the screen scrolling up as the answer is typed.
 enum class LineRoom { BeforeLastCell, ScrollsScreen };
-
-// How revealRegion redisplays a region: the pause after each step (ms), the
-// trail mode, the steps of one layer, the direction, and the cell the
-// picture grows from.
-struct RevealSteps {
-  int stepDelay = 0;
-  int trailMode = 0;
-  int stepsPerLayer = 1;
-  int direction = 0;
-  int originRow = 0;
-  int originColumn = 0;
-};
 
 class Console {
  public:

@@ -13,6 +13,7 @@
 #include "common/printer.h"
 #include "common/record_file.h"
 #include "common/terminal_script.h"
+#include "common/testing/console_cases.h"
 #include "common/testing/scripted_console.h"
 #include "common/testing/test_support.h"
 
@@ -20,20 +21,9 @@ namespace korvinex {
 namespace {
 
 using testing::errorCodeOf;
+using testing::paint;
 using testing::ScriptedConsole;
-
-// The console tests' own program name, and no screen log unless asked for.
-ScriptedConsole::Options testConsole(std::string log = "", bool attributes = false) {
-  return {.program = "KTEST", .screenLog = std::move(log), .logAttributes = attributes};
-}
-
-// Fills the screen with a recognisable picture: every cell its own
-// character and attribute.
-void paint(ScreenModel& m) {
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kColumns; ++c)
-      m.at(r, c) = {static_cast<uint8_t>('A' + (r + c) % 26), static_cast<uint8_t>(r * 7 + c)};
-}
+using testing::testConsole;
 
 TEST(ConsoleScreen, DrawBoxOfTheWholeScreenLeavesRow24Free) {
   ScriptedConsole s("", testConsole());
@@ -145,110 +135,6 @@ TEST(ConsoleScreen, SaveAndRestoreScreen) {
   mono[0] = 7;
   EXPECT_EQ(c.restoreScreen(mono), 0);
   EXPECT_EQ(s.console().model().at(0, 0).character, 'A');
-}
-
-// --- Reveal ---------------------------------------------------------------------
-
-struct RevealCase {
-  int trailMode, stepsPerLayer, direction, originRow, originColumn;
-};
-
-TEST(ConsoleReveal, EndsOnExactlyTheSavedPicture) {
-  const std::vector<RevealCase> cases = {
-      {-2, 3, 0, 4, 20},     // the welcome screen's call
-      {-2, 3, 0, 100, 100},  // origin clamped to the bottom-right corner
-      {-1, 2, 0, 0, 0},     {1, 1, 0, 5, 5},    {2, 0, 0, 3, 10},
-      {0, 0, 0, 2, 2},      {-2, 3, 5, 4, 20},  // a positive direction counts as 0
-      {-2, 3, -1, 4, 20},   {1, 2, -1, 0, 39},  {-2, 1, 0, -1, 10},
-      {-2, 1, 0, 3, -1},    {2, 2, -1, -1, -1},
-  };
-  for (const RevealCase& k : cases) {
-    ScriptedConsole s("", testConsole());
-    Console& c = s.console();
-    paint(s.console().model());
-    std::string region = c.saveRegion(2, 5, 9, 40);
-    std::string whole = c.saveScreen();
-    c.clearScreen();
-    for (int r = 2; r < 11; ++r) c.model().at(r, 4) = {'#', 0x42};  // outside the region
-    c.setRevealColours({0x0B, 0x13, 0x35, 0x44, 0x53, 0x62, 0x71});
-    EXPECT_EQ(c.revealRegion(region, {5, k.trailMode, k.stepsPerLayer, k.direction, k.originRow,
-                                      k.originColumn}),
-              0);
-    for (int r = 0; r < kRows; ++r)
-      for (int col = 0; col < kColumns; ++col) {
-        bool inside = r >= 2 && r < 11 && col >= 5 && col < 45;
-        const ScreenModel::Cell& cell = c.model().at(r, col);
-        size_t i = 1 + 2 * (r * kColumns + col);
-        if (inside) {
-          ASSERT_EQ(cell.character, static_cast<uint8_t>(whole[i])) << r << "," << col;
-          ASSERT_EQ(cell.attribute, static_cast<uint8_t>(whole[i + 1])) << r << "," << col;
-        } else if (col == 4 && r >= 2 && r < 11) {
-          ASSERT_EQ(cell.character, '#');
-          ASSERT_EQ(cell.attribute, 0x42);
-        } else {
-          ASSERT_EQ(cell.character, ' ') << r << "," << col;
-        }
-      }
-  }
-}
-
-TEST(ConsoleReveal, TrailShowsTheRevealColoursOnTheWay) {
-  // With a step delay of 500 ms every step is in the screen log.
-  testing::ScratchDirectory dir;
-  ScriptedConsole s("", testConsole("log.txt", true));
-  Console& c = s.console();
-  paint(s.console().model());
-  std::string region = c.saveRegion(0, 0, 10, 30);
-  c.clearScreen();
-  c.setRevealColours({0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77});
-  EXPECT_EQ(c.revealRegion(region, {500, -1, 2, 0, 5, 15}), 0);
-  std::string log = testing::readHostFile("log.txt");
-  for (const char* colour : {"77", "44", "11"})
-    EXPECT_NE(log.find(std::string(colour) + colour + colour), std::string::npos) << colour;
-  // The first snapshot shows the origin in the top layer's colour only.
-  std::string first = log.substr(0, log.find("=== ", 4));
-  EXPECT_EQ(first.find("11"), std::string::npos);
-  EXPECT_NE(first.find("77"), std::string::npos);
-}
-
-TEST(ConsoleReveal, XorTrailLeavesFormerAttributeXorColour) {
-  // A one-cell region: each layer passes the cell at its first step, so after
-  // layers 7 down to z it shows the former attribute XOR colour z. A step
-  // delay of 500 ms puts every step into the screen log.
-  testing::ScratchDirectory dir;
-  ScriptedConsole s("", testConsole("log.txt", true));
-  Console& c = s.console();
-  c.model().at(0, 0) = {'Q', 0x1E};
-  std::string region = c.saveRegion(0, 0, 1, 1);
-  c.model().at(0, 0) = {'.', 0x07};
-  c.setRevealColours({0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40});
-  EXPECT_EQ(c.revealRegion(region, {500, -2, 1, 0, 0, 0}), 0);
-  EXPECT_EQ(c.model().at(0, 0).character, 'Q');
-  EXPECT_EQ(c.model().at(0, 0).attribute, 0x1E);
-  std::string log = testing::readHostFile("log.txt");
-  std::vector<std::string> firstCells;
-  for (size_t at = 0; (at = log.find("=== ", at)) != std::string::npos; ++at) {
-    size_t row0 = log.find('\n', at) + 1;
-    size_t attrs = log.find('\n', row0) + 1;
-    firstCells.push_back(log.substr(attrs, 2));
-  }
-  EXPECT_EQ(firstCells, (std::vector<std::string>{"47", "27", "17", "0F", "03", "05", "06"}));
-}
-
-TEST(ConsoleReveal, RefusesAPictureOfAnotherMode) {
-  ScriptedConsole s("", testConsole());
-  Console& c = s.console();
-  paint(s.console().model());
-  std::string region = c.saveRegion(0, 0, 5, 5);
-  c.clearScreen();
-  for (char mode : {'\x04', '\x06', '\x01', '\x13'}) {
-    region[0] = mode;
-    EXPECT_EQ(c.revealRegion(region, {0, -2, 3, 0, 0, 0}), mode);
-    EXPECT_EQ(c.model().at(0, 0).character, ' ');
-  }
-  region[0] = 7;
-  EXPECT_EQ(c.revealRegion(region, {0, -2, 3, 0, 0, 0}), 0);
-  EXPECT_EQ(c.model().at(0, 0).character, 'A');
 }
 
 // --- Keys -----------------------------------------------------------------------
@@ -535,125 +421,6 @@ TEST(ConsolePromptLine, BarsAndRememberedField) {
   EXPECT_EQ(s.wholeRow(24), std::string(80, ' '));
 }
 
-// --- Print statements --------------------------------------------------------------
-
-TEST(ConsolePrint, TeletypeKeepsAttributesWrapsAndScrolls) {
-  ScriptedConsole s("", testConsole());
-  Console& c = s.console();
-  c.clearScreen();
-  c.promptBar();
-  c.screen().text("ON THE BAR");
-  EXPECT_EQ(s.console().model().at(23, 0).attribute, 0x70);
-  EXPECT_EQ(s.console().model().at(23, 0).character, 'O');
-
-  c.clearScreen();
-  c.moveCursor(1, 0);
-  c.printNormal("MARK");
-  c.moveCursor(5, 0);
-  c.screen().text(std::string(85, 'w'));
-  EXPECT_EQ(s.wholeRow(6).substr(0, 6), "wwwww ");
-  EXPECT_EQ(c.screen().column(), 6);
-  EXPECT_EQ(c.getCursor(), 6 * 256 + 5);
-
-  c.moveCursor(24, 0);
-  c.screen().text("LAST");
-  c.screen().newLine();  // scrolls: every row one up
-  EXPECT_EQ(s.wholeRow(0).substr(0, 4), "MARK");
-  EXPECT_EQ(s.wholeRow(23).substr(0, 4), "LAST");
-  EXPECT_EQ(s.wholeRow(24), std::string(80, ' '));
-  EXPECT_EQ(c.getCursor(), 24 * 256);
-  EXPECT_EQ(c.screen().column(), 1);
-
-  c.moveCursor(24, 75);  // a wrap at column 80 on the last row scrolls too
-  c.screen().text("123456");
-  EXPECT_EQ(s.wholeRow(23).substr(75), "12345");
-  EXPECT_EQ(s.wholeRow(24).substr(0, 1), "6");
-}
-
-TEST(ConsolePrint, TabNumbersAndFormats) {
-  ScriptedConsole s("", testConsole());
-  Console& c = s.console();
-  c.clearScreen();
-  PrintStatements& p = c.screen();
-  p.text("AB");
-  p.tab(10);
-  p.text("C");
-  EXPECT_EQ(s.console().model().at(0, 9).character, 'C');
-  EXPECT_EQ(p.column(), 11);
-  p.tab(5);  // passed: a new line first
-  p.text("D");
-  EXPECT_EQ(s.console().model().at(1, 4).character, 'D');
-  p.newLine();
-  p.number(5, AfterNumber::MoreItems);
-  p.number(-2.5, AfterNumber::LastItem);
-  p.text("|");
-  EXPECT_EQ(s.wholeRow(2).substr(0, 9), " 5 -2.5| ");
-  p.newLine();
-  p.formatted("##.# &", {3.14159, std::string("PI")});
-  EXPECT_EQ(s.wholeRow(3).substr(0, 8), " 3.1 PI ");
-  c.moveCursor(7, 30);
-  EXPECT_EQ(p.column(), 31);  // the screen's count follows the cursor
-}
-
-TEST(ConsolePrint, PrinterAndFileHaveTheirOwnColumnsAndCrLf) {
-  testing::ScratchDirectory dir;
-  setenv("KORVINEX_PRINTER", "out.prn", 1);
-  {
-    ScriptedConsole s("", testConsole());
-    Console& c = s.console();
-    c.screen().text("SCREEN");
-    c.printer().text("AB");
-    c.printer().tab(6);
-    c.printer().number(12, AfterNumber::LastItem);
-    c.printer().newLine();
-    c.printer().text("X");
-    EXPECT_EQ(c.printer().column(), 2);
-    closePrinterJob();
-
-    createFile(3, "REPORT.TXT", 0, 4);
-    PrintStatements& f = c.file(3);
-    f.text("NAME");
-    f.tab(8);
-    f.formatted("###", {7.0});
-    f.newLine();
-    EXPECT_EQ(f.column(), 1);
-    EXPECT_EQ(c.screen().column(), 7);
-    closeFile(3);
-  }
-  unsetenv("KORVINEX_PRINTER");
-  EXPECT_EQ(testing::readHostFile("out.prn"), "AB    12\r\nX");
-  EXPECT_EQ(testing::readHostFile("REPORT.TXT"), "NAME     7\r\n");
-}
-
-// A job cut short mid-line (ESC during a report) must not push the next job
-// or the next file on the same channel to the right.
-TEST(ConsolePrint, EachPrintJobAndEachFileStartsAtColumnOne) {
-  testing::ScratchDirectory dir;
-  setenv("KORVINEX_PRINTER", "out.prn", 1);
-  {
-    ScriptedConsole s("", testConsole());
-    Console& c = s.console();
-    c.printer().text("ABORTED");
-    closePrinterJob();
-    c.printer().tab(3);
-    c.printer().text("X");
-    c.printer().newLine();
-    closePrinterJob();
-
-    createFile(3, "ONE.TXT", 0, 4);
-    c.file(3).text("HALF A LINE");
-    closeFile(3);
-    createFile(3, "TWO.TXT", 0, 4);
-    EXPECT_EQ(c.file(3).column(), 1);
-    c.file(3).tab(3);
-    c.file(3).text("Y");
-    closeFile(3);
-  }
-  unsetenv("KORVINEX_PRINTER");
-  EXPECT_EQ(testing::readHostFile("out.prn"), "ABORTED  X\r\n");
-  EXPECT_EQ(testing::readHostFile("TWO.TXT"), "  Y");
-}
-
 // A print command for the tests: each job's bytes into job-N.prn, and, when
 // the job ends, how many waits the screen log held then into job-N.when.
 void makeRecordingCommand() {
@@ -819,35 +586,6 @@ TEST(ConsoleCharacters, DataShowsAsItsCharactersAWideOneInTwoCells) {
   c.restoreScreen(saved);
   EXPECT_EQ(s.shownRow(0), "José  x文|e\xCC\x81|é");
   EXPECT_EQ(c.model().at(0, 8).character, kRightHalf);
-}
-
-TEST(ConsoleCharacters, PrinterAndFileColumnsCountCells) {
-  CharsetInUse utf8(Charset::Utf8);
-  testing::ScratchDirectory dir;
-  setenv("KORVINEX_PRINTER", "out.prn", 1);
-  {
-    ScriptedConsole s("", testConsole());
-    Console& c = s.console();
-    c.printer().text("\xE4\xB8\xAD\xC3\xA9");  // three cells
-    c.printer().text("e\xCC\x81");             // one more
-    c.printer().tab(7);
-    c.printer().text("|\r\n\xE6\x96\x87");
-    EXPECT_EQ(c.printer().column(), 3);
-    closePrinterJob();
-
-    createFile(3, "REPORT.TXT", 0, 4);
-    PrintStatements& f = c.file(3);
-    f.formatted("/.../", {std::string("\xE4\xB8\xAD\xE6\x96\x87")});  // 5 wide: one blank
-    f.tab(7);
-    f.text("|");
-    f.newLine();
-    closeFile(3);
-  }
-  unsetenv("KORVINEX_PRINTER");
-  EXPECT_EQ(testing::readHostFile("out.prn"),
-            "\xE4\xB8\xAD\xC3\xA9"
-            "e\xCC\x81  |\r\n\xE6\x96\x87");
-  EXPECT_EQ(testing::readHostFile("REPORT.TXT"), "\xE4\xB8\xAD\xE6\x96\x87  |\r\n");
 }
 
 TEST(ConsoleCharacters, ATypedCharacterIsStoredAsItsUtf8) {

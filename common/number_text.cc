@@ -1,6 +1,8 @@
 #include "common/number_text.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -73,7 +75,7 @@ void roundSignificant(DecimalNumber& number, int keep) {
   stripTrailingZeros(number);
 }
 
-DecimalNumber decimalOf(double value) {
+DecimalNumber decimalOfExpansion(double value) {
   DecimalNumber number;
   if (std::isnan(value) || value == 0) return number;
   if (std::isinf(value)) value = largest(value < 0);
@@ -104,6 +106,69 @@ DecimalNumber decimalOf(double value) {
   number.exponent = exponent + 1;
   roundSignificant(number, kHeldDigits);
   return number;
+}
+
+namespace {
+
+// Exact powers of ten: every one up to 10^22 is a double.
+constexpr int kExactPowers = 22;
+constexpr std::array<double, kExactPowers + 1> kPowersOfTen = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The held digits of a finite positive MAGNITUDE from the value scaled to 14
+// integer digits, y = magnitude x 10^q, and the integer r nearest to it, when
+// that settles them. 10^|q| is exact, so y is the scaled value correctly
+// rounded, within 1/128 of it (y < 2^47); the 17-digit expansion lies within
+// 1/2000 of the scaled value; so when y is at most 0.4 from r, the expansion
+// rounds half up to r's digits. Nearer the half way, and for values beyond
+// the exact powers or below the normal range, false: the expansion decides.
+bool scaledDecimalOf(double magnitude, DecimalNumber& number) {
+  if (!(magnitude >= DBL_MIN && magnitude < 1e30)) return false;
+  // The decimal exponent from the binary one: 10^(e - 1) <= magnitude < 10^e
+  // or one off, which the scaling below puts right.
+  const int binary = static_cast<int>((std::bit_cast<uint64_t>(magnitude) >> 52) & 0x7ff) - 1023;
+  int e = ((binary * 78913) >> 18) + 1;  // floor(binary * log10(2)) + 1
+  constexpr double kLowest = 1e13;
+  constexpr double kBeyond = 1e14;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int q = kHeldDigits - e;
+    if (q > kExactPowers || -q > kExactPowers) return false;
+    const double y = q >= 0 ? magnitude * kPowersOfTen[static_cast<size_t>(q)]
+                            : magnitude / kPowersOfTen[static_cast<size_t>(-q)];
+    if (y < kLowest) {
+      --e;
+      continue;
+    }
+    if (y >= kBeyond) {
+      ++e;
+      continue;
+    }
+    const auto r = static_cast<int64_t>(y + 0.5);
+    const double off = y - static_cast<double>(r);
+    if (off > 0.4 || off < -0.4) return false;
+    // r has 14 digits, or is 10^14 after a carry.
+    char text[16];
+    int n = 0;
+    for (int64_t rest = r; rest > 0; rest /= 10) text[n++] = static_cast<char>('0' + rest % 10);
+    number.count = 0;
+    for (int i = n - 1; i >= 0; --i) number.digits[number.count++] = text[i];
+    number.exponent = e + (n - kHeldDigits);
+    stripTrailingZeros(number);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+DecimalNumber decimalOf(double value) {
+  DecimalNumber number;
+  if (std::isfinite(value) && value != 0) {
+    number.negative = value < 0;
+    if (scaledDecimalOf(std::fabs(value), number)) return number;
+  }
+  return decimalOfExpansion(value);
 }
 
 std::string numberText(double value) {
@@ -220,6 +285,18 @@ double readNumber(std::string_view text, std::size_t* end) {
   exponent += number.exponent;  // 1 when rounding carried past the first digit
   if (exponent > kOverflowExponent) return largest(negative);
   if (exponent < kUnderflowExponent) return 0;
+
+  // Digits and a power of ten that are both exact doubles make the value in
+  // one correctly rounded operation, the value the conversion below gives.
+  const long long scale = exponent - number.count;
+  if (scale >= -kExactPowers && scale <= kExactPowers) {
+    int64_t digits = 0;  // at most 14 of them: below 2^53
+    for (int k = 0; k < number.count; ++k) digits = digits * 10 + (number.digits[k] - '0');
+    const double whole = static_cast<double>(digits);
+    const double value = scale >= 0 ? whole * kPowersOfTen[static_cast<size_t>(scale)]
+                                    : whole / kPowersOfTen[static_cast<size_t>(-scale)];
+    return negative ? -value : value;
+  }
 
   char buffer[48];
   char* p = buffer;

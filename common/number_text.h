@@ -30,6 +30,11 @@ struct DecimalNumber {
 // the largest finite value.
 DecimalNumber decimalOf(double value);
 
+// The same form by the expansion itself, digit for digit. decimalOf gives
+// exactly this, by scaled arithmetic wherever that reaches the same digits
+// (nearly every value): kept to show the two equal.
+DecimalNumber decimalOfExpansion(double value);
+
 // Rounds to `keep` significant digits, half up (away from zero); keep >= 0,
 // keep == 0 gives 1 at the next decimal place up when the first digit is 5 or
 // more, else zero.

@@ -1,5 +1,6 @@
-// Number parsing and number text on arbitrary bytes: never a crash, and the
-// free format of any parsed value reads back to the same text.
+// Number parsing and number text on arbitrary bytes: never a crash, the
+// free format of any parsed value reads back to the same text, and the held
+// form of any double is that of its expansion.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -27,6 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     __builtin_memcpy(&raw, data, sizeof raw);
     (void)korvinex::numberText(raw);
     (void)korvinex::displayNumberText(raw, false);
+    // The held form is the expansion's, however it was reached.
+    const korvinex::DecimalNumber held = korvinex::decimalOf(raw);
+    const korvinex::DecimalNumber expanded = korvinex::decimalOfExpansion(raw);
+    if (held.negative != expanded.negative || held.count != expanded.count ||
+        held.exponent != expanded.exponent ||
+        std::string_view(held.digits, static_cast<size_t>(held.count)) !=
+            std::string_view(expanded.digits, static_cast<size_t>(expanded.count)))
+      std::abort();
   }
   return 0;
 }

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace korvinex {
 namespace {
@@ -197,6 +202,85 @@ TEST(NumberText, DecimalRounding) {
   n = decimalOf(0.4);
   roundSignificant(n, 0);
   EXPECT_EQ(n.count, 0);
+}
+
+std::string heldDigits(const DecimalNumber& n) {
+  return (n.negative ? "-0." : "0.") + std::string(n.digits, static_cast<size_t>(n.count)) + "E" +
+         std::to_string(n.exponent);
+}
+
+// The values whose held form the scaled arithmetic may get wrong: near the
+// half way between two 14-digit decimals, at powers of ten and of two, at
+// the ends of the range, sums of money amounts, and any bits at all.
+std::vector<double> heldFormCases() {
+  std::vector<double> values = {0.1 + 0.2,
+                                1.005,
+                                2.675,
+                                1e13,
+                                1e14,
+                                1e15,
+                                99999999999999.5,
+                                9.99999999999995,
+                                0.5,
+                                DBL_MIN,
+                                DBL_MAX,
+                                DBL_TRUE_MIN,
+                                1e-8,
+                                1e22,
+                                1e29,
+                                1e30,
+                                4503599627370496.0,
+                                7693.35};
+  std::mt19937_64 random(22);
+  for (int i = 0; i < 20000; ++i) {
+    // A 15-digit decimal ending in 5, the doubles either side and at it.
+    const double halfway = (static_cast<double>(random() % 90000000000000 + 10000000000000) + 0.5) *
+                           std::pow(10.0, static_cast<int>(random() % 40) - 30);
+    values.push_back(halfway);
+    values.push_back(std::nextafter(halfway, 0.0));
+    values.push_back(std::nextafter(halfway, DBL_MAX));
+  }
+  for (int i = 0; i < 20000; ++i) {
+    const double a = static_cast<double>(random() % 1000000) / 100;
+    const double b = static_cast<double>(random() % 100000000) / 100;
+    values.push_back(a + b);
+    values.push_back(a - b);
+    values.push_back(a * b);
+  }
+  for (int i = 0; i < 40000; ++i) {
+    const double bits = std::bit_cast<double>(random());
+    if (std::isfinite(bits)) values.push_back(bits);
+  }
+  for (int k = -40; k <= 40; ++k) {
+    values.push_back(std::pow(10.0, k));
+    values.push_back(std::ldexp(1.0, k * 20));
+  }
+  return values;
+}
+
+TEST(NumberText, HeldFormIsThatOfTheExpansion) {
+  for (double v : heldFormCases()) {
+    for (double value : {v, -v}) {
+      ASSERT_EQ(heldDigits(decimalOf(value)), heldDigits(decimalOfExpansion(value)))
+          << std::hexfloat << value;
+    }
+  }
+}
+
+// Texts of up to 14 significant digits read as the correctly rounded double
+// of their decimal value, however the conversion gets there.
+TEST(NumberText, ParsingIsCorrectlyRounded) {
+  std::mt19937_64 random(14);
+  for (int i = 0; i < 100000; ++i) {
+    std::string digits = std::to_string(random() % 100000000000000);
+    const size_t point = random() % (digits.size() + 1);
+    std::string text = digits.substr(0, point) + "." + digits.substr(point);
+    if (random() % 2 == 0) text += "E" + std::to_string(static_cast<int>(random() % 60) - 30);
+    double expected = 0;
+    std::from_chars(text.data(), text.data() + text.size(), expected);
+    ASSERT_EQ(parseNumber(text), expected) << text;
+    ASSERT_EQ(parseNumber("-" + text), -expected) << text;
+  }
 }
 
 }  // namespace

@@ -38,6 +38,29 @@ TEST(RecordLine, AlignedRecordsSplitByTheItemRules) {
   }
 }
 
+// A field ends at its comma, its closing quote or a CR wherever that stands
+// in a long line, among bytes one bit away from them.
+TEST(RecordLine, FieldsEndWhereverTheirEndStands) {
+  const std::string filler = "x\xac\x8d-\xa2+\x0c#";
+  const auto fill = [&filler](size_t n) {
+    std::string text;
+    for (size_t i = 0; i < n; ++i) text += filler[i % filler.size()];
+    return text;
+  };
+  for (size_t first = 0; first <= 20; ++first) {
+    for (size_t second = 0; second <= 20; second += 3) {
+      const std::string a = fill(first);
+      const std::string b = fill(second);
+      Record record;
+      EXPECT_TRUE(splitRecordLine(a + "," + b, 2, record));
+      EXPECT_EQ(record, (Record{a, b})) << first << ' ' << second;
+      EXPECT_TRUE(splitRecordLine("\"" + a + ",\"" + b + ",x", 2, record));
+      EXPECT_EQ(record, (Record{a + ",", "x"})) << first << ' ' << second;
+      EXPECT_FALSE(splitRecordLine(a + "\r" + b + ",x", 2, record)) << first << ' ' << second;
+    }
+  }
+}
+
 TEST(RecordLine, MisalignedRecordsAreRefused) {
   struct Case {
     std::string line;

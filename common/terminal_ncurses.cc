@@ -8,18 +8,23 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/charset.h"
 #include "common/console.h"
 #include "common/errors.h"
+#include "common/key_decoding.h"
 #include "common/terminal_script.h"
 
 // Last: curses defines macros with everyday names.
@@ -38,6 +43,25 @@ constexpr auto kDrawInterval = std::chrono::milliseconds(50);
 constexpr auto kKeyLookInterval = std::chrono::milliseconds(10);
 constexpr const char* kEnlargeRequest =
     "Please enlarge this terminal to at least 80 columns and 25 rows.";
+
+// The curses codes of the function keys, for the key decoder.
+constexpr CursesKeyCodes kCursesKeys{
+    .resize = KEY_RESIZE,
+    .enter = KEY_ENTER,
+    .backspace = KEY_BACKSPACE,
+    .up = KEY_UP,
+    .down = KEY_DOWN,
+    .left = KEY_LEFT,
+    .right = KEY_RIGHT,
+    .home = KEY_HOME,
+    .end = KEY_END,
+    .previousPage = KEY_PPAGE,
+    .nextPage = KEY_NPAGE,
+    .insert = KEY_IC,
+    .deleteCharacter = KEY_DC,
+    .backTab = KEY_BTAB,
+    .f0 = KEY_F0,
+};
 
 // PC colour order (black, blue, green, cyan, red, magenta, brown, grey) to
 // the curses colours.
@@ -146,75 +170,37 @@ void emergencyRestore() {
   if (liveScreen != nullptr && *liveScreen != nullptr) writeScreenText(**liveScreen);
 }
 
-// Line and block characters for a terminal that cannot show Unicode.
+// Line and block characters for a terminal that cannot show Unicode. The
+// curses line characters are known once the terminal is set up, so the
+// table is made at the first use.
 chtype asciiGlyph(uint8_t b) {
-  switch (b) {
-    case 179:
-    case 186:
-      return ACS_VLINE;
-    case 196:
-    case 205:
-      return ACS_HLINE;
-    case 218:
-    case 201:
-    case 213:
-    case 214:
-      return ACS_ULCORNER;
-    case 191:
-    case 187:
-    case 184:
-    case 183:
-      return ACS_URCORNER;
-    case 192:
-    case 200:
-    case 212:
-    case 211:
-      return ACS_LLCORNER;
-    case 217:
-    case 188:
-    case 190:
-    case 189:
-      return ACS_LRCORNER;
-    case 195:
-    case 204:
-    case 198:
-    case 199:
-      return ACS_LTEE;
-    case 180:
-    case 185:
-    case 181:
-    case 182:
-      return ACS_RTEE;
-    case 194:
-    case 203:
-    case 209:
-    case 210:
-      return ACS_TTEE;
-    case 193:
-    case 202:
-    case 207:
-    case 208:
-      return ACS_BTEE;
-    case 197:
-    case 206:
-    case 215:
-    case 216:
-      return ACS_PLUS;
-    case 219:
-    case 220:
-    case 221:
-    case 222:
-    case 223:
-      return ACS_BLOCK;
-    case 176:
-    case 177:
-    case 178:
-      return ACS_CKBOARD;
-    case 0:
-      return ' ';
-    default:
-      return b >= 32 && b < 127 ? b : '?';
-  }
+  static const std::array<chtype, 256> glyphs = [] {
+    std::array<chtype, 256> table{};
+    for (int pc = 0; pc < 256; ++pc) table[pc] = pc >= 32 && pc < 127 ? pc : '?';
+    table[0] = ' ';
+    const struct {
+      chtype glyph;
+      std::vector<uint8_t> pcBytes;
+    } kLines[] = {
+        {ACS_VLINE, {179, 186}},
+        {ACS_HLINE, {196, 205}},
+        {ACS_ULCORNER, {218, 201, 213, 214}},
+        {ACS_URCORNER, {191, 187, 184, 183}},
+        {ACS_LLCORNER, {192, 200, 212, 211}},
+        {ACS_LRCORNER, {217, 188, 190, 189}},
+        {ACS_LTEE, {195, 204, 198, 199}},
+        {ACS_RTEE, {180, 185, 181, 182}},
+        {ACS_TTEE, {194, 203, 209, 210}},
+        {ACS_BTEE, {193, 202, 207, 208}},
+        {ACS_PLUS, {197, 206, 215, 216}},
+        {ACS_BLOCK, {219, 220, 221, 222, 223}},
+        {ACS_CKBOARD, {176, 177, 178}},
+    };
+    for (const auto& line : kLines)
+      for (uint8_t pc : line.pcBytes) table[pc] = line.glyph;
+    return table;
+  }();
+  return glyphs[b];
 }
 
 class NcursesTerminal : public Terminal {
@@ -532,189 +518,33 @@ class NcursesTerminal : public Terminal {
         beep();
         continue;
       }
-      if (kind == KEY_CODE_YES)
-        decodeFunctionKey(static_cast<int>(ch));
-      else
-        decodeCharacter(static_cast<wchar_t>(ch));
+      decode(kind, ch);
       return true;
     }
   }
 
-  void extended(int scan) {
-    keys_.push_back(0);
-    keys_.push_back(scan);
+  // One thing curses read, for the key decoder.
+  static KeyInput inputOf(int kind, wint_t ch) {
+    return {kind == KEY_CODE_YES ? KeyInput::Kind::FunctionKey : KeyInput::Kind::Character,
+            static_cast<int>(ch)};
   }
 
-  void decodeFunctionKey(int key) {
-    switch (key) {
-      case KEY_RESIZE:  // met inside a key sequence
-        sizeChanged();
-        return;
-      case KEY_ENTER:
-        keys_.push_back(13);
-        return;
-      case KEY_BACKSPACE:
-        keys_.push_back(8);
-        return;
-      case KEY_UP:
-        extended(0x48);
-        return;
-      case KEY_DOWN:
-        extended(0x50);
-        return;
-      case KEY_LEFT:
-        extended(0x4B);
-        return;
-      case KEY_RIGHT:
-        extended(0x4D);
-        return;
-      case KEY_HOME:
-        extended(0x47);
-        return;
-      case KEY_END:
-        extended(0x4F);
-        return;
-      case KEY_PPAGE:
-        extended(0x49);
-        return;
-      case KEY_NPAGE:
-        extended(0x51);
-        return;
-      case KEY_IC:
-        extended(0x52);
-        return;
-      case KEY_DC:
-        extended(0x53);
-        return;
-      case KEY_BTAB:
-        extended(0x0F);
-        return;
-      default:
-        break;
-    }
-    if (key >= KEY_F(1) && key <= KEY_F(10))
-      extended(0x3B + key - KEY_F(1));
-    else if (key == KEY_F(11))
-      extended(0x85);
-    else if (key == KEY_F(12))
-      extended(0x86);
-    else if (key >= KEY_F(13) && key <= KEY_F(22))
-      extended(0x54 + key - KEY_F(13));  // shifted
-  }
-
-  // The next character if one is there already, else -1.
-  static int characterReady() {
+  // The next thing curses has read already, if any.
+  static std::optional<KeyInput> inputReady() {
     nodelay(stdscr, TRUE);
     wint_t ch = 0;
     int kind = wget_wch(stdscr, &ch);
     nodelay(stdscr, FALSE);
-    if (kind == ERR) return -1;
-    if (kind == KEY_CODE_YES) return -2 - static_cast<int>(ch);
-    return static_cast<int>(ch);
+    if (kind == ERR) return std::nullopt;
+    return inputOf(kind, ch);
   }
 
-  // ESC came alone out of curses. If more characters came with it, it began
-  // a key sequence that this terminal's description does not know (a
-  // description that does not match the terminal, a modifier held): the
-  // sequence is taken as the key it names, or dropped, never as ESC followed
-  // by letters — ESC would abandon the question. A lone ESC, after the
-  // escape delay, is ESC.
-  void decodeEscape() {
-    int next = characterReady();
-    if (next == -1) {
-      keys_.push_back(27);
-      return;
-    }
-    if (next != '[' && next != 'O') {
-      keys_.push_back(27);  // ESC, then a key of its own (Alt and a key)
-      if (next <= -2)
-        decodeFunctionKey(-2 - next);
-      else
-        decodeCharacter(static_cast<wchar_t>(next));
-      return;
-    }
-    std::string body;  // parameters and intermediates
-    int finalByte = -1;
-    for (int i = 0; i < 16; ++i) {
-      int b = characterReady();
-      if (b < 0) break;
-      if (next == '[' && b == '[' && body.empty() && i == 0) {  // console F1-F5: ESC [ [ A..E
-        int f = characterReady();
-        if (f >= 'A' && f <= 'E') extended(0x3B + f - 'A');
-        return;
-      }
-      if (next == 'O' || (b >= 0x40 && b <= 0x7E)) {
-        finalByte = b;
-        break;
-      }
-      body += static_cast<char>(b);
-    }
-    if (finalByte < 0) return;
-    int number = std::atoi(body.c_str());  // the first parameter; modifiers after ';' ignored
-    switch (finalByte) {
-      case 'A':
-        extended(0x48);
-        return;
-      case 'B':
-        extended(0x50);
-        return;
-      case 'C':
-        extended(0x4D);
-        return;
-      case 'D':
-        extended(0x4B);
-        return;
-      case 'H':
-        extended(0x47);
-        return;
-      case 'F':
-        extended(0x4F);
-        return;
-      case 'Z':
-        extended(0x0F);
-        return;
-      case 'M':
-        if (next == 'O') keys_.push_back(13);  // keypad ENTER
-        return;
-      case 'P':
-      case 'Q':
-      case 'R':
-      case 'S':
-        if (next == 'O' || number <= 1) extended(0x3B + finalByte - 'P');  // F1-F4
-        return;
-      case '~':
-        break;
-      default:
-        return;
-    }
-    static constexpr struct {
-      int number, scan;
-    } kTilde[] = {{1, 0x47},  {2, 0x52},  {3, 0x53},  {4, 0x4F},  {5, 0x49},
-                  {6, 0x51},  {7, 0x47},  {8, 0x4F},  {11, 0x3B}, {12, 0x3C},
-                  {13, 0x3D}, {14, 0x3E}, {15, 0x3F}, {17, 0x40}, {18, 0x41},
-                  {19, 0x42}, {20, 0x43}, {21, 0x44}, {23, 0x85}, {24, 0x86}};
-    for (const auto& t : kTilde)
-      if (t.number == number) {
-        extended(t.scan);
-        return;
-      }
-  }
-
-  void decodeCharacter(wchar_t ch) {
-    if (ch == 27) {
-      decodeEscape();
-    } else if (ch == '\r' || ch == '\n') {
-      keys_.push_back(13);
-    } else if (ch == 127 || ch == 8) {
-      keys_.push_back(8);
-    } else if (ch < 128) {
-      keys_.push_back(static_cast<int>(ch));
-    } else if (utf8Charset()) {
-      keys_.push_back(characterKey(static_cast<char32_t>(ch)));
-    } else {
-      int pc = unicodeToCp437(static_cast<char32_t>(ch));
-      if (pc >= 0x80) keys_.push_back(pc);  // a character the PC cannot type is dropped
-    }
+  // The PC keys of what curses read (key_decoding.h), escape sequences read
+  // on from what is there already.
+  void decode(int kind, wint_t ch) {
+    const DecodedKeys decoded = decodeKey(inputOf(kind, ch), inputReady, kCursesKeys);
+    keys_.insert(keys_.end(), decoded.keys.begin(), decoded.keys.end());
+    if (decoded.resized) sizeChanged();
   }
 
   // The keys another program read ahead, from their bytes: in utf-8 a UTF-8

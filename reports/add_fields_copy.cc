@@ -30,6 +30,49 @@ constexpr std::array<std::string_view, 5> kRoundedFormats = {
     "###############", "###############.#", "###############.##", "###############.###",
     "###############.####"};
 
+// The places of the format a numeric field is written with.
+int formatPlaces(int places) {
+  return places >= 0 && places < static_cast<int>(kRoundedFormats.size()) ? places : 0;
+}
+
+// The digits of a plain number text ("-12.345": a sign, digits, one point)
+// as its value holds them, when they are all held and at most 12 stand
+// before the point; false for any other text.
+bool heldDigitsOf(std::string_view text, DecimalNumber& number) {
+  constexpr int kIntegerDigits = 12;
+  size_t i = 0;
+  number = DecimalNumber{};
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) ++i;
+  bool point = false;
+  bool anyDigit = false;
+  int exponent = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.') {
+      if (point) return false;
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') return false;
+    anyDigit = true;
+    if (number.count == 0 && c == '0') {
+      if (point) --exponent;  // a leading zero of the fraction
+      continue;
+    }
+    if (number.count == kHeldDigits) return false;
+    number.digits[number.count++] = c;
+    if (!point) ++exponent;
+  }
+  if (!anyDigit || exponent > kIntegerDigits) return false;
+  while (number.count > 0 && number.digits[number.count - 1] == '0') --number.count;
+  if (number.count > 0) {
+    number.exponent = exponent;
+    number.negative = negative;
+  }
+  return true;
+}
+
 double valueOfField(const Record& record, int field) {
   return valueOfText(record[static_cast<size_t>(field - 1)]);
 }
@@ -109,9 +152,43 @@ void computeNewField(const AddedField& field, const Record& record, std::string&
 std::string numericFieldText(const std::string& numberText, int places) {
   if (numberText.find('E') != std::string::npos || numberText.find('.') == std::string::npos)
     return numberText;
-  const size_t format = places >= 0 && places <= 4 ? static_cast<size_t>(places) : 0;
-  std::string text =
-      formatValues(kRoundedFormats[format], {valueOfText(numberText)}, FormatTarget::File);
+  DecimalNumber number;
+  if (!heldDigitsOf(numberText, number)) return numericFieldTextByFormat(numberText, places);
+  // The rounding and the digits of a numeric field of the format, which no
+  // value of 12 integer digits overflows.
+  const int fraction = formatPlaces(places);
+  const bool negative = number.negative;
+  if (number.count > 0) {
+    const int keep = number.exponent + fraction;
+    if (keep < 0) {
+      number.count = 0;
+      number.exponent = 0;
+    } else if (keep < number.count) {
+      roundSignificant(number, keep);
+    }
+  }
+  const auto digitAt = [&number](int i) {
+    return i >= 0 && i < number.count ? number.digits[i] : '0';
+  };
+  std::string text;
+  if (negative) text += '-';
+  if (number.count > 0 && number.exponent > 0) {
+    for (int i = 0; i < number.exponent; ++i) text += digitAt(i);
+  } else {
+    text += '0';
+  }
+  if (fraction > 0) {
+    text += '.';
+    for (int j = 1; j <= fraction; ++j) text += digitAt(number.exponent - 1 + j);
+  }
+  return text;
+}
+
+std::string numericFieldTextByFormat(const std::string& numberText, int places) {
+  if (numberText.find('E') != std::string::npos || numberText.find('.') == std::string::npos)
+    return numberText;
+  std::string text = formatValues(kRoundedFormats[static_cast<size_t>(formatPlaces(places))],
+                                  {valueOfText(numberText)}, FormatTarget::File);
   text.erase(0, text.find_first_not_of(' '));
   return text;
 }

@@ -54,6 +54,10 @@ void computeNewField(const AddedField& field, const Record& record, std::string&
 // a text with an exponent as it stands, an integer without a fraction,
 // otherwise the value rounded to the places, as wide as its digits and sign.
 std::string numericFieldText(const std::string& numberText, int places);
+// The same by the format engine from the text's value, as a report prints
+// it: numericFieldText gives exactly these texts, from the text's own digits
+// wherever they are all held (every number text of a value below 10^12).
+std::string numericFieldTextByFormat(const std::string& numberText, int places);
 
 // The last name of a full name: the last word of the part before the first
 // comma; empty when that part is a single word.

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "common/errors.h"
+#include "common/number_text.h"
 #include "common/record_file.h"
 #include "common/testing/scripted_console.h"
 
@@ -44,6 +46,47 @@ TEST(AddedFields, NumericFieldIsAsWideAsItsRoundedValue) {
   for (const Case& c : cases)
     EXPECT_EQ(numericFieldText(c.numberText, c.places), c.written)
         << c.numberText << " at " << c.places;
+}
+
+// The field is written from the digits of its number text; a report's
+// numeric field of the same places writes the text's value alike.
+TEST(AddedFields, NumericFieldIsWrittenAsTheFormatWritesIt) {
+  std::vector<std::string> texts = {"0.005",
+                                    "-0.005",
+                                    "0.015",
+                                    "-0.01",
+                                    "-0.001",
+                                    "-0.0049",
+                                    "-0.00004",
+                                    "00.000",
+                                    "-000.0001",
+                                    "0.994999",
+                                    "9.99995",
+                                    "-9.99995",
+                                    "0.5",
+                                    "-0.5",
+                                    "999999999999.5",
+                                    "99.995",
+                                    "1.00000000000049",
+                                    "-0.0",
+                                    "+2.5",
+                                    "1.2.3",
+                                    "0000012.5",
+                                    "123456789012345.5",
+                                    "1234567890123.5",
+                                    "."};
+  std::mt19937_64 random(5);
+  for (int i = 0; i < 20000; ++i) {
+    const double a = static_cast<double>(random() % 2000000) / 100 - 10000;
+    const double b = static_cast<double>(random() % 100000) / 1000;
+    for (double v : {a + b, a * b, a / (b + 1), b / 1000}) texts.push_back(numberText(v));
+  }
+  for (const std::string& text : texts) {
+    for (int places = 0; places <= 4; ++places) {
+      ASSERT_EQ(numericFieldText(text, places), numericFieldTextByFormat(text, places))
+          << text << " at " << places;
+    }
+  }
 }
 
 TEST(AddedFields, LastNameIsTheLastWordBeforeTheComma) {

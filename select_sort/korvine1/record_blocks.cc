@@ -26,8 +26,6 @@ std::string_view RecordBlocks::next(size_t bytes) {
 
 void RecordBlocks::releaseRead() { file_.dropBefore(at_); }
 
-size_t lineCount(std::string_view block) {
-  return static_cast<size_t>(std::count(block.begin(), block.end(), '\n'));
-}
+size_t lineCount(std::string_view block) { return countLineEnds(block); }
 
 }  // namespace korvinex::korvine1

@@ -306,7 +306,7 @@ OutputCounts writeSelection(const MergeJob& job, const std::vector<bool>& includ
     runInSlices(slices, 1, [&](size_t, size_t begin, size_t end) {
       for (size_t k = begin; k < end; ++k) {
         const std::string_view slice = data.substr(cuts[k], cuts[k + 1] - cuts[k]);
-        firsts[k + 1] = static_cast<int32_t>(std::count(slice.begin(), slice.end(), '\n'));
+        firsts[k + 1] = static_cast<int32_t>(countLineEnds(slice));
         if (!slice.empty() && slice.back() != '\n') ++firsts[k + 1];  // the last line, no LF
       }
     });

@@ -106,9 +106,7 @@ size_t MappedKeyFile::endOfLines(size_t at, size_t count, size_t& found) const {
     const std::string_view rest(data_ + from, end_ - from);
     const size_t sample = std::min(rest.size(), kLineSample);
     const size_t seenBytes = from > at ? from - at : sample;
-    const size_t seenLines =
-        from > at ? found
-                  : static_cast<size_t>(std::count(rest.begin(), rest.begin() + sample, '\n'));
+    const size_t seenLines = from > at ? found : countLineEnds(rest.substr(0, sample));
     const size_t lineBytes = std::max<size_t>(1, seenBytes / std::max<size_t>(1, seenLines));
     const size_t lines = count - found;
     const size_t wanted =
@@ -121,8 +119,7 @@ size_t MappedKeyFile::endOfLines(size_t at, size_t count, size_t& found) const {
       for (size_t k = begin; k < end; ++k) {
         const size_t sliceFrom = window.size() * k / slices;
         const size_t sliceTo = window.size() * (k + 1) / slices;
-        ends[k] = static_cast<size_t>(
-            std::count(window.begin() + sliceFrom, window.begin() + sliceTo, '\n'));
+        ends[k] = countLineEnds(window.substr(sliceFrom, sliceTo - sliceFrom));
       }
     });
     for (size_t k = 0; k < slices; ++k) {

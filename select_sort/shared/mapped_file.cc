@@ -101,4 +101,17 @@ std::vector<size_t> cutAtLineEnds(std::string_view bytes, size_t slices) {
   return cuts;
 }
 
+size_t countLineEnds(std::string_view bytes) {
+  size_t count = 0;
+  const char* at = bytes.data();
+  const char* const end = at + bytes.size();
+  while (at < end) {
+    const void* lf = std::memchr(at, '\n', static_cast<size_t>(end - at));
+    if (lf == nullptr) break;
+    ++count;
+    at = static_cast<const char*>(lf) + 1;
+  }
+  return count;
+}
+
 }  // namespace korvinex

@@ -47,4 +47,7 @@ class MappedFile {
 // that piece k is [cuts[k], cuts[k + 1]). Fewer pieces where lines are long.
 std::vector<size_t> cutAtLineEnds(std::string_view bytes, size_t slices);
 
+// The LFs in bytes, each found by memchr: a step a line, not a byte.
+size_t countLineEnds(std::string_view bytes);
+
 }  // namespace korvinex

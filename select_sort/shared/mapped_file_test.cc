@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,27 @@ namespace {
 
 using testing::ScratchDirectory;
 using testing::writeHostFile;
+
+// Every LF counts, wherever it stands and however many stand together.
+TEST(MappedFile, LineEndsCounted) {
+  const std::string cases[] = {"",
+                               "x",
+                               "\n",
+                               "\n\n\n",
+                               "ab\ncd",
+                               "ab\r\ncd\r\n",
+                               std::string(100, '\n') + "x",
+                               "\x8a\n\x0a\x0b\n"};
+  for (const std::string& bytes : cases) {
+    EXPECT_EQ(countLineEnds(bytes),
+              static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')))
+        << bytes.size();
+  }
+  std::string lines;
+  for (int k = 1; k <= 5000; ++k) lines += std::string(static_cast<size_t>(k % 97), 'y') + "\r\n";
+  EXPECT_EQ(countLineEnds(lines), 5000u);
+  EXPECT_EQ(countLineEnds(std::string_view(lines).substr(1, lines.size() - 2)), 4999u);
+}
 
 // The data end at the first Ctrl-Z however the file is cut into slices for
 // the search, read from start to end or not.
