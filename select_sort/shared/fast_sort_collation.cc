@@ -20,8 +20,15 @@ int compareCollated(std::string_view a, std::string_view b) {
 }
 
 uint64_t collatedPrefix(std::string_view text) {
+  constexpr size_t kValues = 10;
   uint64_t prefix = 0;
-  for (size_t k = 0; k < 10; ++k) {
+  if (text.size() >= kValues) {
+    // The common case, without a test of the length at every value.
+    for (size_t k = 0; k < kValues; ++k)
+      prefix = (prefix << 6) | collationValue(static_cast<unsigned char>(text[k]));
+    return prefix;
+  }
+  for (size_t k = 0; k < kValues; ++k) {
     const uint64_t v = k < text.size() ? collationValue(static_cast<unsigned char>(text[k])) : 0;
     prefix = (prefix << 6) | v;
   }

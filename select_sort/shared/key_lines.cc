@@ -37,7 +37,11 @@ bool parseKeyLine(const char*& at, const char* end, int32_t& recordNumber, std::
   if (p < end && *p == '"') {
     // The key ends at the last quote of the line: the one before its end.
     from = ++p;
-    while (p < end && *p != '\r' && *p != '\n') ++p;
+    // The first CR or LF: the first CR before the first LF, else that LF.
+    const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    if (lf == nullptr) lf = end;
+    const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(lf - p)));
+    p = cr == nullptr ? lf : cr;
     if (p - from < 1 || p[-1] != '"') return false;
     to = p - 1;
   } else {
