@@ -215,6 +215,10 @@ Console& console();
 void setConsole(Console* console);
 bool hasConsole();
 
+// The print statements to the running program's screen, through which the
+// dialogues print their lines: console().screen().
+inline PrintStatements& screen() { return console().screen(); }
+
 // Paper pauses on for a report or labels run to the printer: each question
 // asked meanwhile is a pause at which the printed output is delivered. Off
 // (PaperPauses(false)) for the questions that belong to what is being

@@ -167,8 +167,20 @@ bool sameJobFile(std::string_view a, std::string_view b) {
   return a == b || sameFile(a, b);
 }
 
+namespace {
+
+bool isDataFileOf(std::string_view inputFile, std::string_view mergeFile, std::string_view name) {
+  return sameJobFile(name, inputFile) || sameJobFile(name, mergeFile);
+}
+
+}  // namespace
+
 bool isJobDataFile(const JobParameters& job, std::string_view name) {
-  return sameJobFile(name, job.inputFile) || sameJobFile(name, job.mergeFile);
+  return isDataFileOf(job.inputFile, job.mergeFile, name);
+}
+
+bool isJobDataFile(const MergeLine& job, std::string_view name) {
+  return isDataFileOf(job.inputFile, job.mergeFile, name);
 }
 
 bool isDataEntryOption(std::string_view option) {

@@ -138,6 +138,10 @@ struct MergeLine {
   std::string workDrive;           // 32
 };
 
+// NAME is the input file or the merge file of line 3's job: the same test
+// as isJobDataFile of the whole job, for the output stage.
+bool isJobDataFile(const MergeLine& job, std::string_view name);
+
 // Line 4, appended by KORVINE2 after the last sort pass (options 1 and 3).
 struct SortTotals {
   int32_t runs = 0;

@@ -48,8 +48,6 @@ constexpr int kReviewWidth = 78;
 constexpr int kHintRow = 22;
 constexpr int kChangeRow = 23;
 
-PrintStatements& screen() { return console().screen(); }
-
 // A typed value that the record line could not give back, or none. A
 // numeric last field takes a number or nothing: any other text would be
 // read as 0 by every total, numeric sort and numeric test.

@@ -8,13 +8,13 @@
 
 namespace korvinex::korvine4 {
 
-void refreshNamesUsed(EntryJob& job) {
+void refreshErrorScreenNames(EntryJob& job) {
   job.namesUsed = {job.dataFile, "", "", "", job.lastPromptName};
 }
 
 void setLastPromptName(EntryJob& job, std::string_view name) {
   job.lastPromptName = name;
-  refreshNamesUsed(job);
+  refreshErrorScreenNames(job);
 }
 
 void recordHistoryQuietly(const EntryRun& run) {

@@ -102,7 +102,7 @@ struct EntryJob : EntryFile, EntryPrompts, RecordOnScreen, EntryRun {};
 
 // The data file, three empty lines and the last prompt-file name: the error
 // screen's list. Kept current whenever one of them changes.
-void refreshNamesUsed(EntryJob& job);
+void refreshErrorScreenNames(EntryJob& job);
 void setLastPromptName(EntryJob& job, std::string_view name);
 
 // Records the last prompt-file name in the history; a failure is given up

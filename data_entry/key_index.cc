@@ -103,8 +103,6 @@ FreeMemoryFunction freeMemoryFunction = nullptr;
 
 int64_t freeMemory() { return freeMemoryFunction ? freeMemoryFunction() : largestFreeBlock(); }
 
-PrintStatements& screen() { return console().screen(); }
-
 std::string_view entryOf(const KeyIndex& index, int32_t e) {
   const size_t from = e > 1 ? index.ends[static_cast<size_t>(e - 2)] : 0;
   return std::string_view(index.text).substr(from, index.ends[static_cast<size_t>(e - 1)] - from);

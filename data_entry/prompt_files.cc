@@ -64,8 +64,6 @@ constexpr int kListPosition = 10;  // print position of the data file and histor
 constexpr int kHintRow = 21, kHintColumn = 17;
 constexpr int kMessageRow = 22;
 
-PrintStatements& screen() { return console().screen(); }
-
 void showAt(int row, int column, std::string_view text) {
   Console& c = console();
   c.moveCursor(row, column);

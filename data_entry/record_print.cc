@@ -70,8 +70,6 @@ constexpr int kCommentRow = 21;
 constexpr int kMessageRow = 22;
 constexpr size_t kItemMarkPart = 13;
 
-PrintStatements& screen() { return console().screen(); }
-
 void message(std::string_view text) {
   Console& c = console();
   c.moveCursor(kMessageRow, 0);

@@ -166,7 +166,7 @@ void runKorvine4(EntryJob& job) {
   job.printerNumber = readPrinterNumber();
   job.abbreviations = readAbbreviations();
   readJob(job);
-  refreshNamesUsed(job);
+  refreshErrorScreenNames(job);
   if (job.fieldCount < 1 || job.fieldCount > kMaxFields) throw BackToMenu{};
   const size_t n = static_cast<size_t>(job.fieldCount);
   job.firstRecord.assign(n, std::string());

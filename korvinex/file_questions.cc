@@ -52,7 +52,7 @@ void showDosHint() {
 // Option 6: the name of a new data file. An output name, with the DOS
 // escape and the hint screen of the data-entry questions.
 std::string askNewDataFile(Session& session) {
-  refreshNamesUsed(session);
+  refreshErrorScreenNames(session);
   FileNameQuestion question;
   question.prompt = kCreateFile;
   question.empty = EmptyAnswer::BackToMenu;
@@ -88,7 +88,7 @@ void askInputFile(Session& session) {
   question.empty = EmptyAnswer::BackToMenu;
   question.screen = showDosHint;
   session.job.inputFile = askExistingFileName(question);
-  refreshNamesUsed(session);
+  refreshErrorScreenNames(session);
 }
 
 void askMergeFile(Session& session) {
@@ -100,11 +100,11 @@ void askMergeFile(Session& session) {
     return std::string(mergeNameRefusal(session.job, name));
   };
   session.job.mergeFile = askExistingFileName(question);
-  refreshNamesUsed(session);
+  refreshErrorScreenNames(session);
 }
 
 void askOutputFile(Session& session) {
-  refreshNamesUsed(session);
+  refreshErrorScreenNames(session);
   FileNameQuestion question;
   question.prompt = kOutputFile;
   question.empty = EmptyAnswer::BackToMenu;
@@ -116,14 +116,14 @@ void askOutputFile(Session& session) {
   question.namesUsed = &session.namesUsed;
   question.nameSlot = kOutputSlot;
   session.job.outputFile = askOutputFileName(question);
-  refreshNamesUsed(session);
+  refreshErrorScreenNames(session);
 }
 
 void askDataFile(Session& session) {
   JobParameters& job = session.job;
   if (job.option == "6") {
     job.inputFile = askNewDataFile(session);
-    refreshNamesUsed(session);
+    refreshErrorScreenNames(session);
     return;
   }
   FileNameQuestion question;
@@ -131,7 +131,7 @@ void askDataFile(Session& session) {
   question.empty = EmptyAnswer::BackToMenu;
   question.screen = showDosHint;
   job.inputFile = askExistingFileName(question);
-  refreshNamesUsed(session);
+  refreshErrorScreenNames(session);
 }
 
 void askFieldCount(Session& session) {

@@ -140,7 +140,7 @@ void removeAbandonedWorkFiles(const JobParameters& job) {
 
 void runJob(Session& session, int option) {
   resetJob(session, std::to_string(option));
-  refreshNamesUsed(session);
+  refreshErrorScreenNames(session);
   try {
     switch (option) {
       case 6:

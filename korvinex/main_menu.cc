@@ -87,7 +87,7 @@ void runOption(Session& session, int option) {
     // code ends the program through the common handler around main.
     if (!isFileNameCode(error.code)) throw;
     closeLeftoverChannels();
-    refreshNamesUsed(session);
+    refreshErrorScreenNames(session);
     showFileNameError(error.code, namesListed(error, session.namesUsed));
   }
 }

@@ -378,7 +378,7 @@ void askSelection(Session& session) {
 }
 
 void askRejectedFile(Session& session) {
-  refreshNamesUsed(session);
+  refreshErrorScreenNames(session);
   FileNameQuestion question;
   question.prompt = kRejectedFile;
   question.empty = EmptyAnswer::None;
@@ -390,7 +390,7 @@ void askRejectedFile(Session& session) {
   question.namesUsed = &session.namesUsed;
   question.nameSlot = kRejectedSlot;
   session.job.rejectFile = askOutputFileName(question);
-  refreshNamesUsed(session);
+  refreshErrorScreenNames(session);
 }
 
 }  // namespace korvinex::main_program

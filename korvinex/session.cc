@@ -10,7 +10,7 @@ void resetJob(Session& session, std::string_view option) {
   session.namesUsed.clear();
 }
 
-void refreshNamesUsed(Session& session) {
+void refreshErrorScreenNames(Session& session) {
   const JobParameters& job = session.job;
   session.namesUsed = {job.inputFile, job.mergeFile, job.outputFile, job.rejectFile};
 }

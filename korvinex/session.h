@@ -39,7 +39,7 @@ struct Session {
   int printerUses = 0;
 
   // Input, merge, output and rejected-records file of the job, for the error
-  // screen; kept current by refreshNamesUsed.
+  // screen; kept current by refreshErrorScreenNames.
   ErrorScreenNames namesUsed;
 };
 
@@ -49,6 +49,6 @@ struct Session {
 void resetJob(Session& session, std::string_view option);
 
 // Sets namesUsed from the job: input, merge, output, rejected-records file.
-void refreshNamesUsed(Session& session);
+void refreshErrorScreenNames(Session& session);
 
 }  // namespace korvinex::main_program

@@ -134,8 +134,6 @@ struct MoveChoices {
   bool lastNameIndex = false;
 };
 
-PrintStatements& screen() { return console().screen(); }
-
 // A one-key question: a key outside the answers blanks the line and asks
 // again. With questionLeaves, "?" goes back to KORVINEX. Returns the key in
 // upper case.

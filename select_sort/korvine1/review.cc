@@ -52,8 +52,6 @@ constexpr std::string_view kAskMargin = "What should the left margin be? (1 to 1
 
 constexpr int kFieldsPerPage = 20;
 
-PrintStatements& screen() { return console().screen(); }
-
 // A question answered by a line, taken in upper case.
 std::string askUpperLine(std::string_view prompt) { return toUpper(askLineAtCursor(prompt)); }
 

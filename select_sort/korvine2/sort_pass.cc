@@ -348,14 +348,14 @@ void sortAndWriteRun(const SortJob& job, const Chunk& chunk, SortPassState& stat
     countedSortChunk(job, chunk, state.runs, state);
     return;
   }
-  console().screen().newLine();
-  console().screen().textLine(kFasterSort);
+  screen().newLine();
+  screen().textLine(kFasterSort);
   fastSortChunk(job, chunk, state.runs);
 }
 
 [[noreturn]] void finishSort(const SortJob& job, const SortPassState& state) {
-  console().screen().newLine();
-  console().screen().textLine(kSortComplete);
+  screen().newLine();
+  screen().textLine(kSortComplete);
   setEndHandler(kHandOffChannel);
   try {
     for (;;) readLine(kHandOffChannel);

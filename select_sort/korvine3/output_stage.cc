@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "common/console.h"
-#include "common/dos_paths.h"
 #include "common/errors.h"
+#include "common/job_parameters.h"
 #include "common/number_text.h"
 #include "common/program_main.h"
 #include "common/record_file.h"
@@ -194,37 +194,54 @@ OutputCounts writeBlocks(const MergeJob& job,
   return total;
 }
 
+// Which record goes to output position p, and where.
+using PlaceOfPosition = std::function<Placed(int32_t)>;
+
+// Records in sorted order lie all over the files: while position p is
+// done, the places of the records 2 * kAhead positions on are fetched, and
+// the bytes of those kAhead on, whose places have arrived meanwhile. TO
+// ends the slice (exclusive); nothing beyond it is fetched.
+void fetchAhead(const InputRecordsByNumber& input, const PlaceOfPosition& place, int32_t p,
+                int32_t to) {
+  if (p + 2 * kAhead < to) input.prefetchIndex(place(p + 2 * kAhead).record);
+  if (p + kAhead < to) input.prefetchRecord(place(p + kAhead).record);
+}
+
+// The line of the record placed at a position: none for a record that goes
+// nowhere, "EF" for a record number beyond the input files.
+std::string_view lineOf(const InputRecordsByNumber& input, const Placed& placed) {
+  if (placed.destination == Destination::None) return {};
+  if (placed.record < 1 || placed.record > input.count()) throw RuntimeError{"EF"};
+  return input.record(placed.record);
+}
+
+// One worker's share of a block: the records of positions from..to
+// (exclusive) into its part.
+void fillPart(Part& part, const MergeJob& job, const InputRecordsByNumber& input,
+              const PlaceOfPosition& place, int32_t from, int32_t to) {
+  part.clear();
+  for (int32_t p = from; p < to; ++p) {
+    fetchAhead(input, place, p, to);
+    const Placed placed = place(p);
+    part.add(placed.destination, lineOf(input, placed), job.outputRecordLength);
+  }
+}
+
 // Writes the records of positions 1..last, place(p) telling which record
 // goes where; the workers take a slice of each block of positions.
 OutputCounts writePositions(const MergeJob& job, const InputRecordsByNumber& input, int32_t last,
-                            const std::function<Placed(int32_t)>& place) {
+                            const PlaceOfPosition& place) {
   int32_t first = 1;
   return writeBlocks(job, [&](std::vector<Part>& parts) -> size_t {
     if (first > last) return 0;
     const int32_t block = static_cast<int32_t>(kPositionsPerPart * parts.size());
     const int32_t count = std::min(block, last - first + 1);
-    const size_t used = runInSlices(
-        static_cast<size_t>(count), kPositionsPerPart / 16, [&](size_t slice, size_t b, size_t e) {
-          Part& part = parts[slice];
-          part.clear();
-          const int32_t from = first + static_cast<int32_t>(b);
-          const int32_t to = first + static_cast<int32_t>(e);  // exclusive
-          for (int32_t p = from; p < to; ++p) {
-            // Records in sorted order lie all over the files: their places are
-            // fetched ahead, then their bytes.
-            if (p + 2 * kAhead < to) input.prefetchIndex(place(p + 2 * kAhead).record);
-            if (p + kAhead < to) input.prefetchRecord(place(p + kAhead).record);
-            const Placed placed = place(p);
-            if (placed.destination != Destination::None &&
-                (placed.record < 1 || placed.record > input.count())) {
-              throw RuntimeError{"EF"};
-            }
-            part.add(placed.destination,
-                     placed.destination == Destination::None ? std::string_view()
-                                                             : input.record(placed.record),
-                     job.outputRecordLength);
-          }
-        });
+    const size_t used =
+        runInSlices(static_cast<size_t>(count), kPositionsPerPart / 16,
+                    [&](size_t slice, size_t begin, size_t end) {
+                      fillPart(parts[slice], job, input, place, first + static_cast<int32_t>(begin),
+                               first + static_cast<int32_t>(end));
+                    });
     first += count;
     return used;
   });
@@ -434,11 +451,7 @@ OutputCounts writeOutputFiles(const MergeResults& results) {
   try {
     // Writing over an input would destroy the records still to be written.
     for (const std::string& name : {job.outputFile, job.rejectFile}) {
-      if (name.empty()) continue;
-      if (sameFile(name, job.inputFile) ||
-          (!job.mergeFile.empty() && sameFile(name, job.mergeFile))) {
-        throw RuntimeError{"ME"};
-      }
+      if (isJobDataFile(job, name)) throw RuntimeError{"ME"};
     }
     if (job.option == "2") {
       const auto tableEnd = static_cast<int32_t>(results.included.size()) - 1;

@@ -168,6 +168,42 @@ TEST(OutputStage, OutputOverAnInputIsRefused) {
   EXPECT_EQ(readHostFile("IN.TXT"), "A,1\r\n");
 }
 
+// An output or rejected-records file that is an input file or the merge
+// file, however its name is written, is "ME" before anything is written:
+// the inputs stay as they were, and the job leaves no file of its own.
+TEST(OutputStage, EitherOutputOverEitherInputIsRefused) {
+  struct Case {
+    std::string option;
+    std::string output;
+    std::string rejected;
+  };
+  const Case cases[] = {
+      {"1", "OUT.TXT", "Two.Txt"},
+      {"2", "TWO.TXT", ""},
+      {"3", "OUT.TXT", "IN.TXT"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory scratch;
+    ScriptedConsole screen("", "KORVINE3");
+    writeHostFile("IN.TXT", "A,1\r\nB,2\r\n");
+    writeHostFile("TWO.TXT", "C,3\r\n");
+    writeHostFile("ZXYXUESX.$$$", "x\r\n");
+    MergeResults r = sortResults(c.option, {3, 1, 2});
+    r.included.assign(4, true);
+    r.positionCounter = c.option == "2" ? 4 : 3;
+    r.job.mergeFile = "TWO.TXT";
+    r.job.outputFile = c.output;
+    r.job.rejectFile = c.rejected;
+    EXPECT_EQ(errorCodeOf([&] { writeOutputFiles(r); }), "ME") << c.output << " " << c.rejected;
+    closeAllFiles();
+    EXPECT_EQ(readHostFile("IN.TXT"), "A,1\r\nB,2\r\n");
+    EXPECT_EQ(readHostFile("TWO.TXT"), "C,3\r\n");
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(".")) left.insert(entry.path().filename());
+    EXPECT_EQ(left, (std::set<std::string>{"IN.TXT", "TWO.TXT", "screen.log"})) << c.output;
+  }
+}
+
 // Option 3: excluded records go to the rejected file in sorted order.
 TEST(OutputStage, SortAndSelectRejectsInSortedOrder) {
   ScratchDirectory scratch;
