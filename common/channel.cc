@@ -19,10 +19,14 @@ namespace {
 // A sequential file is loaded and written in pieces of at least this size,
 // whatever units the program asked for: the unit counts were chosen for the
 // PC's memory, and a disk call per few kilobytes would halve the speed of
-// every pass over a large file. Nothing else depends on the size; a
-// fixed-length file keeps its exact buffer, which its record reads rely on.
+// every pass over a large file. Nothing else depends on the size.
 constexpr size_t kMinSequentialBuffer = 64 * 1024;
 size_t sequentialBufferFloor = kMinSequentialBuffer;
+// The same for a fixed-length file of more than one unit, which cannot seek
+// a record and is read front to back, as the index build reads every record;
+// one of one unit keeps its buffer of exactly one record.
+constexpr size_t kMinFixedLengthBuffer = 256 * 1024;
+size_t fixedLengthBufferFloor = kMinFixedLengthBuffer;
 
 int64_t defaultDiskWrite(int fd, const char* data, size_t size, int64_t offset) {
   return ::pwrite(fd, data, size, offset);
@@ -190,7 +194,7 @@ void attach(Channel& c, int fd, std::string path, int32_t recordLength, int unit
   } else if (units == 1) {
     c.capacity = static_cast<size_t>(recordLength);
   } else {
-    c.capacity = static_cast<size_t>(units) * kUnit;
+    c.capacity = std::max(static_cast<size_t>(units) * kUnit, fixedLengthBufferFloor);
   }
   if (c.allocated < c.capacity) {
     c.buffer = std::make_unique<char[]>(c.capacity);
@@ -256,6 +260,11 @@ void setLastErrorCode(std::string code) { lastCode = std::move(code); }
 void setSequentialBufferFloorForTesting(size_t bytes) {
   sequentialBufferFloor =
       bytes == std::numeric_limits<size_t>::max() ? kMinSequentialBuffer : bytes;
+}
+
+void setFixedLengthBufferFloorForTesting(size_t bytes) {
+  fixedLengthBufferFloor =
+      bytes == std::numeric_limits<size_t>::max() ? kMinFixedLengthBuffer : bytes;
 }
 
 void setDiskWriteForTesting(DiskWriteFunction write) {

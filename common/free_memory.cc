@@ -2,7 +2,9 @@
 // memory control group still allow this process.
 #include "common/free_memory.h"
 
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -98,6 +100,15 @@ int64_t largestFreeBlock() {
   available = std::min(available, limitLeft(RLIMIT_DATA, "VmData"));
   available = std::min(available, controlGroupLeft());
   return std::clamp<int64_t>(available, 0, kFreeMemoryCap);
+}
+
+void adviseLargePages(void* data, size_t size) {
+  const long pageSize = ::sysconf(_SC_PAGESIZE);
+  if (pageSize <= 0 || size == 0) return;
+  const uintptr_t page = static_cast<uintptr_t>(pageSize);
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(data) + page - 1) / page * page;
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(data) + size) / page * page;
+  if (from < to) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
 }  // namespace korvinex

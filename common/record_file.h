@@ -30,8 +30,9 @@ using Item = std::variant<std::string, int32_t, double>;
 
 // Opens an existing file for reading and writing, positioned at its start.
 // recordLength 0 is a sequential file; bufferUnits of 128 bytes, 1..128 (a
-// sequential file is buffered in at least 64 KiB all the same; a fixed-length
-// file with one unit gets a buffer of exactly one record).
+// sequential file is buffered in at least 64 KiB all the same, a fixed-length
+// file of more units in at least 256 KiB; a fixed-length file with one unit
+// gets a buffer of exactly one record).
 // REQUIRES a free channel 1..20 ("NF", "DF", "BN") and a record length of 0 or
 // 3..32,762 ("OM"). A file that may be read but not written (permissions, a
 // read-only file system) is opened for reading only: every write to the
@@ -206,5 +207,7 @@ void setDiskOpenForTesting(DiskOpenFunction open);
 // BYTES (64 KiB unless set; 0 gives exactly the units asked for, SIZE_MAX
 // restores the default). Takes effect at the next open.
 void setSequentialBufferFloorForTesting(size_t bytes);
+// The same for a fixed-length file of more than one unit (256 KiB unless set).
+void setFixedLengthBufferFloorForTesting(size_t bytes);
 
 }  // namespace korvinex

@@ -40,6 +40,7 @@ class RecordFileTest : public ::testing::Test {
     setDiskWriteForTesting(nullptr);
     setDiskOpenForTesting(nullptr);
     setSequentialBufferFloorForTesting(SIZE_MAX);
+    setFixedLengthBufferFloorForTesting(SIZE_MAX);
     try {
       closeAllFiles();
     } catch (const RuntimeError&) {
@@ -549,6 +550,7 @@ TEST_F(RecordFileTest, FixedLengthReads) {
 // readLineView gives exactly the lines readLine gives, where a record lies in
 // the buffer, across a buffer's end, at a Ctrl-Z and at a record cut short.
 TEST_F(RecordFileTest, LineViewsAreTheLinesReadLineGives) {
+  setFixedLengthBufferFloorForTesting(0);
   const std::vector<std::pair<std::string, int32_t>> files = {
       {"abcdefgh\r\nijklmnop\r\nqrstuvwx\r\n", 10},
       {"ab\x1a"
@@ -576,6 +578,50 @@ TEST_F(RecordFileTest, LineViewsAreTheLinesReadLineGives) {
         return lines;
       };
       EXPECT_EQ(read(true), read(false));
+    }
+  }
+}
+
+// A fixed-length file of many units reads the same through its large buffer
+// as through the exact units it asked for: the lines, their views and the
+// items, across the ends of either buffer, at a Ctrl-Z, a stray line end and
+// a last record cut short.
+TEST_F(RecordFileTest, FixedLengthFileReadsTheSameThroughTheLargeBuffer) {
+  constexpr int32_t kLength = 118;
+  std::string record(kLength - 2, ' ');
+  record.replace(0, 23, "Lisa Harris,4624 Way,42");
+  std::string records;
+  for (int k = 0; k < 5000; ++k) records += record + "\r\n";
+  std::string strayLineEnd = records;
+  strayLineEnd[1000 * kLength + 5] = '\n';
+  std::string ctrlZ = records;
+  ctrlZ[(300000 / kLength) * kLength + 7] = '\x1a';
+  const std::vector<std::string> files = {records, strayLineEnd, ctrlZ, records + "abc,de"};
+  enum class Read { Lines, Views, Items };
+  for (const std::string& content : files) {
+    writeHostFile("IN.DAT", content);
+    for (Read how : {Read::Lines, Read::Views, Read::Items}) {
+      auto read = [&](size_t floor) {
+        setFixedLengthBufferFloorForTesting(floor);
+        std::vector<std::string> values;
+        setEndHandler(1);
+        openFile(1, "IN.DAT", kLength, 128);
+        try {
+          for (;;) {
+            if (how == Read::Lines) values.push_back(readLine(1));
+            if (how == Read::Views) values.emplace_back(readLineView(1));
+            if (how == Read::Items) values.push_back(readItem(1));
+          }
+        } catch (const EndOfFile&) {
+        } catch (const RuntimeError&) {
+          values.push_back("error " + lastErrorCode());
+        }
+        closeFile(1);
+        return values;
+      };
+      const std::vector<std::string> exact = read(0);
+      EXPECT_GT(exact.size(), 1000u);
+      EXPECT_EQ(read(SIZE_MAX), exact) << static_cast<int>(how);
     }
   }
 }

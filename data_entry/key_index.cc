@@ -232,11 +232,16 @@ bool buildIndex(const EntryJob& job, KeyIndex& index) {
     giveUpIndex(job, index);
     return false;
   }
+  // The entries fill their storage front to back in one go: in large pages
+  // that is a page fault per 2 MiB, not one per 4 KiB.
   if (index.type == 'N') {
     index.values.reserve(static_cast<size_t>(records));
+    adviseLargePages(index.values.data(), index.values.capacity() * sizeof(double));
   } else {
     index.ends.reserve(static_cast<size_t>(records));
     index.text.reserve(static_cast<size_t>(records) * static_cast<size_t>(index.length));
+    adviseLargePages(index.ends.data(), index.ends.capacity() * sizeof(size_t));
+    adviseLargePages(index.text.data(), index.text.capacity());
   }
   std::string_view record;
   const size_t fieldCount = static_cast<size_t>(job.fieldCount);
