@@ -97,7 +97,7 @@ ours_search=$(echo "$search - $build" | bc)
 echo "option 9, $records fixed-length records, index on field 2, 20 characters"
 printf '  the build                %8.3f s\n' "$ours_build"
 printf '  wc -l                    %8.3f s\n' "$wc"
-printf '  ratio                    %8.2f (target at most 3.0)\n' "$(echo "$ours_build / $wc" | bc -l)"
+printf '  ratio                    %8.2f (target at most 2.5)\n' "$(echo "$ours_build / $wc" | bc -l)"
 printf '  %d EQ searches           %8.3f s\n' "$searches" "$ours_search"
 printf '  %d grep -c -F            %8.3f s\n' "$searches" "$grep"
 printf '  ratio                    %8.2f (target at most 1.0)\n' "$(echo "$ours_search / $grep" | bc -l)"
