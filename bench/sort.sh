@@ -76,19 +76,8 @@ for records in $sizes; do
     fi
     rm -rf "$scratch/job"
 
-    job "$scratch/alone" "$file" "$records"
-    stages=""
-    for program in korvine1 korvine2 korvine3; do
-      programs "$scratch/bin-alone" $program "$scratch/$program.time"
-      run_in "$scratch/alone" "$scratch/bin-alone" $program
-      stages="$stages$(time_and_peak "$scratch/$program.time")    "
-    done
-    finished "$scratch/alone"
-    rm -rf "$scratch/alone"
-    ratio=$(echo "$ours / $theirs" | bc -l)
-    echo "$ratio" >>"$ratios"
-    printf '%-9s %7.2f %7.2f %6.2f %8s  %s %s\n' "$records" "$ours" "$theirs" "$ratio" "$base" "$stages" \
-      "$(awk '{ printf "(%.0f)", $2 / 1024 }' "$scratch/sort.time")"
+    stages=$(programs_alone "$file" "$records" korvine1 korvine2 korvine3)
+    round_row "$records" "$ours" "$theirs" "$base" "$stages" "$scratch/sort.time"
     round=$((round + 1))
   done
   summary="$summary$(printf '  %s records: median ratio %.2f over %s rounds' "$records" "$(median <"$ratios")" "$rounds")

@@ -114,6 +114,34 @@ baseline_job() {
   fi
 }
 
+# programs_alone FILE RECORDS PROGRAM...: the job of the calling script (its
+# `job` and `programs`) run once more with each PROGRAM timed alone; prints
+# each one's seconds and peak MB.
+programs_alone() {
+  alone_file=$1
+  alone_records=$2
+  shift 2
+  job "$scratch/alone" "$alone_file" "$alone_records"
+  stages=""
+  for program in "$@"; do
+    programs "$scratch/bin-alone" "$program" "$scratch/$program.time"
+    run_in "$scratch/alone" "$scratch/bin-alone" "$program"
+    stages="$stages$(time_and_peak "$scratch/$program.time")    "
+  done
+  finished "$scratch/alone"
+  rm -rf "$scratch/alone"
+  printf '%s' "$stages"
+}
+
+# round_row RECORDS OURS THEIRS BASE STAGES PEER_TIMES: one round's row, its
+# ratio added to the file $ratios.
+round_row() {
+  ratio=$(echo "$2 / $3" | bc -l)
+  echo "$ratio" >>"$ratios"
+  printf '%-9s %7.2f %7.2f %6.2f %8s  %s %s\n' "$1" "$2" "$3" "$ratio" "$4" "$5" \
+    "$(awk '{ printf "(%.0f)", $2 / 1024 }' "$6")"
+}
+
 # best COMMAND...: the best of three runs of a command, in seconds.
 best() {
   bestTime=
