@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -443,10 +444,33 @@ int widthOf(char32_t c) {
           static_cast<uint8_t>(widthOf(sequence.character))};
 }
 
-// The bytes from AT on that are all below 0x80, up to END.
+// The bytes from AT on that are all below 0x80, up to END (at most the
+// text's size). Eight bytes at a time, the first high byte of a word found
+// from its bits: a report's columns ask this for every value they pad, and
+// after every character that is not ASCII.
 inline size_t asciiRun(std::string_view text, size_t at, size_t end) {
   const size_t from = at;
   constexpr uint64_t kHighBits = 0x8080808080808080u;
+  if constexpr (std::endian::native == std::endian::little) {
+    while (at < end) {
+      uint64_t word = 0;
+      const size_t left = text.size() - at;
+      if (left >= 8) {
+        std::memcpy(&word, text.data() + at, 8);
+      } else if (text.size() >= 8) {
+        // The last eight bytes of the text, those before AT shifted out.
+        std::memcpy(&word, text.data() + text.size() - 8, 8);
+        word >>= 8 * (8 - left);
+      } else {
+        for (size_t i = 0; i < left; ++i)
+          word |= static_cast<uint64_t>(static_cast<uint8_t>(text[at + i])) << (8 * i);
+      }
+      const uint64_t high = word & kHighBits;
+      if (high != 0) return std::min(at + std::countr_zero(high) / 8, end) - from;
+      at += 8;
+    }
+    return end - from;
+  }
   while (at + 8 <= end) {
     uint64_t word;
     std::memcpy(&word, text.data() + at, 8);
