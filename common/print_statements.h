@@ -17,10 +17,8 @@ namespace korvinex {
 class ScreenModel;
 class Terminal;
 
-// Where the ordinary print statements go. Each keeps its own column count.
-enum class PrintTarget { Screen, Printer, File };
-
-// Ordinary print statements to one destination: text, numbers with their
+// Ordinary print statements to one destination (the screen, the printer or
+// a disk file, each with its own column count): text, numbers with their
 // blanks, TAB, line ends, and formatted output.
 // Control characters in a text are sent as they are; CR and LF start the
 // column count again.
