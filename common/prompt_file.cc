@@ -22,33 +22,29 @@ void trimTrailingBlanks(std::string& text) {
 PromptFileFault readPromptFile(std::string_view name, int fieldCount, PromptFile& file) {
   file = PromptFile{};
   if (!fileHasData(name)) return PromptFileFault::NotFound;
-  const int channel = takeChannel();
-  if (!openIfPresent(channel, name, 0, 1)) return PromptFileFault::NotFound;
   PromptFileFault fault = PromptFileFault::None;
-  try {
-    file.count = readIntegerItem(channel);
-    file.lastFieldType = readItem(channel);
-    if (file.count != fieldCount) {
-      fault = PromptFileFault::WrongCount;
-    } else {
-      for (int32_t k = 0; k < file.count; ++k) {
-        std::string prompt = readItem(channel);
-        trimTrailingBlanks(prompt);
-        file.prompts.push_back(std::move(prompt));
+  const EditableFileRead read = readEditableFile(takeChannel(), name, [&](int channel) {
+    try {
+      file.count = readIntegerItem(channel);
+      file.lastFieldType = readItem(channel);
+      if (file.count != fieldCount) {
+        fault = PromptFileFault::WrongCount;
+      } else {
+        for (int32_t k = 0; k < file.count; ++k) {
+          std::string prompt = readItem(channel);
+          trimTrailingBlanks(prompt);
+          file.prompts.push_back(std::move(prompt));
+        }
       }
+    } catch (const EndOfFile&) {
+      fault = file.count != fieldCount ? PromptFileFault::WrongCount : PromptFileFault::Damaged;
     }
-  } catch (const EndOfFile&) {
-    fault = file.count != fieldCount ? PromptFileFault::WrongCount : PromptFileFault::Damaged;
-  } catch (const RuntimeError& error) {
-    closeQuietly(channel);
-    if (!isOverlongText(error)) throw;
+  });
+  if (read == EditableFileRead::Missing) return PromptFileFault::NotFound;
+  if (read == EditableFileRead::Overlong) {
     file.prompts.clear();
     return PromptFileFault::Damaged;
-  } catch (...) {
-    closeQuietly(channel);
-    throw;
   }
-  closeQuietly(channel);
   return fault;
 }
 
@@ -69,20 +65,14 @@ void writePromptFile(std::string_view name, std::string_view lastFieldType,
 
 std::vector<std::string> readPromptHistory() {
   std::vector<std::string> names;
-  const int channel = takeChannel();
-  if (!openIfPresent(channel, kPromptHistoryFile, 0, 1)) return names;
-  try {
-    while (names.size() < kPromptHistorySize) names.push_back(readItem(channel));
-  } catch (const EndOfFile&) {
-  } catch (const RuntimeError& error) {
-    closeQuietly(channel);
-    if (!isOverlongText(error)) throw;
-    return {};
-  } catch (...) {
-    closeQuietly(channel);
-    throw;
-  }
-  closeQuietly(channel);
+  const EditableFileRead read =
+      readEditableFile(takeChannel(), kPromptHistoryFile, [&](int channel) {
+        try {
+          while (names.size() < kPromptHistorySize) names.push_back(readItem(channel));
+        } catch (const EndOfFile&) {
+        }
+      });
+  if (read == EditableFileRead::Overlong) names.clear();
   return names;
 }
 

@@ -458,6 +458,23 @@ bool openIfPresent(int channel, std::string_view name, int32_t recordLength, int
   return true;
 }
 
+EditableFileRead readEditableFile(int channel, std::string_view name,
+                                  const std::function<void(int channel)>& read) {
+  if (!openIfPresent(channel, name, 0, 1)) return EditableFileRead::Missing;
+  try {
+    read(channel);
+  } catch (const RuntimeError& error) {
+    closeQuietly(channel);
+    if (!isOverlongText(error)) throw;
+    return EditableFileRead::Overlong;
+  } catch (...) {
+    closeQuietly(channel);
+    throw;
+  }
+  closeQuietly(channel);
+  return EditableFileRead::Read;
+}
+
 void writeWholeFile(std::string_view name, int bufferUnits,
                     const std::function<void(int channel)>& write) {
   const int channel = takeChannel();

@@ -171,6 +171,16 @@ void closeQuietly(int channel);
 // channel then free and without a handler.
 bool openIfPresent(int channel, std::string_view name, int32_t recordLength, int bufferUnits);
 
+// How the read of a small file a user may edit ended (readEditableFile).
+enum class EditableFileRead { Missing, Read, Overlong };
+// Opens NAME, when it can be opened, on CHANNEL as a line file and reads it
+// with READ(channel), the channel's end handler set; the channel is closed
+// however the read ends. Missing: it could not be opened. Overlong: it holds
+// a text too long to read, and the caller takes it as unusable. Every other
+// error passes on.
+EditableFileRead readEditableFile(int channel, std::string_view name,
+                                  const std::function<void(int channel)>& read);
+
 // Writes a work file of the job whole or not at all: claims NAME as the
 // job's (claimJobFile: a job ended by Ctrl-C or the error screen takes it
 // away), creates it on a free channel (createFile: an earlier file of the

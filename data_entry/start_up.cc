@@ -104,30 +104,21 @@ void readFirstRecord(EntryJob& job) {
 
 std::vector<Abbreviation> readAbbreviations() {
   std::vector<Abbreviation> table;
-  const int channel = takeChannel();
-  if (!openIfPresent(channel, kAbbreviationFile, 0, 1)) return table;
-  std::string line;
-  Record entry;
   bool whole = true;
-  try {
-    // Blank lines after the last entry are no entries.
-    RecordLines lines(channel);
-    while (lines.next(line)) {
-      if (!splitRecordLine(line, 2, entry)) whole = false;
-      table.push_back({entry[0], entry[1]});
-    }
-  } catch (const RuntimeError& error) {
-    // A line too long to read leaves the table unused, as one of another
-    // item count does.
-    closeQuietly(channel);
-    if (!isOverlongText(error)) throw;
-    return {};
-  } catch (...) {
-    closeQuietly(channel);
-    throw;
-  }
-  closeQuietly(channel);
-  if (!whole) table.clear();
+  const EditableFileRead read =
+      readEditableFile(takeChannel(), kAbbreviationFile, [&](int channel) {
+        std::string line;
+        Record entry;
+        // Blank lines after the last entry are no entries.
+        RecordLines lines(channel);
+        while (lines.next(line)) {
+          if (!splitRecordLine(line, 2, entry)) whole = false;
+          table.push_back({entry[0], entry[1]});
+        }
+      });
+  // A line too long to read leaves the table unused, as one of another item
+  // count does.
+  if (read == EditableFileRead::Overlong || !whole) table.clear();
   return table;
 }
 

@@ -50,20 +50,11 @@ std::string askName() {
 
 // The design the file holds for this data file, or nullopt.
 std::optional<ReportDesign> readFormatFile(const ReportSession& session, const std::string& name) {
-  if (!openIfPresent(kFormatChannel, name, 0, 1)) return std::nullopt;
   std::optional<ReportDesign> design;
-  try {
-    design = readReportFormat(kFormatChannel, session);
-  } catch (const RuntimeError& error) {
-    // A text too long to read is no stored design either.
-    closeQuietly(kFormatChannel);
-    if (!isOverlongText(error)) throw;
-    return std::nullopt;
-  } catch (...) {
-    closeQuietly(kFormatChannel);
-    throw;
-  }
-  closeFile(kFormatChannel);
+  const EditableFileRead read = readEditableFile(
+      kFormatChannel, name, [&](int channel) { design = readReportFormat(channel, session); });
+  // A text too long to read is no stored design either.
+  if (read == EditableFileRead::Overlong) return std::nullopt;
   return design;
 }
 
