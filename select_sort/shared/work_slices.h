@@ -1,7 +1,10 @@
 // Pure computations over large chunks (sorting ranges, formatting lines)
 // spread over the machine's cores. The work on each slice depends on its
 // slice alone, so the result is the same however many workers take part;
-// the program's files, screens and order are those of one worker.
+// the program's files, screens and order are those of one worker. The
+// workers are threads kept for the program's whole run; the calling thread
+// takes the first slice and helps with the rest, so a call from within a
+// slice ends too.
 #pragma once
 
 #include <cstddef>
