@@ -12,6 +12,7 @@
 #include "common/record_file.h"
 #include "common/work_files.h"
 #include "select_sort/shared/key_lines.h"
+#include "select_sort/shared/mapped_file.h"
 #include "select_sort/shared/work_slices.h"
 
 namespace korvinex::korvine3 {
@@ -228,6 +229,61 @@ void finishTables(const MergedOrder& merged) {
   for (int32_t p : merged.excluded) results.order[static_cast<size_t>(p)] = 0;
 }
 
+// One run: the merge emits its lines as they stand, so the order table
+// takes the run's record numbers in its order. The workers read a slice of
+// the mapped run each, first how many lines it holds, then its record
+// numbers straight into the table. False, the tables as they were, when the
+// run cannot be mapped, holds no line or a line of another form: the merge
+// then reads it (and meets what it meets).
+bool takeOneRun(MergedOrder& merged, const std::string& name) {
+  MappedFile file;
+  if (!file.open(name, true)) return false;
+  const std::string_view data = file.data();
+  if (data.empty()) return false;
+  const std::vector<size_t> cuts = cutAtLineEnds(data, workerCount());
+  const size_t slices = cuts.size() - 1;
+  auto slice = [&](size_t k) { return data.substr(cuts[k], cuts[k + 1] - cuts[k]); };
+  std::vector<size_t> firsts(slices + 1, 0);
+  runInSlices(slices, 1, [&](size_t, size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k) firsts[k + 1] = countLineEnds(slice(k));
+  });
+  MergeResults& results = merged.results;
+  firsts[0] = static_cast<size_t>(results.positionCounter) + 1;
+  for (size_t k = 0; k < slices; ++k) firsts[k + 1] += firsts[k];
+  if (results.order.size() < firsts[slices]) results.order.resize(firsts[slices]);
+  std::vector<std::vector<int32_t>> excluded(slices);
+  std::vector<char> good(slices, 1);
+  runInSlices(slices, 1, [&](size_t, size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k) {
+      const std::string_view bytes = slice(k);
+      const char* p = bytes.data();
+      const char* const to = p + bytes.size();
+      size_t at = firsts[k];
+      int32_t recordNumber = 0;
+      std::string_view key;
+      while (p < to) {
+        if (!parseKeyLine(p, to, recordNumber, key)) {
+          good[k] = 0;
+          break;
+        }
+        results.order[at] = recordNumber;
+        if (!key.empty() && key.back() == '*') excluded[k].push_back(static_cast<int32_t>(at));
+        ++at;
+      }
+    }
+  });
+  if (std::find(good.begin(), good.end(), 0) != good.end()) {
+    std::fill(results.order.begin() + static_cast<std::ptrdiff_t>(firsts[0]),
+              results.order.begin() + static_cast<std::ptrdiff_t>(firsts[slices]), 0);
+    return false;
+  }
+  results.positionCounter = static_cast<int32_t>(firsts[slices] - 1);
+  for (const std::vector<int32_t>& positions : excluded) {
+    merged.excluded.insert(merged.excluded.end(), positions.begin(), positions.end());
+  }
+  return true;
+}
+
 }  // namespace
 
 MergeJob readMergeJob() {
@@ -246,11 +302,19 @@ MergeJob readMergeJob() {
 
 void mergeRunFiles(MergeResults& results, HeadOrdering ordering) {
   const MergeJob& job = results.job;
+  MergedOrder merged(results);
+  if (job.runs == 1 && ordering == HeadOrdering::HeadTree) {
+    const std::string name = runFileName(job.workDrive, 1);
+    if (takeOneRun(merged, name)) {
+      removeFile(name);
+      finishTables(merged);
+      return;
+    }
+  }
   const HeadOrder order(
       mergeCollation(job.option.empty() ? '1' : job.option[0], job.keyType == "N"),
       job.sortOrder == "D");
   RunReaders readers(job, job.runs, order);
-  MergedOrder merged(results);
   mergeHeads(
       readers.count(), order, [&](int run, MergeHead& head) { return readers.next(run, head); },
       [&](const RunLine& line) { merged.add(line.recordNumber, line.key); }, ordering);

@@ -13,7 +13,9 @@ namespace korvinex::korvine3 {
 MergeJob readMergeJob();
 
 // Options 1 and 3: merges the run files "ZXYXMX1.$$$" ... on the work drive
-// into the tables and deletes them, all of them in one merge.
+// into the tables and deletes them, all of them in one merge. With the head
+// tree a single run of the simple form is taken as it stands, by the
+// workers, without a merge; the full bubble sort always merges.
 void mergeRunFiles(MergeResults& results, HeadOrdering ordering);
 
 // Option 2: the include table from the marks of "ZXYXWORX.$$$", then deletes it.

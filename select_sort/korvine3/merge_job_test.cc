@@ -218,6 +218,43 @@ TEST(MergeJob, MoreRunsThanChannelsAreMergedAtOnce) {
   }
 }
 
+// A single run is taken as it stands, by the workers: the tables are those
+// the merge of the full bubble sort leaves, excluded keys included, and the
+// run is gone. A run with a line of another form (a bare LF) is merged after
+// all, and one without lines is "EF" as before.
+TEST(MergeJob, OneRunTakenAsTheMergeTakesIt) {
+  std::mt19937 random(9);
+  std::string many;
+  for (int k = 0; k < 5000; ++k) {
+    many += std::to_string(random() % 6000 + 1) + ",\"K" + std::to_string(random() % 50) +
+            (k % 7 ? "#" : "*") + "\"\r\n";
+  }
+  std::string odd = many;
+  odd.insert(odd.find("\r\n", odd.size() / 2), "\"");
+  odd[odd.find("\r\n", odd.size() / 3)] = ' ';
+  for (const std::string& run : {many, odd, std::string("7,\"A*\"\r\n")}) {
+    MergeResults merged = sortJob("1", "A", "C", 6000, 1);
+    MergeResults taken = sortJob("1", "A", "C", 6000, 1);
+    merged.positionCounter = taken.positionCounter = 3;  // a counter that had begun
+    {
+      ScratchDirectory scratch;
+      writeHostFile("ZXYXMX1.$$$", run);
+      mergeRunFiles(merged, HeadOrdering::FullBubbleSort);
+    }
+    ScratchDirectory scratch;
+    writeHostFile("ZXYXMX1.$$$", run);
+    mergeRunFiles(taken, HeadOrdering::HeadTree);
+    EXPECT_TRUE(fs::is_empty("."));
+    EXPECT_EQ(taken.positionCounter, merged.positionCounter);
+    EXPECT_EQ(taken.order, merged.order);
+    EXPECT_EQ(taken.position, merged.position);
+  }
+  ScratchDirectory scratch;
+  writeHostFile("ZXYXMX1.$$$", "");
+  MergeResults empty = sortJob("1", "A", "C", 3, 1);
+  EXPECT_EQ(errorCodeOf([&] { mergeRunFiles(empty, HeadOrdering::HeadTree); }), "EF");
+}
+
 // Only a run read through a channel holds one: when more than 20 runs need
 // theirs, the one that finds none free is "NF".
 TEST(MergeJob, MoreRunsOnChannelsThanChannelsIsAnError) {

@@ -40,8 +40,6 @@ constexpr std::string_view kSummaryExchanges = "Exchanges ............ ";
 constexpr std::string_view kSummaryOutput = "Output file:   ";
 constexpr std::string_view kSummaryRejectedFile = "Rejected file: ";
 
-constexpr uint64_t kOffsetMask = (uint64_t{1} << 56) - 1;
-
 void showAt(int row, int column, std::string_view text) {
   console().moveCursor(row, column);
   console().screen().text(text);
@@ -216,10 +214,15 @@ std::string_view lineOf(const InputRecordsByNumber& input, const Placed& placed)
 }
 
 // One worker's share of a block: the records of positions from..to
-// (exclusive) into its part.
+// (exclusive) into its part. Its room is taken at once for lines of the
+// files' average length: a part grown step by step leaves each smaller
+// buffer behind with the allocator, all of it memory of the program's peak.
 void fillPart(Part& part, const MergeJob& job, const InputRecordsByNumber& input,
               const PlaceOfPosition& place, int32_t from, int32_t to) {
   part.clear();
+  const size_t lineBytes =
+      std::max(input.averageLineBytes(), static_cast<size_t>(std::max(job.outputRecordLength, 0)));
+  part.output.reserve(static_cast<size_t>(to - from) * lineBytes * 17 / 16);
   for (int32_t p = from; p < to; ++p) {
     fetchAhead(input, place, p, to);
     const Placed placed = place(p);
@@ -377,71 +380,116 @@ void InputRecordsByNumber::addFile(std::string_view dosName, bool fixedLength) {
 
   // A line starts at the beginning and after every LF before the end of the
   // data. The workers find them, a slice of the file each: first how many,
-  // then where, straight into the index (so that it is never held twice).
-  const uint64_t index = static_cast<uint64_t>(files_.size()) << 56;
+  // then where, straight into the index (so that it is never held twice),
+  // each slice noting where the offset's upper bits change.
+  const size_t fileIndex = files_.size();
+  const uint64_t lowMask = offsetBits_ >= 64 ? ~uint64_t{0} : (uint64_t{1} << offsetBits_) - 1;
   constexpr size_t kBytesPerSlice = 1 << 20;
   const size_t slices = std::clamp<size_t>(file.end / kBytesPerSlice, 1, workerCount());
   auto forEachStart = [&](size_t k, auto&& start) {
     const size_t from = file.end * k / slices;
     const size_t to = file.end * (k + 1) / slices;
-    if (k == 0 && file.end > 0) start(index);
+    if (k == 0 && file.end > 0) start(size_t{0});
     for (size_t at = from; at < to;) {
       const void* lf = std::memchr(file.data + at, '\n', to - at);
       if (!lf) break;
       at = static_cast<size_t>(static_cast<const char*>(lf) - file.data) + 1;
-      if (at < file.end) start(index | at);
+      if (at < file.end) start(at);
     }
   };
   std::vector<size_t> firsts(slices + 1, 0);
   runInSlices(slices, 1, [&](size_t, size_t begin, size_t end) {
-    for (size_t k = begin; k < end; ++k) forEachStart(k, [&](uint64_t) { ++firsts[k + 1]; });
+    for (size_t k = begin; k < end; ++k) forEachStart(k, [&](size_t) { ++firsts[k + 1]; });
   });
   const size_t firstOfFile = starts_.size();
   firsts[0] = firstOfFile;
   for (size_t k = 0; k < slices; ++k) firsts[k + 1] += firsts[k];
   starts_.resize(firsts[slices]);
+  std::vector<std::vector<Segment>> sliceSegments(slices);
   runInSlices(slices, 1, [&](size_t, size_t begin, size_t end) {
     for (size_t k = begin; k < end; ++k) {
       size_t at = firsts[k];
-      forEachStart(k, [&](uint64_t start) { starts_[at++] = start; });
+      forEachStart(k, [&](size_t start) {
+        const uint64_t base = start & ~lowMask;
+        std::vector<Segment>& segments = sliceSegments[k];
+        if (segments.empty() || segments.back().base != base) {
+          segments.push_back({at, fileIndex, base});
+        }
+        starts_[at++] = static_cast<uint32_t>(start & lowMask);
+      });
     }
   });
+  for (const std::vector<Segment>& segments : sliceSegments) {
+    for (const Segment& segment : segments) {
+      if (!segments_.empty() && segments_.back().file == fileIndex &&
+          segments_.back().base == segment.base) {
+        continue;
+      }
+      segments_.push_back(segment);
+    }
+  }
   // Blank lines after the last record are no records (RecordLines), so that
   // the records of a second file keep the numbers the key pass gave them.
   while (starts_.size() > firstOfFile) {
-    if (!isBlankLineAt(file.mapped.data(), starts_.back() & kOffsetMask)) break;
+    const size_t last = starts_.size() - 1;
+    if (!isBlankLineAt(file.mapped.data(), offsetOf(segmentOf(last), last))) break;
     starts_.pop_back();
+    if (segments_.back().first == starts_.size()) segments_.pop_back();
   }
   files_.push_back(std::move(file));
+}
+
+size_t InputRecordsByNumber::averageLineBytes() const {
+  size_t bytes = 0;
+  for (const File& file : files_) bytes += file.end;
+  return starts_.empty() ? 0 : bytes / starts_.size() + 2;
+}
+
+const InputRecordsByNumber::Segment& InputRecordsByNumber::segmentOf(size_t at) const {
+  if (segments_.size() == 1) return segments_.front();
+  const auto after = std::upper_bound(segments_.begin(), segments_.end(), at,
+                                      [](size_t k, const Segment& s) { return k < s.first; });
+  return *(after - 1);
+}
+
+size_t InputRecordsByNumber::endOfLine(const Segment& segment, size_t at) const {
+  // A line ends where the next one of its file starts, past its LF; the last
+  // line of a file ends at its LF or at the end of the data.
+  const File& file = files_[segment.file];
+  if (at + 1 < starts_.size()) {
+    const Segment& next = segmentOf(at + 1);
+    if (next.file == segment.file) return offsetOf(next, at + 1) - 1;
+  }
+  const size_t from = offsetOf(segment, at);
+  if (const void* lf = std::memchr(file.data + from, '\n', file.end - from)) {
+    return static_cast<size_t>(static_cast<const char*>(lf) - file.data);
+  }
+  return file.end;
 }
 
 void InputRecordsByNumber::prefetchRecord(int32_t k) const {
   if (k < 1 || k > count()) return;
   const size_t at = static_cast<size_t>(k) - 1;
-  const uint64_t start = starts_[at];
-  const char* from = files_[start >> 56].data + (start & kOffsetMask);
+  const Segment& segment = segmentOf(at);
+  const char* from = files_[segment.file].data + offsetOf(segment, at);
   // Up to the start of the next line (a long line's tail may come late).
   size_t length = 128;
-  if (at + 1 < starts_.size() && (starts_[at + 1] >> 56) == (start >> 56)) {
-    length = std::min<size_t>((starts_[at + 1] & kOffsetMask) - (start & kOffsetMask), 256);
+  if (at + 1 < starts_.size()) {
+    const Segment& next = segmentOf(at + 1);
+    if (next.file == segment.file) {
+      length = std::min<size_t>(offsetOf(next, at + 1) - offsetOf(segment, at), 256);
+    }
   }
   for (size_t offset = 0; offset < length; offset += 64) __builtin_prefetch(from + offset);
 }
 
 std::string_view InputRecordsByNumber::record(int32_t k) const {
   const size_t at = static_cast<size_t>(k) - 1;
-  const uint64_t start = starts_[at];
-  const File& file = files_[start >> 56];
-  const size_t from = start & kOffsetMask;
-  // A line ends where the next one of its file starts, past its LF; the last
-  // line of a file ends at its LF or at the end of the data.
-  size_t end = file.end;
-  if (at + 1 < starts_.size() && (starts_[at + 1] >> 56) == (start >> 56)) {
-    end = (starts_[at + 1] & kOffsetMask) - 1;
-  } else if (const void* lf = std::memchr(file.data + from, '\n', file.end - from)) {
-    end = static_cast<size_t>(static_cast<const char*>(lf) - file.data);
-  }
-  return recordOfLine(std::string_view(file.data + from, end - from), file.fixedLength);
+  const Segment& segment = segmentOf(at);
+  const File& file = files_[segment.file];
+  const size_t from = offsetOf(segment, at);
+  return recordOfLine(std::string_view(file.data + from, endOfLine(segment, at) - from),
+                      file.fixedLength);
 }
 
 // --- The stage -------------------------------------------------------------------

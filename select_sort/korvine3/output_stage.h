@@ -23,6 +23,10 @@ namespace korvinex::korvine3 {
 // are no records.
 class InputRecordsByNumber {
  public:
+  // Offsets within a file are kept as their low offsetBits bits, 4 bytes a
+  // record; a change of the bits above (a file of 4 GiB and more, or another
+  // file) begins a segment of records. Tests may take fewer bits.
+  explicit InputRecordsByNumber(int offsetBits = 32) : offsetBits_(offsetBits) {}
   // Adds a file (a DOS name). fixedLength: its records are filled with
   // blanks, which are dropped. "OE" when it cannot be read.
   void addFile(std::string_view dosName, bool fixedLength);
@@ -36,6 +40,8 @@ class InputRecordsByNumber {
     if (k >= 1 && k <= count()) __builtin_prefetch(&starts_[static_cast<size_t>(k) - 1]);
   }
   void prefetchRecord(int32_t k) const;
+  // The bytes of a line with its line end, on average (0 without records).
+  size_t averageLineBytes() const;
 
  private:
   struct File {
@@ -44,8 +50,23 @@ class InputRecordsByNumber {
     size_t end = 0;  // end of the data
     bool fixedLength = false;
   };
+  // The records from first on (up to the next segment) lie in file at
+  // base plus their kept offset bits.
+  struct Segment {
+    size_t first = 0;
+    size_t file = 0;
+    uint64_t base = 0;
+  };
+  const Segment& segmentOf(size_t at) const;
+  uint64_t offsetOf(const Segment& segment, size_t at) const { return segment.base + starts_[at]; }
+  // Where the line at `at` ends: before the LF of its line end, or at the
+  // end of its file's data.
+  size_t endOfLine(const Segment& segment, size_t at) const;
+
+  int offsetBits_;
   std::vector<File> files_;
-  std::vector<uint64_t> starts_;  // file index in the top 8 bits, offset below
+  std::vector<uint32_t> starts_;  // each record's offset bits
+  std::vector<Segment> segments_;
 };
 
 // What the output stage did, for its summary and for tests.

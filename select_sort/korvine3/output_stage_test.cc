@@ -67,6 +67,39 @@ TEST(InputRecordsByNumber, LinesAsTheyStand) {
   EXPECT_EQ(in.record(8), "C1");
 }
 
+// However few offset bits are kept, so that segments begin inside lines,
+// at every line or not at all, every file gives the same records as with 32
+// bits: long and short lines, an empty file, blank lines at a file's end.
+TEST(InputRecordsByNumber, SameRecordsWhateverTheOffsetBits) {
+  ScratchDirectory scratch;
+  std::string many;
+  for (int k = 0; k < 300; ++k) many += std::string(static_cast<size_t>(k * 7 % 90), 'm') + "\r\n";
+  writeHostFile("A.TXT", many + "\r\n\r\n");
+  writeHostFile("E.TXT", "");
+  writeHostFile("B.TXT", "B1   \r\n" + std::string(5000, 'b') + "\r\nB3");
+  writeHostFile("C.TXT", "\n\n" + many);
+  auto records = [](int bits) {
+    InputRecordsByNumber in(bits);
+    in.addFile("A.TXT", false);
+    in.addFile("E.TXT", false);
+    in.addFile("B.TXT", true);
+    in.addFile("C.TXT", false);
+    std::vector<std::string> lines;
+    for (int32_t k = 1; k <= in.count(); ++k) {
+      in.prefetchRecord(k);
+      lines.emplace_back(in.record(k));
+    }
+    return lines;
+  };
+  const std::vector<std::string> wide = records(32);
+  ASSERT_EQ(wide.size(), 300u + 3 + 302);
+  EXPECT_EQ(wide[300], "B1");
+  EXPECT_EQ(wide[301], std::string(5000, 'b'));
+  EXPECT_EQ(wide[302], "B3");
+  EXPECT_EQ(wide[303], "");
+  for (int bits : {1, 3, 4, 6, 12}) EXPECT_EQ(records(bits), wide) << bits;
+}
+
 TEST(InputRecordsByNumber, MissingFileIsOpenError) {
   ScratchDirectory scratch;
   InputRecordsByNumber in;
