@@ -43,6 +43,7 @@ struct MergeHead {
   // lower for each head read during the merge.
   int64_t tie = 0;
   PackedCollation packed;
+  uint64_t packedAfter = 0;  // the collation values 21 to 30 (collatedPrefix)
   int64_t realOrder = 0;
   double value = 0;
 };

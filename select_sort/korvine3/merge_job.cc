@@ -22,6 +22,7 @@ constexpr int kHandOffChannel = 20;
 constexpr int kMarkChannel = 1;
 constexpr int kMarkBufferUnits = 10;
 constexpr int kRunBufferUnits = 5;
+constexpr size_t kHeadsFetchedAhead = 4;
 
 // Lines of a run read from its mapped file, their keys' comparison forms
 // prepared: a block of them is made ahead while the merge takes the block
@@ -64,9 +65,15 @@ class RunReader {
       if (!ready_.odd) readAhead();
     }
     if (useMapped_ && taken_ < ready_.heads.size()) {
+      // The heads of many runs are taken in turn: the next ones of this run
+      // are fetched meanwhile.
+      if (taken_ + kHeadsFetchedAhead < ready_.heads.size()) {
+        __builtin_prefetch(&ready_.heads[taken_ + kHeadsFetchedAhead]);
+      }
       const MergeHead& line = ready_.heads[taken_++];
       head.line = line.line;
       head.packed = line.packed;
+      head.packedAfter = line.packedAfter;
       head.realOrder = line.realOrder;
       head.value = line.value;
       return true;

@@ -67,6 +67,38 @@ TEST(Merge, ARunWithoutLinesIsAnEndOfFileError) {
             "EF");
 }
 
+// Option-1 heads compare exactly as the fast sort's collation orders their
+// keys, whatever their lengths about the 20 and 30 values packed: keys that
+// share a long prefix and differ after it, in case, punctuation or length.
+TEST(Merge, FastSortHeadsCompareAsTheCollation) {
+  std::mt19937 random(5);
+  const std::string alphabet = "aAb9 #-*";
+  const HeadOrder order(MergeCollation::FastSortText, false);
+  auto head = [&](const std::string& key) {
+    MergeHead h;
+    h.line.key = key;
+    order.prepare(h);
+    return h;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    // Two cuts of one text, each with a character or two changed at 18 on.
+    std::string base;
+    for (int k = 0; k < 40; ++k) base += alphabet[random() % alphabet.size()];
+    std::string keys[2];
+    for (std::string& key : keys) {
+      key = base.substr(0, 15 + random() % 26);
+      for (int change = static_cast<int>(random() % 3); change > 0 && key.size() > 18; --change) {
+        key[18 + random() % (key.size() - 18)] = alphabet[random() % alphabet.size()];
+      }
+    }
+    const MergeHead a = head(keys[0]);
+    const MergeHead b = head(keys[1]);
+    const int expected = compareCollated(keys[0], keys[1]);
+    ASSERT_EQ(order.outOfOrder(a, b), expected > 0) << keys[0] << "|" << keys[1];
+    ASSERT_EQ(order.outOfOrder(b, a), expected < 0) << keys[0] << "|" << keys[1];
+  }
+}
+
 // The tree of heads picks exactly the head the full bubble sort puts first
 // after every line: same merged order, equal keys included, for every
 // collation and both orders, with up to 20 runs (in some rounds 60) of very
