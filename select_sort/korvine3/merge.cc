@@ -8,12 +8,6 @@
 #include "select_sort/shared/fast_sort_collation.h"
 
 namespace korvinex::korvine3 {
-namespace {
-
-// The collation values a PackedCollation holds.
-constexpr size_t kPackedValues = 20;
-
-}  // namespace
 
 MergeCollation mergeCollation(char option, bool numeric) {
   if (option == '3') return numeric ? MergeCollation::Number : MergeCollation::Text;
@@ -23,48 +17,14 @@ MergeCollation mergeCollation(char option, bool numeric) {
 void HeadOrder::prepare(MergeHead& head) const {
   if (collation_ == MergeCollation::FastSortText) {
     head.packed = packCollation(head.line.key);
-    head.packedAfter = collatedPrefix(head.line.key.size() > kPackedValues
-                                          ? head.line.key.substr(kPackedValues)
+    head.packedAfter = collatedPrefix(head.line.key.size() > HeadOrder::kPackedValues
+                                          ? head.line.key.substr(HeadOrder::kPackedValues)
                                           : std::string_view());
   }
   if (collation_ == MergeCollation::FastSortReal || collation_ == MergeCollation::Number) {
     head.value = valueOfText(head.line.key);
     head.realOrder = realOrderKey(head.value);
   }
-}
-
-int HeadOrder::compare(const MergeHead& a, const MergeHead& b) const {
-  switch (collation_) {
-    case MergeCollation::FastSortText:
-      // Keys of up to 30 characters are ordered by their packed values
-      // and lengths alone, without a look at their texts.
-      if (a.packed != b.packed) return a.packed < b.packed ? -1 : 1;
-      if (a.packedAfter != b.packedAfter) return a.packedAfter < b.packedAfter ? -1 : 1;
-      if (a.line.key.size() <= kPackedValues + 10 && b.line.key.size() <= kPackedValues + 10) {
-        return a.line.key.size() == b.line.key.size()
-                   ? 0
-                   : (a.line.key.size() < b.line.key.size() ? -1 : 1);
-      }
-      return compareCollatedAfterPacked(a.line.key, b.line.key);
-    case MergeCollation::FastSortReal:
-      return a.realOrder < b.realOrder ? -1 : (a.realOrder > b.realOrder ? 1 : 0);
-    case MergeCollation::Text:
-      return compareText(a.line.key, b.line.key);
-    case MergeCollation::Number:
-      return a.value < b.value ? -1 : (a.value > b.value ? 1 : 0);
-  }
-  return 0;
-}
-
-bool HeadOrder::outOfOrder(const MergeHead& a, const MergeHead& b) const {
-  const int c = compare(a, b);
-  return descending_ ? c < 0 : c > 0;
-}
-
-bool HeadOrder::before(const MergeHead& a, const MergeHead& b) const {
-  const int c = compare(a, b);
-  if (c == 0) return a.tie < b.tie;
-  return descending_ ? c > 0 : c < 0;
 }
 
 void bubbleOrderHeads(std::vector<MergeHead>& heads, const HeadOrder& order) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text_order.h"
 #include "select_sort/shared/fast_sort_collation.h"
 
 namespace korvinex::korvine3 {
@@ -33,7 +34,14 @@ MergeCollation mergeCollation(char option, bool numeric);
 struct RunLine {
   int32_t recordNumber = 0;
   std::string_view key;
+  // The key ends with the "*" of a record the selection excluded; set by
+  // the reader of the run files, which has the key's bytes at hand (the
+  // merge takes the lines of many runs in turn, and would wait for them).
+  bool excluded = false;
 };
+
+// Whether a key ends with the "*" of an excluded record.
+inline bool isExcludedKey(std::string_view key) { return !key.empty() && key.back() == '*'; }
 
 // A head: the next line of one run, with the key's comparison form.
 struct MergeHead {
@@ -58,12 +66,49 @@ class HeadOrder {
   bool outOfOrder(const MergeHead& a, const MergeHead& b) const;
   // a is emitted before b: in order by key, equal keys by their tie.
   bool before(const MergeHead& a, const MergeHead& b) const;
+  // The collation values a PackedCollation holds.
+  static constexpr size_t kPackedValues = 20;
 
  private:
+  // Inline: the merge compares heads in its innermost loop.
   int compare(const MergeHead& a, const MergeHead& b) const;
   MergeCollation collation_;
   bool descending_;
 };
+
+inline int HeadOrder::compare(const MergeHead& a, const MergeHead& b) const {
+  switch (collation_) {
+    case MergeCollation::FastSortText:
+      // Keys of up to 30 characters are ordered by their packed values
+      // and lengths alone, without a look at their texts.
+      if (a.packed != b.packed) return a.packed < b.packed ? -1 : 1;
+      if (a.packedAfter != b.packedAfter) return a.packedAfter < b.packedAfter ? -1 : 1;
+      if (a.line.key.size() <= kPackedValues + 10 && b.line.key.size() <= kPackedValues + 10) {
+        return a.line.key.size() == b.line.key.size()
+                   ? 0
+                   : (a.line.key.size() < b.line.key.size() ? -1 : 1);
+      }
+      return compareCollatedAfterPacked(a.line.key, b.line.key);
+    case MergeCollation::FastSortReal:
+      return a.realOrder < b.realOrder ? -1 : (a.realOrder > b.realOrder ? 1 : 0);
+    case MergeCollation::Text:
+      return compareText(a.line.key, b.line.key);
+    case MergeCollation::Number:
+      return a.value < b.value ? -1 : (a.value > b.value ? 1 : 0);
+  }
+  return 0;
+}
+
+inline bool HeadOrder::outOfOrder(const MergeHead& a, const MergeHead& b) const {
+  const int c = compare(a, b);
+  return descending_ ? c < 0 : c > 0;
+}
+
+inline bool HeadOrder::before(const MergeHead& a, const MergeHead& b) const {
+  const int c = compare(a, b);
+  if (c == 0) return a.tie < b.tie;
+  return descending_ ? c > 0 : c < 0;
+}
 
 // n passes over the heads, exchanging neighbours that are strictly out of order.
 void bubbleOrderHeads(std::vector<MergeHead>& heads, const HeadOrder& order);

@@ -95,6 +95,7 @@ class RunReader {
       return false;
     }
     head.line.key = key_;
+    head.line.excluded = isExcludedKey(key_);
     order_.prepare(head);
     return true;
   }
@@ -135,6 +136,7 @@ class RunReader {
           lines.odd = !mapped_.atEnd();
           break;
         }
+        head.line.excluded = isExcludedKey(head.line.key);
         order_.prepare(head);
         lines.heads.push_back(head);
       }
@@ -200,10 +202,10 @@ struct MergedOrder {
 
   explicit MergedOrder(MergeResults& r) : results(r), first(r.positionCounter) {}
 
-  void add(int32_t recordNumber, std::string_view key) {
+  void add(const RunLine& line) {
     const int32_t p = ++results.positionCounter;
-    entry(results.order, static_cast<size_t>(p)) = recordNumber;
-    if (!key.empty() && key.back() == '*') excluded.push_back(p);
+    entry(results.order, static_cast<size_t>(p)) = line.recordNumber;
+    if (line.excluded) excluded.push_back(p);
   }
 };
 
@@ -274,7 +276,7 @@ bool takeOneRun(MergedOrder& merged, const std::string& name) {
           break;
         }
         results.order[at] = recordNumber;
-        if (!key.empty() && key.back() == '*') excluded[k].push_back(static_cast<int32_t>(at));
+        if (isExcludedKey(key)) excluded[k].push_back(static_cast<int32_t>(at));
         ++at;
       }
     }
@@ -324,7 +326,7 @@ void mergeRunFiles(MergeResults& results, HeadOrdering ordering) {
   RunReaders readers(job, job.runs, order);
   mergeHeads(
       readers.count(), order, [&](int run, MergeHead& head) { return readers.next(run, head); },
-      [&](const RunLine& line) { merged.add(line.recordNumber, line.key); }, ordering);
+      [&](const RunLine& line) { merged.add(line); }, ordering);
   readers.removeAll();
   finishTables(merged);
 }
