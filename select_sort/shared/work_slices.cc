@@ -40,14 +40,9 @@ struct Batch {
     if (thrown && !failure) failure = thrown;
     if (++done == count) ended.notify_all();
   }
-  // Takes and runs tasks while any is left; false when none was left.
-  bool runSome() {
-    bool ran = false;
-    for (size_t k = next.fetch_add(1); k < count; k = next.fetch_add(1)) {
-      run(k);
-      ran = true;
-    }
-    return ran;
+  // Takes and runs tasks while any is left.
+  void runSome() {
+    for (size_t k = next.fetch_add(1); k < count; k = next.fetch_add(1)) run(k);
   }
 };
 
