@@ -452,14 +452,20 @@ const InputRecordsByNumber::Segment& InputRecordsByNumber::segmentOf(size_t at) 
   return *(after - 1);
 }
 
+bool InputRecordsByNumber::nextLineStart(const Segment& segment, size_t at,
+                                         uint64_t& start) const {
+  if (at + 1 >= starts_.size()) return false;
+  const Segment& next = segmentOf(at + 1);
+  if (next.file != segment.file) return false;
+  start = offsetOf(next, at + 1);
+  return true;
+}
+
 size_t InputRecordsByNumber::endOfLine(const Segment& segment, size_t at) const {
   // A line ends where the next one of its file starts, past its LF; the last
   // line of a file ends at its LF or at the end of the data.
   const File& file = files_[segment.file];
-  if (at + 1 < starts_.size()) {
-    const Segment& next = segmentOf(at + 1);
-    if (next.file == segment.file) return offsetOf(next, at + 1) - 1;
-  }
+  if (uint64_t next = 0; nextLineStart(segment, at, next)) return next - 1;
   const size_t from = offsetOf(segment, at);
   if (const void* lf = std::memchr(file.data + from, '\n', file.end - from)) {
     return static_cast<size_t>(static_cast<const char*>(lf) - file.data);
@@ -474,11 +480,8 @@ void InputRecordsByNumber::prefetchRecord(int32_t k) const {
   const char* from = files_[segment.file].data + offsetOf(segment, at);
   // Up to the start of the next line (a long line's tail may come late).
   size_t length = 128;
-  if (at + 1 < starts_.size()) {
-    const Segment& next = segmentOf(at + 1);
-    if (next.file == segment.file) {
-      length = std::min<size_t>(offsetOf(next, at + 1) - offsetOf(segment, at), 256);
-    }
+  if (uint64_t next = 0; nextLineStart(segment, at, next)) {
+    length = std::min<size_t>(next - offsetOf(segment, at), 256);
   }
   for (size_t offset = 0; offset < length; offset += 64) __builtin_prefetch(from + offset);
 }

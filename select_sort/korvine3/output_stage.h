@@ -59,6 +59,9 @@ class InputRecordsByNumber {
   };
   const Segment& segmentOf(size_t at) const;
   uint64_t offsetOf(const Segment& segment, size_t at) const { return segment.base + starts_[at]; }
+  // The offset where the line after the one at `at` starts, when it is a
+  // line of the same file.
+  bool nextLineStart(const Segment& segment, size_t at, uint64_t& start) const;
   // Where the line at `at` ends: before the LF of its line end, or at the
   // end of its file's data.
   size_t endOfLine(const Segment& segment, size_t at) const;
